@@ -1,0 +1,14 @@
+#include "app/ClickableLabel.h"
+
+#include <QMouseEvent>
+
+namespace sorvane::app {
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+} // namespace sorvane::app

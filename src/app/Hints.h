@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+
+class QApplication;
+
+namespace sorvane::app::hints {
+
+/// Puts the program-wide hint timing in force for every window, present and future.
+void install(QApplication &app);
+
+/// Delay before a hint shows, time it stays, and its background colour.
+void setHintSettings(int pauseMs, int hideMs, const QColor &background);
+
+int hidePause();
+
+} // namespace sorvane::app::hints

@@ -1,0 +1,104 @@
+// The editors' fonts and colours, changed from the tool bar.
+#include "app/MainForm.h"
+
+#include "platform/Services.h"
+#include "text/TextEditors.h"
+
+#include <QColorDialog>
+#include <QFontComboBox>
+#include <QLineEdit>
+
+QColor TMain::editorTextColor(QWidget *editor) const
+{
+    return editor->palette().color(QPalette::Text);
+}
+
+QColor TMain::editorBackColor(QWidget *editor) const
+{
+    return editor->palette().color(QPalette::Base);
+}
+
+void TMain::setEditorColors(QWidget *editor, const QColor &text, const QColor &back)
+{
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, back);
+    editor->setPalette(palette);
+}
+
+void TMain::EdtFontNameChange()
+{
+    const QString family = EdtFontName->currentText();
+    for (QWidget *editor : {static_cast<QWidget *>(richEdBrut), static_cast<QWidget *>(richEdTrad)}) {
+        QFont font = editor->font();
+        font.setFamily(family);
+        editor->setFont(font);
+    }
+}
+
+void TMain::edtFontSizeChange()
+{
+    bool ok = false;
+    const int points = edtFontSize->text().toInt(&ok);
+    if (!ok) {
+        platform::services().messageBox(this,
+                                        QLatin1Char('\'') + edtFontSize->text() +
+                                            QStringLiteral("' n'est pas une valeur entière correcte."),
+                                        QStringLiteral("Sorvane"), platform::Icon::Error, platform::Buttons::Ok);
+        return;
+    }
+    // Qt draws no text below one point: such a size leaves the editors as they are.
+    if (points < 1)
+        return;
+    for (QWidget *editor : {static_cast<QWidget *>(richEdBrut), static_cast<QWidget *>(richEdTrad)}) {
+        QFont font = editor->font();
+        font.setPointSize(points);
+        editor->setFont(font);
+    }
+}
+
+void TMain::richEdBrutSelectionChange()
+{
+    // The source editor has one format for its whole text: its font is the selection's.
+    const QFont font = richEdBrut->font();
+    edtFontSize->setText(QString::number(font.pointSize()));
+    const int index = EdtFontName->findText(font.family(), Qt::MatchFixedString);
+    if (index >= 0)
+        EdtFontName->setCurrentIndex(index);
+}
+
+QColor TMain::pickColor(QColor &last, const QString &title)
+{
+    const QColor chosen = QColorDialog::getColor(last, this, title);
+    if (chosen.isValid())
+        last = chosen;
+    return chosen;
+}
+
+void TMain::btnColorFontHClick()
+{
+    const QColor c = pickColor(m_lastBrutFont, QStringLiteral("Couleur fonte texte en haut"));
+    if (c.isValid())
+        setEditorColors(richEdBrut, c, editorBackColor(richEdBrut));
+}
+
+void TMain::btnColorBackHClick()
+{
+    const QColor c = pickColor(m_lastBrutBack, QStringLiteral("Couleur background en haut"));
+    if (c.isValid())
+        setEditorColors(richEdBrut, editorTextColor(richEdBrut), c);
+}
+
+void TMain::btnColorFontBClick()
+{
+    const QColor c = pickColor(m_lastTradFont, QStringLiteral("Couleur fonte texte en bas"));
+    if (c.isValid())
+        setEditorColors(richEdTrad, c, editorBackColor(richEdTrad));
+}
+
+void TMain::btnColorBackBClick()
+{
+    const QColor c = pickColor(m_lastTradBack, QStringLiteral("Couleur background en bas"));
+    if (c.isValid())
+        setEditorColors(richEdTrad, editorTextColor(richEdTrad), c);
+}

@@ -1,0 +1,667 @@
+#include "app/MainForm.h"
+
+#include "app/BgrColor.h"
+#include "app/ClickableLabel.h"
+#include "app/Hints.h"
+#include "app/Icons.h"
+#include "app/Statistics.h"
+#include "app/StatusPanels.h"
+#include "app/UpDown.h"
+#include "cutting/CaptureCycle.h"
+#include "platform/Services.h"
+#include "settings/UnitPreferences.h"
+#include "text/EditorText.h"
+#include "text/TextEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+
+using sorvane::app::ClickableLabel;
+using sorvane::app::colorFromBgr;
+using sorvane::app::StatusPanels;
+using sorvane::app::UpDown;
+using sorvane::text::RichEditor;
+using sorvane::text::SourceEditor;
+namespace platform = ::platform;
+
+TMain *Main = nullptr;
+
+namespace {
+
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+
+QFont fontOf(const QString &family, int points)
+{
+    QFont font(family);
+    font.setPointSize(points);
+    return font;
+}
+
+QWidget *toolBarGap(int width, bool line, QWidget *parent)
+{
+    if (!line) {
+        auto *gap = new QWidget(parent);
+        gap->setFixedWidth(width);
+        return gap;
+    }
+    auto *divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->setFixedWidth(width);
+    return divider;
+}
+
+} // namespace
+
+TMain::TMain(const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent),
+      m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Sorvane v 1.0.0"));
+    setWindowIcon(sorvane::app::icon(QStringLiteral("sorvane")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(fontOf(kSansSerif, 8));
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("client"));
+    central->setFixedSize(674, 654);
+    setCentralWidget(central);
+
+    buildToolBar(central);
+    buildBody(central);
+    buildMenus();
+    buildMirror(central);
+    wireEvents();
+    // The client area keeps its size: the window cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (!Main)
+        Main = this;
+    FormCreate();
+}
+
+TMain::~TMain()
+{
+    qApp->removeEventFilter(this);
+    if (Main == this)
+        Main = nullptr;
+}
+
+void TMain::buildToolBar(QWidget *central)
+{
+    StandardToolBar = new QToolBar(central);
+    StandardToolBar->setObjectName(QStringLiteral("StandardToolBar"));
+    StandardToolBar->setMovable(false);
+    StandardToolBar->setFloatable(false);
+    StandardToolBar->setIconSize(QSize(20, 20));
+    StandardToolBar->setContentsMargins(4, 0, 0, 0);
+
+    const auto addButton = [this](const char *name, const char *iconName, const QString &hint) {
+        QAction *action = StandardToolBar->addAction(sorvane::app::icon(QString::fromLatin1(iconName)), hint.trimmed());
+        action->setObjectName(QString::fromLatin1(name));
+        QWidget *button = StandardToolBar->widgetForAction(action);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(hint);
+        button->setFixedSize(24, 24);
+        return action;
+    };
+    btnQuit = addButton("btnQuit", "quit", QStringLiteral(" Quitter "));
+    StandardToolBar->addWidget(toolBarGap(20, false, StandardToolBar));
+    btnOpen = addButton("btnOpen", "open", QStringLiteral(" Ouvrir "));
+    separ12 = StandardToolBar->addWidget(toolBarGap(20, false, StandardToolBar));
+    separ12->setObjectName(QStringLiteral("separ12"));
+    btnURL = addButton("btnURL", "sites", QStringLiteral(" Sites proposant la traduction "));
+    StandardToolBar->addWidget(toolBarGap(20, false, StandardToolBar));
+
+    edtFontSize = new QLineEdit(QStringLiteral("12"), StandardToolBar);
+    edtFontSize->setObjectName(QStringLiteral("edtFontSize"));
+    edtFontSize->setFixedSize(26, 24);
+    edtFontSize->setFont(fontOf(kSansSerif, 10));
+    edtFontSize->setToolTip(QStringLiteral(" Taille de la fonte "));
+    StandardToolBar->addWidget(edtFontSize);
+    UpDown1 = new UpDown(edtFontSize, 0, 100, 12, StandardToolBar);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setFixedSize(16, 24);
+    StandardToolBar->addWidget(UpDown1);
+    StandardToolBar->addWidget(toolBarGap(8, true, StandardToolBar));
+
+    EdtFontName = new QFontComboBox(StandardToolBar);
+    EdtFontName->setObjectName(QStringLiteral("EdtFontName"));
+    EdtFontName->setFixedWidth(177);
+    EdtFontName->setFont(fontOf(kSansSerif, 10));
+    EdtFontName->setToolTip(QStringLiteral(" Nom de la fonte "));
+    EdtFontName->setEditable(false);
+    StandardToolBar->addWidget(EdtFontName);
+    StandardToolBar->addWidget(toolBarGap(8, true, StandardToolBar));
+
+    btnColorFontH = addButton("btnColorFontH", "font-color-top", QStringLiteral(" Couleur de la fonte de l'éditeur du haut "));
+    btnColorBackH = addButton("btnColorBackH", "back-color-top",
+                              QStringLiteral(" Couleur du background de l'éditeur du haut "));
+    StandardToolBar->addWidget(toolBarGap(18, false, StandardToolBar));
+    btnColorFontB = addButton("btnColorFontB", "font-color-bottom", QStringLiteral(" Couleur de la fonte de l'éditeur du bas "));
+    btnColorBackB = addButton("btnColorBackB", "back-color-bottom",
+                              QStringLiteral(" Couleur du background de l'éditeur du bas "));
+    StandardToolBar->setGeometry(0, 0, 600, 30);
+
+    EdtNbrChars = new QLineEdit(QStringLiteral("500"), central);
+    EdtNbrChars->setObjectName(QStringLiteral("EdtNbrChars"));
+    EdtNbrChars->setGeometry(534, 5, 41, 24);
+    EdtNbrChars->setFont(fontOf(kSansSerif, 10));
+    EdtNbrChars->setToolTip(QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
+    UpDown2 = new UpDown(EdtNbrChars, 0, 32700, 500, central);
+    UpDown2->setObjectName(QStringLiteral("UpDown2"));
+    UpDown2->setGeometry(575, 5, 16, 24);
+
+    btnGetCursor = new QToolButton(central);
+    btnGetCursor->setObjectName(QStringLiteral("btnGetCursor"));
+    btnGetCursor->setGeometry(591, 5, 28, 24);
+    btnGetCursor->setIcon(sorvane::app::icon(QStringLiteral("cursor")));
+    btnInfo = new QToolButton(central);
+    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    btnInfo->setGeometry(632, 5, 23, 24);
+    btnInfo->setAutoRaise(true);
+    btnInfo->setIcon(sorvane::app::icon(QStringLiteral("info")));
+    btnInfo->setToolTip(QStringLiteral(" Principe de fonctionnement "));
+    for (QWidget *w : {static_cast<QWidget *>(EdtNbrChars), static_cast<QWidget *>(UpDown2),
+                       static_cast<QWidget *>(btnGetCursor), static_cast<QWidget *>(btnInfo)})
+        w->raise();
+}
+
+void TMain::buildBody(QWidget *central)
+{
+    BtnCopy = new QPushButton(QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"), central);
+    BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
+    BtnCopy->setGeometry(3, 38, 669, 25);
+    BtnCopy->setFont(fontOf(kSansSerif, 11));
+
+    CheckBoxCapture = new QCheckBox(central);
+    CheckBoxCapture->setObjectName(QStringLiteral("CheckBoxCapture"));
+    CheckBoxCapture->setGeometry(9, 44, 13, 13);
+    CheckBoxCapture->setToolTip(QStringLiteral(" Ne pas montrer la capture "));
+    CheckBoxCapture->setAutoFillBackground(true);
+    CheckBoxCapture->setBackgroundRole(QPalette::Base);
+    CheckBoxCapture->raise();
+
+    richEdBrut = new SourceEditor(central);
+    richEdBrut->setObjectName(QStringLiteral("richEdBrut"));
+    richEdBrut->setGeometry(3, 64, 668, 281);
+    richEdBrut->setFont(fontOf(kSansSerif, 12));
+    richEdBrut->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setEditorColors(richEdBrut, colorFromBgr(0x0000FFFF), colorFromBgr(0x00A00000));
+
+    lstBoxURL = new QListWidget(central);
+    lstBoxURL->setObjectName(QStringLiteral("lstBoxURL"));
+    lstBoxURL->setGeometry(123, 64, 423, 121);
+    lstBoxURL->setFont(fontOf(kSansSerif, 11));
+    {
+        QPalette palette = lstBoxURL->palette();
+        palette.setColor(QPalette::Base, colorFromBgr(0x00DFEFFD));
+        lstBoxURL->setPalette(palette);
+    }
+    lstBoxURL->hide();
+
+    StatusBarBrut = new StatusPanels({110, 135}, central);
+    StatusBarBrut->setObjectName(QStringLiteral("StatusBarBrut"));
+    StatusBarBrut->setGeometry(3, 344, 669, 22);
+
+    lblChoixMode = new ClickableLabel(QStringLiteral("Mode"), central);
+    lblChoixMode->setObjectName(QStringLiteral("lblChoixMode"));
+    lblChoixMode->setGeometry(0, 372, 673, 24);
+    lblChoixMode->setAlignment(Qt::AlignCenter);
+    lblChoixMode->setTextFormat(Qt::PlainText);
+    {
+        QFont font = fontOf(kSansSerif, 12);
+        font.setBold(true);
+        lblChoixMode->setFont(font);
+        QPalette palette = lblChoixMode->palette();
+        palette.setColor(QPalette::WindowText, colorFromBgr(0x00800000));
+        lblChoixMode->setPalette(palette);
+    }
+    lblChoixMode->setCursor(Qt::PointingHandCursor);
+    lblChoixMode->setToolTip(QStringLiteral(" Clic ici afin d'aller directement en \"Options > Préférences\" "));
+
+    BtnPasteTrad = new QPushButton(QStringLiteral("Coller un à un chaque bloc traité"), central);
+    BtnPasteTrad->setObjectName(QStringLiteral("BtnPasteTrad"));
+    BtnPasteTrad->setGeometry(3, 414, 669, 25);
+    BtnPasteTrad->setFont(fontOf(kSansSerif, 11));
+
+    richEdTrad = new RichEditor(central);
+    richEdTrad->setObjectName(QStringLiteral("richEdTrad"));
+    richEdTrad->setGeometry(3, 440, 668, 165);
+    richEdTrad->setFont(fontOf(kSansSerif, 12));
+    setEditorColors(richEdTrad, colorFromBgr(0x00FFFFFF), colorFromBgr(0x00004A4A));
+
+    btnEnregistrer = new QPushButton(QStringLiteral("Enregistrer sous..."), central);
+    btnEnregistrer->setObjectName(QStringLiteral("btnEnregistrer"));
+    btnEnregistrer->setGeometry(3, 604, 669, 25);
+    btnEnregistrer->setFont(fontOf(kSansSerif, 10));
+    btnEnregistrer->setToolTip(QStringLiteral("Enregistrer sous..."));
+    btnEnregistrer->setIcon(sorvane::app::icon(QStringLiteral("save")));
+
+    StatusBarTrad = new StatusPanels({110}, central);
+    StatusBarTrad->setObjectName(QStringLiteral("StatusBarTrad"));
+    StatusBarTrad->setGeometry(3, 629, 669, 22);
+}
+
+void TMain::buildMenus()
+{
+    const auto addEntry = [](QMenu *menu, const char *name, const QString &caption, const char *iconName) {
+        QAction *action = menu->addAction(sorvane::app::icon(QString::fromLatin1(iconName)), caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    const auto addSeparator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    Options1 = menuBar()->addMenu(QStringLiteral("Options"));
+    Options1->setObjectName(QStringLiteral("Options1"));
+    Preferences = addEntry(Options1, "Preferences", QStringLiteral("Préférences"), "preferences");
+    Compterlesmots1 = addEntry(Options1, "Compterlesmots1", QStringLiteral("Compter les mots"), "count");
+
+    N1 = menuBar()->addMenu(QStringLiteral("?"));
+    N1->setObjectName(QStringLiteral("N1"));
+    Apropos1 = addEntry(N1, "Apropos1", QStringLiteral("A propos..."), "about");
+    Licence1 = addEntry(N1, "Licence1", QStringLiteral("Licence"), "licence");
+    Credits = addEntry(N1, "Credits", QStringLiteral("Credits"), "credits");
+    addSeparator(N1, "N2");
+    itemWebPage = addEntry(N1, "itemWebPage", QStringLiteral("Sorvane sur le Web"), "sites");
+
+    ppMenuH = new QMenu(this);
+    ppMenuH->setObjectName(QStringLiteral("ppMenuH"));
+    itemPaste = addEntry(ppMenuH, "itemPaste", QStringLiteral("Coller directement un texte à traiter"), "paste");
+    addSeparator(ppMenuH, "N3");
+    Supprimertoutletexte1 = addEntry(ppMenuH, "Supprimertoutletexte1", QStringLiteral("Supprimer tout le texte"), "clear");
+
+    ppMenuB = new QMenu(this);
+    ppMenuB->setObjectName(QStringLiteral("ppMenuB"));
+    Enregistrer1 = addEntry(ppMenuB, "Enregistrer1", QStringLiteral("Enregistrer sous..."), "save");
+    addSeparator(ppMenuB, "N5");
+    Annuler1 = addEntry(ppMenuB, "Annuler1", QStringLiteral("Annuler"), "undo");
+    addSeparator(ppMenuB, "N4");
+    Supprimertoutletexte2 = addEntry(ppMenuB, "Supprimertoutletexte2", QStringLiteral("Supprimer tout le texte"), "clear");
+}
+
+void TMain::buildMirror(QWidget *central)
+{
+    const auto check = [central](const char *name, const QString &caption, bool ticked) {
+        auto *box = new QCheckBox(caption, central);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(ticked);
+        box->hide();
+        return box;
+    };
+    const auto field = [central](const char *name, const QString &text) {
+        auto *edit = new QLineEdit(text, central);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->hide();
+        return edit;
+    };
+    cbMEM_ModeTrad = check("cbMEM_ModeTrad", QStringLiteral("Mode Trad"), true);
+    cbMEM_ModeVadel = check("cbMEM_ModeVadel", QStringLiteral("Mode Vadel"), false);
+    cbMEM_SeparsStd = check("cbMEM_SeparsStd", QStringLiteral("Séparateurs standard"), true);
+    cbMEM_SeparUnique = check("cbMEM_SeparUnique", QStringLiteral("Séparateur unique"), false);
+    cbMEM_PleinEcran = check("cbMEM_PleinEcran", QStringLiteral("Plein écran"), false);
+    edtMEM_NameFont = field("edtMEM_NameFont", kSansSerif);
+    edtMEM_FontSize = field("edtMEM_FontSize", QStringLiteral("12"));
+    edtMEM_ColorFont = field("edtMEM_ColorFont", QStringLiteral("$00A00000"));
+    edtMEM_ColorBack = field("edtMEM_ColorBack", QStringLiteral("$00FFC4C4"));
+    lblMEM_SeparUnique = new QLabel(central);
+    lblMEM_SeparUnique->setObjectName(QStringLiteral("lblMEM_SeparUnique"));
+    lblMEM_SeparUnique->setTextFormat(Qt::PlainText);
+    lblMEM_SeparUnique->hide();
+}
+
+void TMain::wireEvents()
+{
+    connect(btnQuit, &QAction::triggered, this, &TMain::btnQuitClick);
+    connect(btnInfo, &QToolButton::clicked, this, &TMain::btnInfoClick);
+    connect(lblChoixMode, &ClickableLabel::clicked, this, &TMain::lblChoixModeClick);
+    connect(Preferences, &QAction::triggered, this, &TMain::PreferencesClick);
+    connect(Compterlesmots1, &QAction::triggered, this, &TMain::Compterlesmots1Click);
+    connect(Apropos1, &QAction::triggered, this, &TMain::Apropos1Click);
+    connect(Licence1, &QAction::triggered, this, &TMain::Licence1Click);
+    connect(Credits, &QAction::triggered, this, &TMain::CreditsClick);
+
+    connect(EdtNbrChars, &QLineEdit::textChanged, this, &TMain::EdtNbrCharsChange);
+    connect(BtnCopy, &QPushButton::clicked, this, &TMain::BtnCopyClick);
+    connect(BtnPasteTrad, &QPushButton::clicked, this, &TMain::BtnPasteTradClick);
+    connect(Annuler1, &QAction::triggered, this, &TMain::Annuler1Click);
+
+    connect(richEdBrut, &QPlainTextEdit::textChanged, this, &TMain::richEdBrutChange);
+    connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::richEdTradChange);
+
+    connect(EdtFontName, &QFontComboBox::activated, this, &TMain::EdtFontNameChange);
+    connect(edtFontSize, &QLineEdit::textChanged, this, &TMain::edtFontSizeChange);
+    connect(richEdBrut, &QPlainTextEdit::cursorPositionChanged, this, &TMain::richEdBrutSelectionChange);
+    connect(richEdBrut, &QPlainTextEdit::selectionChanged, this, &TMain::richEdBrutSelectionChange);
+    connect(btnColorFontH, &QAction::triggered, this, &TMain::btnColorFontHClick);
+    connect(btnColorBackH, &QAction::triggered, this, &TMain::btnColorBackHClick);
+    connect(btnColorFontB, &QAction::triggered, this, &TMain::btnColorFontBClick);
+    connect(btnColorBackB, &QAction::triggered, this, &TMain::btnColorBackBClick);
+
+    // Keyboard preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+// ---- Start-up and shutdown ------------------------------------------------------------------
+
+void TMain::FormCreate()
+{
+    const int known = EdtFontName->findText(kSansSerif, Qt::MatchFixedString);
+    EdtFontName->setCurrentIndex(known >= 0 ? known : 0);
+
+    // The system's default font size: 8 points, through a whole number of pixels at the
+    // screen's resolution and back.
+    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    const int pixels = qRound(8 * dpi / 72.0);
+    richEdBrut->setFont(fontOf(kSansSerif, qRound(pixels * 72.0 / dpi)));
+
+    itemPaste->setEnabled(platform::services().clipboardHoldsText());
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const QSize outer = frameGeometry().size().expandedTo(sizeHint());
+        move((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+    }
+
+    richEdBrut->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(richEdBrut, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        ppMenuHPopup();
+        ppMenuH->exec(richEdBrut->mapToGlobal(pos));
+    });
+    richEdTrad->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(richEdTrad, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        ppMenuBPopup();
+        ppMenuB->exec(richEdTrad->mapToGlobal(pos));
+    });
+}
+
+void TMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMain::FormShow()
+{
+    INI_Read_Show();
+    sorvane::app::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
+    StatusBarBrut->setPanelText(0, QStringLiteral("Nombre de lignes"));
+    StatusBarBrut->setPanelText(1, QStringLiteral("Nombre de caractères"));
+    StatusBarBrut->setPanelText(2, QStringLiteral("Nombre de caractères capturés"));
+    StatusBarTrad->setPanelText(0, QStringLiteral("Nombre de lignes"));
+    StatusBarTrad->setPanelText(1, QStringLiteral("Nombre de caractères"));
+}
+
+void TMain::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TMain::FormCloseQuery()
+{
+    if (richEdBrut->textLength() == 0 && richEdTrad->textLength() == 0)
+        return true;
+    const platform::Button answer = platform::services().messageBox(
+        this, QStringLiteral("Existe encore du texte :\r\n\r\nsouhaitez-vous vraiment quitter ?"),
+        QStringLiteral("Quitter ?"), platform::Icon::Warning, platform::Buttons::YesNoCancel, 1);
+    return answer == platform::Button::Yes;
+}
+
+void TMain::FormClose()
+{
+    INI_Write_Close();
+}
+
+bool TMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (widget && widget->window() == this) {
+            if (event->type() == QEvent::KeyPress && FormKeyDown(key->key()))
+                return true;
+            if (watched == EdtNbrChars) {
+                if (event->type() == QEvent::KeyPress && !EdtNbrCharsKeyPress(key->text()))
+                    return true;
+                if (event->type() == QEvent::KeyRelease)
+                    EdtNbrCharsKeyUp();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMain::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void TMain::btnQuitClick()
+{
+    close();
+}
+
+// ---- Other windows ---------------------------------------------------------------------------
+
+void TMain::lblChoixModeClick()
+{
+    PreferencesClick();
+}
+
+void TMain::PreferencesClick()
+{
+    TPreferences dialog(this);
+    dialog.exec();
+}
+
+void TMain::btnInfoClick()
+{
+    // The operating-principle window comes with the help windows.
+}
+
+void TMain::Apropos1Click()
+{
+    // The about box comes with the information windows.
+}
+
+void TMain::Licence1Click()
+{
+    // The licence window comes with the information windows.
+}
+
+void TMain::CreditsClick()
+{
+    // The credits window comes with the information windows.
+}
+
+// ---- Block-size field ------------------------------------------------------------------------
+
+bool TMain::EdtNbrCharsKeyPress(const QString &typed)
+{
+    if (typed.isEmpty())
+        return true; // a key without a character (arrows, Delete, Home) is not filtered
+    if (typed == QStringLiteral("\b"))
+        return true;
+    if (typed.size() != 1 || !typed.at(0).isDigit() || typed.at(0).unicode() > '9')
+        return false;
+    // At most four characters can be typed.
+    const qsizetype kept = EdtNbrChars->text().size() - EdtNbrChars->selectedText().size();
+    return kept < 4;
+}
+
+void TMain::EdtNbrCharsChange()
+{
+    if (EdtNbrChars->text().isEmpty()) {
+        EdtNbrChars->setText(QStringLiteral("500"));
+        return; // the change runs again for "500"
+    }
+    BtnCopy->setText(QStringLiteral("Capture de chaque bloc un à un de ") + EdtNbrChars->text() +
+                     QStringLiteral(" caractères maximum"));
+}
+
+void TMain::EdtNbrCharsKeyUp()
+{
+    if (EdtNbrChars->text().startsWith(QLatin1Char('0')))
+        EdtNbrChars->setText(QStringLiteral("500"));
+}
+
+sorvane::cutting::CutSettings TMain::cutSettings() const
+{
+    sorvane::cutting::CutSettings settings;
+    bool ok = false;
+    const int n = EdtNbrChars->text().toInt(&ok);
+    settings.blockSize = ok ? n : 0;
+    settings.blockSizeText = EdtNbrChars->text();
+    settings.unique = cbMEM_SeparUnique->isChecked();
+    settings.uniqueSeparator = sorvane::cutting::firstCharacter(lblMEM_SeparUnique->text());
+    return settings;
+}
+
+// ---- Capture and paste -----------------------------------------------------------------------
+
+void TMain::BtnCopyClick()
+{
+    const qsizetype length = richEdBrut->textLength();
+    if (length == 0) {
+        platform::services().messageBox(this, QStringLiteral("Le contenu texte est vide."), QStringLiteral("Mode Trad"),
+                                        platform::Icon::Information, platform::Buttons::Ok);
+        return;
+    }
+    if (length < 10) {
+        platform::services().messageBox(this,
+                                        QStringLiteral("Avec seulement ") + QString::number(length) +
+                                            QStringLiteral(" caractères, le contenu texte est quasi vide."),
+                                        QStringLiteral("Mode Trad"), platform::Icon::Information,
+                                        platform::Buttons::Ok);
+        return;
+    }
+    if (cbMEM_ModeTrad->isChecked()) {
+        ModeTrad();
+        return;
+    }
+    if (cbMEM_ModeVadel->isChecked()) {
+        captureRefused = false;
+        VerifConditionGetBoxCapture();
+        // The capture window comes with Mode Vadel; until then nothing opens.
+    }
+}
+
+void TMain::ModeTrad()
+{
+    using namespace sorvane::cutting;
+    const CutOutcome outcome = cutSourceText(*this, Caller::ModeTrad, this, QStringLiteral("Mode Trad"));
+    if (outcome.kind != CutKind::Cut)
+        return;
+    lastBlock = outcome.block;
+    removeBlock(*this, lastBlock.size(), [this] {
+        if (!CheckBoxCapture->isChecked())
+            platform::services().messageBox(this, lastBlock, capturedText(lastBlock.size()), platform::Icon::None,
+                                            platform::Buttons::Ok);
+        platform::services().setClipboardText(lastBlock);
+    });
+}
+
+void TMain::VerifConditionGetBoxCapture()
+{
+    using namespace sorvane::cutting;
+    const CutSettings settings = cutSettings();
+    if (settings.blockSize < 1)
+        return;
+    const QTextDocument *doc = richEdBrut->document();
+    const qsizetype total = sorvane::text::length(doc);
+    if (separatorPresent(sorvane::text::head(doc, settings.blockSize), total, settings))
+        return;
+    platform::services().messageBox(this, refusalMessage(total, settings, Caller::PreCheck), QStringLiteral("Mode Vadel"),
+                                    platform::Icon::Information, platform::Buttons::Ok);
+    captureRefused = true;
+}
+
+void TMain::BtnPasteTradClick()
+{
+    if (platform::services().clipboardText().isEmpty()) {
+        platform::services().messageBox(this, QStringLiteral("Le contenu de votre Presse-Papiers est vide."),
+                                        QStringLiteral("Mode Trad"), platform::Icon::Information,
+                                        platform::Buttons::Ok);
+        return;
+    }
+    QFont font = richEdTrad->font();
+    font.setFamily(EdtFontName->currentText());
+    bool ok = false;
+    const int points = edtFontSize->text().toInt(&ok);
+    if (ok && points > 0)
+        font.setPointSize(points);
+    richEdTrad->setFont(font);
+    richEdTrad->paste();
+    richEdTrad->moveCursor(QTextCursor::End);
+    richEdTrad->ensureCursorVisible();
+}
+
+void TMain::ppMenuBPopup()
+{
+    const bool hasText = richEdTrad->textLength() > 0;
+    Supprimertoutletexte2->setEnabled(hasText);
+    Annuler1->setEnabled(hasText);
+    Enregistrer1->setEnabled(hasText);
+}
+
+void TMain::ppMenuHPopup()
+{
+    Supprimertoutletexte1->setEnabled(richEdBrut->textLength() > 0);
+    itemPaste->setEnabled(platform::services().clipboardHoldsText());
+}
+
+void TMain::Annuler1Click()
+{
+    if (richEdTrad)
+        richEdTrad->undo();
+}
+
+// ---- Statistics --------------------------------------------------------------------------------
+
+void TMain::richEdBrutChange()
+{
+    StatusBarBrut->setPanelText(0, sorvane::app::lineCountText(richEdBrut->lineCount()));
+    StatusBarBrut->setPanelText(1, sorvane::app::characterCountText(richEdBrut->textLength()));
+}
+
+void TMain::richEdTradChange()
+{
+    StatusBarTrad->setPanelText(0, sorvane::app::lineCountText(richEdTrad->lineCount()));
+    StatusBarTrad->setPanelText(1, sorvane::app::characterCountText(richEdTrad->textLength()));
+}
+
+void TMain::Compterlesmots1Click()
+{
+    const qsizetype upper = sorvane::app::countWords(richEdBrut->wholeText());
+    const qsizetype lower = sorvane::app::countWords(richEdTrad->wholeText());
+    platform::services().messageBox(this, sorvane::app::wordCountMessage(upper, lower), QStringLiteral("Nombre de mots"),
+                                    platform::Icon::Information, platform::Buttons::Ok);
+}

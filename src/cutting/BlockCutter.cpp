@@ -1,0 +1,96 @@
+#include "cutting/BlockCutter.h"
+
+
+namespace sorvane::cutting {
+
+namespace {
+
+// Position (counted from 1) of the last separator within the search span, or 0.
+qsizetype lastSeparator(QStringView head, qsizetype totalLength, const CutSettings &settings)
+{
+    const qsizetype span = qMin(qMin(settings.blockSize, totalLength), head.size());
+    if (settings.unique) {
+        const QString sep = firstCharacter(settings.uniqueSeparator);
+        if (sep.isEmpty())
+            return 0; // an empty separator never occurs
+        for (qsizetype i = span; i >= sep.size(); --i) {
+            if (head.mid(i - sep.size(), sep.size()) == sep)
+                return i;
+        }
+        return 0;
+    }
+    for (qsizetype i = span; i >= 1; --i) {
+        const QChar c = head[i - 1];
+        if (c == QLatin1Char('.') || c == QLatin1Char('?') || c == QLatin1Char('!'))
+            return i;
+    }
+    return 0;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+QString firstCharacter(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    if (text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        return text.left(2).toString();
+    return text.left(1).toString();
+}
+
+CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings)
+{
+    if (totalLength <= 0)
+        return {CutKind::NoText, 0};
+    if (settings.blockSize < 1)
+        return {CutKind::Nothing, 0};
+    const qsizetype n = lastSeparator(head, totalLength, settings);
+    if (n == 0)
+        return {CutKind::Refused, 0};
+    return {CutKind::Cut, n};
+}
+
+bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings)
+{
+    return lastSeparator(head, totalLength, settings) > 0;
+}
+
+QString refusalMessage(qsizetype totalLength, const CutSettings &settings, Caller caller)
+{
+    const QString separator = firstCharacter(settings.uniqueSeparator);
+    if (totalLength < settings.blockSize) {
+        QString text = QStringLiteral("Le nombre de caractères dans le texte est de ") + QString::number(totalLength) +
+                       QStringLiteral(", donc inférieur aux ") + settings.blockSizeText +
+                       QStringLiteral(" caractères paramétrés, et il n'existe plus aucun séparateur ");
+        if (settings.unique)
+            text += quoted(separator) + QLatin1Char(' ');
+        return text + QStringLiteral("de référence.");
+    }
+    if (settings.unique)
+        return QStringLiteral("Dans le texte délimité par ") + settings.blockSizeText +
+               QStringLiteral(" caractères, n'existe plus aucun séparateur ") + quoted(separator) +
+               QStringLiteral(" de référence.");
+    if (caller == Caller::ModeVadel)
+        return QStringLiteral("Dans le texte délimité par ") + QString::number(settings.blockSize) +
+               QStringLiteral(" caractères, n'existe plus aucun ") + quoted(QStringLiteral("point")) +
+               QStringLiteral(" de référence.");
+    return QStringLiteral("Dans le texte délimité par ") + settings.blockSizeText +
+           QStringLiteral(" caractères, n'existe plus aucun séparateur de référence.");
+}
+
+QString noTextMessage()
+{
+    return QStringLiteral("Aucun texte n'est contenu afin d'être traité.");
+}
+
+QString capturedText(qsizetype n)
+{
+    return QString::number(n) + QStringLiteral(" caractères capturés");
+}
+
+} // namespace sorvane::cutting

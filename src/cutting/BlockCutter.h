@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace sorvane::cutting {
+
+// What the cutter reads from the main window at each call.
+struct CutSettings
+{
+    qsizetype blockSize = 500;      // N
+    QString blockSizeText = QStringLiteral("500"); // quoted unchanged in refusals
+    bool unique = false;            // the unique separator replaces . ? !
+    QString uniqueSeparator;        // first character of the stored separator; may be empty
+};
+
+enum class CutKind
+{
+    Cut,     // a block of `length` characters
+    Refused, // no separator in the search span
+    NoText,  // the source text is empty
+    Nothing  // N below 1: no cut, no message
+};
+
+struct CutResult
+{
+    CutKind kind = CutKind::Nothing;
+    qsizetype length = 0;
+};
+
+enum class Caller
+{
+    ModeTrad,  // the Mode Trad capture
+    PreCheck,  // the test before the capture window opens
+    ModeVadel  // the capture window's cut
+};
+
+/// The first character of a stored unique separator (a surrogate pair stays whole).
+QString firstCharacter(QStringView text);
+
+/// The cut. `head` is the start of the source text, at least its first N characters (or all of
+/// it when shorter); `totalLength` is the length L of the whole text. The block is the longest
+/// head of at most N characters that ends with a separator.
+CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings);
+
+/// Whether a separator occurs in the search span (the first N characters).
+bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);
+
+/// The refusal text the caller shows.
+QString refusalMessage(qsizetype totalLength, const CutSettings &settings, Caller caller);
+
+/// Shown by the Mode Trad capture and the capture window when the source text is empty.
+QString noTextMessage();
+
+/// Status text after a cut of n characters.
+QString capturedText(qsizetype n);
+
+} // namespace sorvane::cutting

@@ -1,0 +1,131 @@
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon toQtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Button QtServices::messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon,
+                              Buttons buttons, int defaultButton)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setIcon(toQtIcon(icon));
+    // Plain text, so a block holding markup shows its characters as they are.
+    box.setTextFormat(Qt::PlainText);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
+
+    struct Choice
+    {
+        QString caption;
+        QMessageBox::ButtonRole role;
+        Button result;
+    };
+    QList<Choice> choices;
+    switch (buttons) {
+    case Buttons::Ok:
+        choices = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Button::Ok}};
+        break;
+    case Buttons::YesNo:
+        choices = {{QStringLiteral("Oui"), QMessageBox::YesRole, Button::Yes},
+                   {QStringLiteral("Non"), QMessageBox::NoRole, Button::No}};
+        break;
+    case Buttons::YesNoCancel:
+        choices = {{QStringLiteral("Oui"), QMessageBox::YesRole, Button::Yes},
+                   {QStringLiteral("Non"), QMessageBox::NoRole, Button::No},
+                   {QStringLiteral("Annuler"), QMessageBox::RejectRole, Button::Cancel}};
+        break;
+    }
+    QList<QPushButton *> pushButtons;
+    for (const Choice &c : choices)
+        pushButtons.append(box.addButton(c.caption, c.role));
+    box.setDefaultButton(pushButtons.value(qBound(0, defaultButton, int(pushButtons.size()) - 1)));
+    // Escape answers the way that changes nothing: OK, Non, or Annuler.
+    box.setEscapeButton(pushButtons.last());
+
+    box.exec();
+    const int pressed = int(pushButtons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    if (pressed < 0)
+        return choices.last().result;
+    return choices.at(pressed).result;
+}
+
+void QtServices::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+QString QtServices::clipboardText() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText())
+        return {};
+    return data->text();
+}
+
+bool QtServices::clipboardHoldsText() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data && data->hasText() && !data->text().isEmpty();
+}
+
+void QtServices::shellOpen(QWidget *, const QString &, const QString &target)
+{
+    // The target goes to the desktop's handler as a URL, never through a command line.
+    const QUrl url = QUrl::fromUserInput(target);
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}
+
+bool QtServices::closeWindowByCaption(const QString &caption)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->isVisible() && w->windowTitle() == caption) {
+            w->close();
+            return true;
+        }
+    }
+    return false;
+}
+
+void QtServices::responsiveWait(int passes, int ms)
+{
+    for (int i = 0; i < passes; ++i) {
+        QThread::msleep(ms);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace platform

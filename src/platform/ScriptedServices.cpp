@@ -1,0 +1,37 @@
+#include "platform/ScriptedServices.h"
+
+namespace platform {
+
+ScriptedServices::ScriptedServices()
+{
+    setServices(this);
+}
+
+ScriptedServices::~ScriptedServices()
+{
+    setServices(nullptr);
+}
+
+Button ScriptedServices::messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon,
+                                    Buttons buttons, int defaultButton)
+{
+    boxes.append({owner, text, title, icon, buttons, defaultButton});
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    switch (buttons) {
+    case Buttons::Ok:
+        return Button::Ok;
+    case Buttons::YesNo:
+        return defaultButton == 1 ? Button::No : Button::Yes;
+    case Buttons::YesNoCancel:
+        return defaultButton == 1 ? Button::No : (defaultButton == 2 ? Button::Cancel : Button::Yes);
+    }
+    return Button::Ok;
+}
+
+void ScriptedServices::shellOpen(QWidget *, const QString &verb, const QString &target)
+{
+    opens.append({verb, target});
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/QtServices.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+// Test stand-in: message boxes are answered from a script and recorded; the clipboard and
+// window lookup stay real. Shell opens are recorded instead of launching programs.
+class ScriptedServices : public QtServices
+{
+public:
+    struct Box
+    {
+        QPointer<QWidget> owner;
+        QString text;
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        int defaultButton = 0;
+    };
+    struct Open
+    {
+        QString verb;
+        QString target;
+    };
+
+    ScriptedServices();
+    ~ScriptedServices() override;
+
+    /// Queues the answer of the next box; without one, a box is answered with its default button.
+    void answer(Button button) { m_answers.append(button); }
+
+    Button messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon, Buttons buttons,
+                      int defaultButton = 0) override;
+    void shellOpen(QWidget *owner, const QString &verb, const QString &target) override;
+
+    QList<Box> boxes;
+    QList<Open> opens;
+
+private:
+    QList<Button> m_answers;
+};
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+enum class Icon
+{
+    None,
+    Information,
+    Warning,
+    Question,
+    Error
+};
+
+enum class Buttons
+{
+    Ok,
+    YesNo,
+    YesNoCancel
+};
+
+enum class Button
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
+
+// The operating-system services the windows call. Every message box, clipboard access,
+// shell open and window-by-caption close of the program goes through here, so tests can
+// answer the boxes that nobody is there to click.
+class Services
+{
+public:
+    Services() = default;
+    Services(const Services &) = delete;
+    Services &operator=(const Services &) = delete;
+    virtual ~Services() = default;
+
+    /// Shows a modal box and returns the button pressed. defaultButton is the index (0 = first)
+    /// of the button that Enter presses. Line breaks in text may be CR LF.
+    virtual Button messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon,
+                              Buttons buttons, int defaultButton = 0) = 0;
+
+    /// Replaces the whole clipboard with the text, as plain text.
+    virtual void setClipboardText(const QString &text) = 0;
+    /// The clipboard's plain text, or an empty text when it holds none.
+    virtual QString clipboardText() const = 0;
+    /// Whether plain text is available on the clipboard.
+    virtual bool clipboardHoldsText() const = 0;
+
+    /// Hands a web address, a mailto: address or a document to the user's default program.
+    /// Returns at once; failures are not reported.
+    virtual void shellOpen(QWidget *owner, const QString &verb, const QString &target) = 0;
+
+    /// Sends a close request to the program's own shown top-level window whose caption is
+    /// exactly the text. Its close handlers have run when this returns. False when none.
+    virtual bool closeWindowByCaption(const QString &caption) = 0;
+
+    /// Waits passes x ms while handling pending events, so the interface stays responsive.
+    virtual void responsiveWait(int passes, int ms) = 0;
+};
+
+/// The services in force (the Qt implementation unless a test installed another).
+Services &services();
+/// Installs other services; nullptr goes back to the Qt implementation. Not owned.
+void setServices(Services *replacement);
+
+} // namespace platform

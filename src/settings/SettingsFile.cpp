@@ -1,0 +1,37 @@
+#include "settings/SettingsFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace sorvane::settings {
+
+std::optional<SettingsFile> SettingsFile::load(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    text::DecodedText decoded = text::decode(file.readAll());
+    return SettingsFile{ProfileFile(decoded.text), decoded.encoding};
+}
+
+bool SettingsFile::save(const QString &path) const
+{
+    const QFileInfo info(path);
+    // A save file renames over its target, which a read-only file would not stop.
+    if (!info.isFile() || !info.isWritable())
+        return false;
+    const QString text = profile.text();
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text::encode(text, text::encodingFor(text, encoding));
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace sorvane::settings

@@ -1,0 +1,237 @@
+#include "settings/UnitPreferences.h"
+
+#include "app/ClickableLabel.h"
+#include "app/MainForm.h"
+#include "platform/Services.h"
+#include "settings/ModeCaption.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+
+TPreferences *Preferences = nullptr;
+
+namespace {
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QFont bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+TPreferences::TPreferences(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Preferences"));
+    setWindowTitle(QStringLiteral("Préférences"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(346, 427);
+    move(341, 128);
+
+    PageCtrl = named(new QTabWidget(this), "PageCtrl");
+    PageCtrl->setGeometry(8, 8, 330, 366);
+
+    TabSheet2 = named(new QWidget, "TabSheet2");
+    PageCtrl->addTab(TabSheet2, QStringLiteral("Mode Trad ou Vadel"));
+    gbNbrDec = named(new QGroupBox(QStringLiteral("  Choisir le mode d'utilisation  "), TabSheet2), "gbNbrDec");
+    gbNbrDec->setGeometry(8, 8, 308, 316);
+    gbModes = named(new QGroupBox(gbNbrDec), "gbModes");
+    gbModes->setGeometry(12, 26, 284, 278);
+
+    bvTrad = named(new QFrame(gbModes), "bvTrad");
+    bvTrad->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bvTrad->setGeometry(8, 8, 268, 40);
+    rbModeTrad = named(new QRadioButton(QStringLiteral("Mode Trad"), bvTrad), "rbModeTrad");
+    rbModeTrad->setFont(bold(rbModeTrad->font()));
+    rbModeTrad->setToolTip(QStringLiteral(" Sélection du mode Trad "));
+    rbModeTrad->setGeometry(10, 9, 240, 22);
+
+    gbVadel = named(new QGroupBox(gbModes), "gbVadel");
+    gbVadel->setGeometry(8, 56, 268, 118);
+    gbVadel->setAutoFillBackground(true);
+    {
+        QPalette palette = gbVadel->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        gbVadel->setPalette(palette);
+    }
+    rbSeparsStd = named(new QRadioButton(QStringLiteral("Séparateurs strandards"), gbVadel), "rbSeparsStd");
+    rbSeparsStd->setToolTip(
+        QStringLiteral(" Point - Trois points - Point d'interrogation - Point d'exclamation "));
+    rbSeparsStd->setGeometry(12, 18, 240, 24);
+    rbSeparUnique = named(new QRadioButton(QStringLiteral("Séparareur unique"), gbVadel), "rbSeparUnique");
+    rbSeparUnique->setToolTip(QStringLiteral(" Le cacactère de votre choix, sauf l'espace  "));
+    rbSeparUnique->setGeometry(12, 66, 150, 24);
+    edtSeparUnique = named(new QLineEdit(gbVadel), "edtSeparUnique");
+    edtSeparUnique->setToolTip(QStringLiteral(" Saisir ici le séparateur unique "));
+    edtSeparUnique->setGeometry(170, 66, 32, 24);
+    edtSeparUnique->setAlignment(Qt::AlignCenter);
+    // One character can be typed; a longer stored value is still shown whole.
+    edtSeparUnique->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.?$")), edtSeparUnique));
+
+    bvVadel = named(new QFrame(gbModes), "bvVadel");
+    bvVadel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bvVadel->setGeometry(8, 184, 268, 84);
+    rbModeVadel = named(new QRadioButton(QStringLiteral("Mode Vadel"), bvVadel), "rbModeVadel");
+    rbModeVadel->setFont(bold(rbModeVadel->font()));
+    rbModeVadel->setToolTip(QStringLiteral(" Sélection du mode Vadel "));
+    rbModeVadel->setGeometry(10, 10, 240, 22);
+    cbPleinEcran = named(new QCheckBox(QStringLiteral("Plein écran"), bvVadel), "cbPleinEcran");
+    cbPleinEcran->setToolTip(QStringLiteral(" Permettre un traitement plus confortable "));
+    cbPleinEcran->setGeometry(30, 46, 220, 22);
+
+    // The two mode buttons lie in different frames yet form one group.
+    m_modes = new QButtonGroup(this);
+    m_modes->addButton(rbModeTrad);
+    m_modes->addButton(rbModeVadel);
+
+    TabSheet3 = named(new QWidget, "TabSheet3");
+    PageCtrl->addTab(TabSheet3, QStringLiteral("Mise à jour"));
+    gbDetectAuto =
+        named(new QGroupBox(QStringLiteral("  Vérifier si mise à jour disponible  "), TabSheet3), "gbDetectAuto");
+    gbDetectAuto->setGeometry(8, 8, 308, 160);
+    btnVerifMaJ = named(new QPushButton(QStringLiteral("Vérification..."), gbDetectAuto), "btnVerifMaJ");
+    btnVerifMaJ->setGeometry(20, 32, 130, 28);
+    btnVerifMaJ->setAutoDefault(false);
+    mmInfoZip = named(new QPlainTextEdit(gbDetectAuto), "mmInfoZip");
+    mmInfoZip->setPlainText(QStringLiteral(
+        "Si une mise à jour est disponible :\nvous permettre de directement \ntélécharger le zip."));
+    mmInfoZip->setReadOnly(true);
+    mmInfoZip->setFrameStyle(QFrame::NoFrame);
+    mmInfoZip->setGeometry(20, 74, 270, 70);
+    mmInfoZip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        QFont font = mmInfoZip->font();
+        font.setPointSize(10);
+        mmInfoZip->setFont(font);
+        QPalette palette = mmInfoZip->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        mmInfoZip->setPalette(palette);
+    }
+
+    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
+    btnOK->setGeometry(133, 386, 80, 30);
+    btnOK->setDefault(true);
+
+    QuitViaPreferences = named(new QPushButton(QStringLiteral("QuitViaPreferences"), this), "QuitViaPreferences");
+    QuitViaPreferences->setGeometry(8, 386, 110, 30);
+    QuitViaPreferences->setAutoDefault(false);
+    QuitViaPreferences->hide();
+    Label1 = named(new QLabel(QStringLiteral("A laisser !"), this), "Label1");
+    Label1->setGeometry(230, 392, 100, 20);
+    Label1->setFont(bold(Label1->font()));
+    {
+        QPalette palette = Label1->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        Label1->setPalette(palette);
+    }
+    Label1->hide();
+
+    connect(edtSeparUnique, &QLineEdit::textChanged, this, &TPreferences::edtSeparUniqueChange);
+    connect(btnVerifMaJ, &QPushButton::clicked, this, &TPreferences::btnVerifMaJClick);
+    connect(btnOK, &QPushButton::clicked, this, &TPreferences::btnOKClick);
+    connect(QuitViaPreferences, &QPushButton::clicked, this, &TPreferences::QuitViaPreferencesClick);
+}
+
+void TPreferences::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TPreferences::FormShow()
+{
+    if (!Main)
+        return;
+    cbPleinEcran->setChecked(Main->cbMEM_PleinEcran->isChecked());
+    rbSeparsStd->setChecked(Main->cbMEM_SeparsStd->isChecked());
+    rbSeparUnique->setChecked(Main->cbMEM_SeparUnique->isChecked());
+    edtSeparUnique->setText(Main->lblMEM_SeparUnique->text());
+    if (Main->cbMEM_ModeTrad->isChecked())
+        rbModeTrad->setChecked(true);
+    else
+        rbModeVadel->setChecked(true);
+}
+
+void TPreferences::edtSeparUniqueChange()
+{
+    const QString text = edtSeparUnique->text();
+    if (!text.isEmpty() && text.contains(QLatin1Char(' ')))
+        platform::services().messageBox(this, QStringLiteral("Ce caractère espace n'est pas permis ici !"),
+                                        QStringLiteral("Caractère non conforme"), platform::Icon::Warning,
+                                        platform::Buttons::Ok);
+    else if (text.isEmpty())
+        platform::services().messageBox(this, QStringLiteral("Ce champ ne peut être vide !"),
+                                        QStringLiteral("Champ vide"), platform::Icon::Warning, platform::Buttons::Ok);
+}
+
+void TPreferences::btnVerifMaJClick()
+{
+    // The update check comes with the update service.
+}
+
+void TPreferences::btnOKClick()
+{
+    close();
+}
+
+void TPreferences::QuitViaPreferencesClick()
+{
+    platform::services().closeWindowByCaption(QStringLiteral("Service de mise à jour de Quervio"));
+}
+
+void TPreferences::done(int result)
+{
+    // Enter, Escape, the close box and a close request all end here: the state is stored.
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+    }
+    QDialog::done(result);
+}
+
+void TPreferences::FormClose()
+{
+    if (!Main)
+        return;
+    const bool trad = rbModeTrad->isChecked();
+    Main->cbMEM_ModeTrad->setChecked(trad);
+    Main->cbMEM_ModeVadel->setChecked(!trad);
+    Main->setModeControlsVisible(trad);
+
+    Main->cbMEM_SeparsStd->setChecked(rbSeparsStd->isChecked());
+    Main->cbMEM_SeparUnique->setChecked(rbSeparUnique->isChecked());
+
+    const QString separator = edtSeparUnique->text();
+    if (!separator.isEmpty() && !separator.contains(QLatin1Char(' '))) {
+        Main->lblMEM_SeparUnique->setText(separator);
+    } else {
+        edtSeparUnique->setText(QStringLiteral("#"));
+        Main->lblMEM_SeparUnique->setText(QStringLiteral("#"));
+    }
+
+    Main->cbMEM_PleinEcran->setChecked(cbPleinEcran->isChecked());
+
+    using sorvane::settings::Mode;
+    Main->lblChoixMode->setText(sorvane::settings::modeCaption(trad ? Mode::Trad : Mode::Vadel, rbSeparsStd->isChecked(),
+                                                               Main->lblMEM_SeparUnique->text()));
+}

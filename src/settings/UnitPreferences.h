@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+// The preferences dialog: the working mode, the separators and the full-screen capture window.
+// It loads its controls from the main window's settings mirror when shown and writes them back
+// whenever it closes, whatever closes it; there is no cancel.
+class TPreferences : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPreferences(QWidget *parent = nullptr);
+
+    QTabWidget *PageCtrl = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QGroupBox *gbNbrDec = nullptr;
+    QGroupBox *gbModes = nullptr;
+    QFrame *bvTrad = nullptr;
+    QRadioButton *rbModeTrad = nullptr;
+    QGroupBox *gbVadel = nullptr;
+    QRadioButton *rbSeparsStd = nullptr;
+    QRadioButton *rbSeparUnique = nullptr;
+    QLineEdit *edtSeparUnique = nullptr;
+    QFrame *bvVadel = nullptr;
+    QRadioButton *rbModeVadel = nullptr;
+    QCheckBox *cbPleinEcran = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    QGroupBox *gbDetectAuto = nullptr;
+    QPushButton *btnVerifMaJ = nullptr;
+    QPlainTextEdit *mmInfoZip = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *QuitViaPreferences = nullptr;
+    QLabel *Label1 = nullptr;
+
+public Q_SLOTS:
+    void FormShow();
+    void FormClose();
+    void edtSeparUniqueChange();
+    void btnVerifMaJClick();
+    void btnOKClick();
+    /// Asks the update service's notice window, if one is shown, to close.
+    static void QuitViaPreferencesClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+public:
+    void done(int result) override;
+
+private:
+    QButtonGroup *m_modes = nullptr;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+/// The hidden instance created at start-up; it lends its handler to the update service.
+extern TPreferences *Preferences;

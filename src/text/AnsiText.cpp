@@ -1,0 +1,128 @@
+#include "text/AnsiText.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <array>
+
+namespace sorvane::text {
+
+namespace {
+
+// Characters of the bytes 0x80 to 0x9F. The five bytes Windows-1252 leaves undefined map to the
+// control character of the same value, so any byte sequence survives a read and a write.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+int windows1252Byte(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < int(kHighControls.size()); ++i) {
+        if (kHighControls[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+bool hasNonAscii(const QByteArray &bytes)
+{
+    for (char b : bytes) {
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char b : bytes) {
+        const auto v = static_cast<unsigned char>(b);
+        *out++ = (v >= 0x80 && v <= 0x9F) ? QChar(kHighControls[v - 0x80]) : QChar(v);
+    }
+    return text;
+}
+
+} // namespace
+
+DecodedText decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kUtf8Bom)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return {utf8(QByteArrayView(bytes).sliced(kUtf8Bom.size())), Encoding::Utf8WithBom};
+    }
+    if (hasNonAscii(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return {text, Encoding::Utf8};
+    }
+    return {decodeWindows1252(bytes), Encoding::Windows1252};
+}
+
+bool fitsWindows1252(QStringView text)
+{
+    for (QChar c : text) {
+        if (windows1252Byte(c) < 0)
+            return false;
+    }
+    return true;
+}
+
+Encoding encodingFor(QStringView text, Encoding preferred)
+{
+    if (preferred == Encoding::Windows1252 && !fitsWindows1252(text))
+        return Encoding::Utf8WithBom;
+    return preferred;
+}
+
+QByteArray encode(QStringView text, Encoding encoding)
+{
+    if (encoding == Encoding::Windows1252) {
+        QByteArray bytes(text.size(), Qt::Uninitialized);
+        char *out = bytes.data();
+        for (QChar c : text) {
+            const int b = windows1252Byte(c);
+            *out++ = char(b < 0 ? '?' : b);
+        }
+        return bytes;
+    }
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray bytes = utf8(text);
+    if (encoding == Encoding::Utf8WithBom)
+        bytes.prepend(kUtf8Bom);
+    return bytes;
+}
+
+QByteArray encodeForFile(QStringView text)
+{
+    return encode(text, encodingFor(text, Encoding::Windows1252));
+}
+
+QString withCrLf(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1String("\r\n");
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace sorvane::text

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace sorvane::text {
+
+enum class Encoding
+{
+    Windows1252,
+    Utf8,        // valid UTF-8 without a byte order mark
+    Utf8WithBom
+};
+
+struct DecodedText
+{
+    QString text;
+    Encoding encoding = Encoding::Windows1252;
+};
+
+/// UTF-8 when the bytes start with a UTF-8 BOM or are valid UTF-8 holding non-ASCII bytes,
+/// otherwise Windows-1252. Every byte of Windows-1252 maps to one character and back.
+DecodedText decode(const QByteArray &bytes);
+
+/// Whether every character has a Windows-1252 byte.
+bool fitsWindows1252(QStringView text);
+
+/// The encoding to write the text in: the preferred one, unless it is Windows-1252 and the
+/// text does not fit, then UTF-8 with a BOM, so no character is ever lost.
+Encoding encodingFor(QStringView text, Encoding preferred);
+
+/// The text as bytes in that encoding (characters outside Windows-1252 become '?').
+QByteArray encode(QStringView text, Encoding encoding);
+
+/// The text as bytes for a new file: Windows-1252 when it fits, else UTF-8 with a BOM.
+QByteArray encodeForFile(QStringView text);
+
+/// Every line break (CR LF, LF, CR, paragraph separator) written as CR LF.
+QString withCrLf(QStringView text);
+
+} // namespace sorvane::text

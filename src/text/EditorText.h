@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+// The editors hold Qt paragraphs; the program counts a line break as its two characters CR LF
+// and positions from 1. These functions convert without copying the whole document where the
+// head of it will do.
+namespace sorvane::text {
+
+/// Number of characters, each paragraph break counting two (CR LF). Constant time.
+qsizetype length(const QTextDocument *doc);
+
+/// The first n characters (fewer when the text is shorter), breaks as CR LF. Walks only the
+/// paragraphs that hold them. The last pair may be cut after its CR.
+QString head(const QTextDocument *doc, qsizetype n);
+
+/// Document position of the place after the first n characters. A place between CR and LF
+/// moves after the pair, so a break is never split.
+int documentPosition(const QTextDocument *doc, qsizetype n);
+
+/// Removes the first n characters through a cursor (one undo step).
+void removeHead(QTextDocument *doc, qsizetype n);
+
+/// The whole text, breaks as CR LF, no-break spaces kept.
+QString wholeText(const QTextDocument *doc);
+
+/// A text as the editors take it: every CR LF, CR or LF becomes one paragraph break.
+QString toEditorText(QStringView text);
+
+} // namespace sorvane::text
