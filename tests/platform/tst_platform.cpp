@@ -1,4 +1,218 @@
+#include "platform/QtServices.h"
+#include "platform/ScriptedServices.h"
+
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_MAIN(Placeholder)
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+
+using namespace platform;
+
+Q_DECLARE_METATYPE(platform::Buttons)
+Q_DECLARE_METATYPE(platform::Button)
+Q_DECLARE_METATYPE(platform::Icon)
+
+namespace {
+
+// Runs `inspect` on the message box once it is shown, then presses button `press` (by caption).
+void answerBox(const std::function<void(QMessageBox *)> &inspect, const QString &press)
+{
+    QTimer::singleShot(0, [=] {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) != nullptr);
+        inspect(box);
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == press) {
+                b->click();
+                return;
+            }
+        }
+        if (press == QStringLiteral("<Escape>"))
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+}
+
+QStringList captions(QMessageBox *box)
+{
+    QStringList list;
+    for (QAbstractButton *b : box->buttons())
+        list << b->text();
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+class CloseCounter : public QWidget
+{
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closes;
+        QWidget::closeEvent(event);
+    }
+};
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void messageBoxButtons_data();
+    void messageBoxButtons();
+    void messageBoxShowsPlainTextAndBreaks();
+    void clipboardRoundTrip();
+    void clipboardWithoutText();
+    void closeWindowByCaption();
+    void scriptedAnswersAndRecords();
+};
+
+void TestPlatform::messageBoxButtons_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QStringList>("expectedCaptions");
+    QTest::addColumn<QString>("expectedDefault");
+    QTest::addColumn<Button>("result");
+
+    QTest::newRow("OK alone") << Buttons::Ok << 0 << QStringLiteral("OK") << QStringList{QStringLiteral("OK")}
+                              << QStringLiteral("OK") << Button::Ok;
+    QTest::newRow("Oui Non, Oui pressed") << Buttons::YesNo << 1 << QStringLiteral("Oui")
+                                          << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}
+                                          << QStringLiteral("Non") << Button::Yes;
+    QTest::newRow("Oui Non, Escape answers Non") << Buttons::YesNo << 0 << QStringLiteral("<Escape>")
+                                                 << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}
+                                                 << QStringLiteral("Oui") << Button::No;
+    QTest::newRow("Oui Non Annuler, Non by default")
+        << Buttons::YesNoCancel << 1 << QStringLiteral("Annuler")
+        << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Non")
+        << Button::Cancel;
+    QTest::newRow("Oui Non Annuler, Escape answers Annuler")
+        << Buttons::YesNoCancel << 1 << QStringLiteral("<Escape>")
+        << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Non")
+        << Button::Cancel;
+}
+
+void TestPlatform::messageBoxButtons()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(QString, press);
+    QFETCH(QStringList, expectedCaptions);
+    QFETCH(QString, expectedDefault);
+    QFETCH(Button, result);
+
+    QWidget owner;
+    owner.show();
+    QtServices qt;
+    QStringList seenCaptions;
+    QString seenDefault;
+    QString seenTitle;
+    answerBox(
+        [&](QMessageBox *box) {
+            seenCaptions = captions(box);
+            seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seenTitle = box->windowTitle();
+        },
+        press);
+    const Button pressed = qt.messageBox(&owner, QStringLiteral("Texte"), QStringLiteral("Titre"), Icon::Warning,
+                                         buttons, defaultButton);
+    QCOMPARE(pressed, result);
+    QCOMPARE(seenCaptions, expectedCaptions);
+    QCOMPARE(seenDefault, expectedDefault);
+    QCOMPARE(seenTitle, QStringLiteral("Titre"));
+}
+
+void TestPlatform::messageBoxShowsPlainTextAndBreaks()
+{
+    QtServices qt;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    answerBox(
+        [&](QMessageBox *box) {
+            shown = box->text();
+            format = box->textFormat();
+            icon = box->icon();
+        },
+        QStringLiteral("OK"));
+    qt.messageBox(nullptr, QStringLiteral("<b>gras</b>\r\n\r\nfin"), QStringLiteral("237 caractères capturés"),
+                  Icon::Information, Buttons::Ok);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, QStringLiteral("<b>gras</b>\n\nfin"));
+    QCOMPARE(icon, QMessageBox::Information);
+}
+
+void TestPlatform::clipboardRoundTrip()
+{
+    QtServices qt;
+    const QString block = QStringLiteral("Quoi\u00A0? Oui.\r\nNon.");
+    qt.setClipboardText(block);
+    QVERIFY(qt.clipboardHoldsText());
+    QCOMPARE(qt.clipboardText(), block);
+    QCOMPARE(QGuiApplication::clipboard()->text(), block);
+}
+
+void TestPlatform::clipboardWithoutText()
+{
+    QtServices qt;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    QVERIFY(!qt.clipboardHoldsText());
+    QCOMPARE(qt.clipboardText(), QString());
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!qt.clipboardHoldsText());
+}
+
+void TestPlatform::closeWindowByCaption()
+{
+    QtServices qt;
+    CloseCounter shown;
+    shown.setWindowTitle(QStringLiteral("Préférences"));
+    shown.show();
+    CloseCounter hidden;
+    hidden.setWindowTitle(QStringLiteral("Service de mise à jour de Quervio"));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+
+    QVERIFY(!qt.closeWindowByCaption(QStringLiteral("Préférences ")));  // exact caption only
+    QVERIFY(!qt.closeWindowByCaption(QStringLiteral("Service de mise à jour de Quervio"))); // not shown
+    QCOMPARE(hidden.closes, 0);
+    QVERIFY(qt.closeWindowByCaption(QStringLiteral("Préférences")));
+    QCOMPARE(shown.closes, 1); // its close handler ran before the call returned
+    QVERIFY(!shown.isVisible());
+}
+
+void TestPlatform::scriptedAnswersAndRecords()
+{
+    QWidget owner;
+    {
+        ScriptedServices scripted;
+        QCOMPARE(&services(), static_cast<Services *>(&scripted));
+        scripted.answer(Button::Cancel);
+        QCOMPARE(services().messageBox(&owner, QStringLiteral("a"), QStringLiteral("t"), Icon::Question,
+                                       Buttons::YesNoCancel, 1),
+                 Button::Cancel);
+        // Without a scripted answer, the default button.
+        QCOMPARE(services().messageBox(nullptr, QStringLiteral("b"), QStringLiteral("t"), Icon::Warning,
+                                       Buttons::YesNoCancel, 1),
+                 Button::No);
+        QCOMPARE(scripted.boxes.size(), 2);
+        QCOMPARE(scripted.boxes.at(0).owner.data(), &owner);
+        QCOMPARE(scripted.boxes.at(0).icon, Icon::Question);
+        QCOMPARE(scripted.boxes.at(1).text, QStringLiteral("b"));
+        services().shellOpen(nullptr, QStringLiteral("open"), QStringLiteral("https://example.org/"));
+        QCOMPARE(scripted.opens.size(), 1);
+    }
+    QVERIFY(dynamic_cast<ScriptedServices *>(&services()) == nullptr);
+}
+
+QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -1,4 +1,322 @@
+#include "text/AnsiText.h"
+#include "text/EditorText.h"
+#include "text/TextEditors.h"
+
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_MAIN(Placeholder)
+#include <QClipboard>
+#include <QTextDocument>
+
+using namespace sorvane::text;
+
+Q_DECLARE_METATYPE(sorvane::text::Encoding)
+
+namespace {
+const QChar kNbsp(0x00A0);
+}
+
+class TestText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void decode_data();
+    void decode();
+    void everyByteSurvivesWindows1252();
+    void encodeForFile_data();
+    void encodeForFile();
+    void withCrLf_data();
+    void withCrLf();
+
+    void documentCounts_data();
+    void documentCounts();
+    void removeHeadNeverSplitsABreak_data();
+    void removeHeadNeverSplitsABreak();
+
+    void wrappedLinesStayExactAfterEdits();
+    void lineCountEdges_data();
+    void lineCountEdges();
+    void copyKeepsNoBreakSpacesAndCrLf();
+    void shiftEnterMakesAParagraph();
+    void setWholeTextRaisesChangeOnlyWhenDifferent();
+};
+
+void TestText::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Encoding>("encoding");
+
+    QTest::newRow("ascii is read as Windows-1252") << QByteArray("abc") << QStringLiteral("abc") << Encoding::Windows1252;
+    QTest::newRow("Windows-1252 accents") << QByteArray("caf\xE9 \x80") << QStringLiteral("café €")
+                                          << Encoding::Windows1252;
+    QTest::newRow("valid UTF-8 with accents") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
+    QTest::newRow("UTF-8 byte order mark is dropped")
+        << QByteArray("\xEF\xBB\xBF\xE2\x86\x92") << QStringLiteral("→") << Encoding::Utf8WithBom;
+    QTest::newRow("invalid UTF-8 falls back") << QByteArray("\xC3\x28") << QStringLiteral("Ã(")
+                                              << Encoding::Windows1252;
+    QTest::newRow("empty") << QByteArray() << QString() << Encoding::Windows1252;
+}
+
+void TestText::decode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(Encoding, encoding);
+    const DecodedText decoded = sorvane::text::decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.encoding, encoding);
+}
+
+void TestText::everyByteSurvivesWindows1252()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    all.append('\xFF'); // keeps it invalid as UTF-8
+    const DecodedText decoded = sorvane::text::decode(all);
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
+    QCOMPARE(decoded.text.size(), all.size());
+    QVERIFY(fitsWindows1252(decoded.text));
+    QCOMPARE(encode(decoded.text, Encoding::Windows1252), all);
+}
+
+void TestText::encodeForFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("fits Windows-1252") << QStringLiteral("été€") << QByteArray("\xE9t\xE9\x80");
+    QTest::newRow("no-break space stays one byte") << QStringLiteral("a\u00A0;") << QByteArray("a\xA0;");
+    QTest::newRow("an arrow needs UTF-8 with a BOM")
+        << QStringLiteral("a→") << QByteArray("\xEF\xBB\xBF" "a\xE2\x86\x92");
+}
+
+void TestText::encodeForFile()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(sorvane::text::encodeForFile(text), bytes);
+    QCOMPARE(sorvane::text::decode(bytes).text, text);
+}
+
+void TestText::withCrLf_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("LF") << QStringLiteral("a\nb") << QStringLiteral("a\r\nb");
+    QTest::newRow("CR LF kept") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
+    QTest::newRow("CR alone") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << QStringLiteral("a\r\nb");
+    QTest::newRow("LF CR is two breaks") << QStringLiteral("a\n\rb") << QStringLiteral("a\r\n\r\nb");
+}
+
+void TestText::withCrLf()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QCOMPARE(sorvane::text::withCrLf(input), output);
+}
+
+void TestText::documentCounts_data()
+{
+    QTest::addColumn<QString>("text"); // as the program counts it, CR LF breaks
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("rest");
+
+    QTest::newRow("inside one paragraph") << QStringLiteral("Bonjour. Salut") << 8 << QStringLiteral("Bonjour.")
+                                          << QStringLiteral(" Salut");
+    QTest::newRow("break counts two") << QStringLiteral("Un.\r\nDeux.") << 5 << QStringLiteral("Un.\r\n")
+                                      << QStringLiteral("Deux.");
+    QTest::newRow("cut before the break") << QStringLiteral("Un.\r\nDeux.") << 3 << QStringLiteral("Un.")
+                                          << QStringLiteral("\r\nDeux.");
+    QTest::newRow("no-break space kept") << QStringLiteral("Oui\u00A0! Non") << 5 << QStringLiteral("Oui\u00A0!")
+                                         << QStringLiteral(" Non");
+    QTest::newRow("empty paragraphs") << QStringLiteral("a\r\n\r\n\r\nb") << 6 << QStringLiteral("a\r\n\r\n\r")
+                                      << QStringLiteral("b");
+    QTest::newRow("more than the text") << QStringLiteral("ab\r\nc") << 50 << QStringLiteral("ab\r\nc") << QString();
+    QTest::newRow("nothing") << QStringLiteral("abc") << 0 << QString() << QStringLiteral("abc");
+}
+
+void TestText::documentCounts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, n);
+    QFETCH(QString, head);
+    QFETCH(QString, rest);
+
+    QTextDocument doc;
+    doc.setPlainText(toEditorText(text));
+    QCOMPARE(length(&doc), text.size());
+    QCOMPARE(wholeText(&doc), text);
+    QCOMPARE(sorvane::text::head(&doc, n), head);
+    removeHead(&doc, n);
+    QCOMPARE(wholeText(&doc), rest);
+    QCOMPARE(length(&doc), rest.size());
+}
+
+void TestText::removeHeadNeverSplitsABreak_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("between CR and LF: the whole break goes") << 3 << QStringLiteral("cd");
+    QTest::newRow("before CR: the break stays") << 2 << QStringLiteral("\r\ncd");
+}
+
+void TestText::removeHeadNeverSplitsABreak()
+{
+    QFETCH(int, n);
+    QFETCH(QString, rest);
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("ab\ncd"));
+    removeHead(&doc, n);
+    QCOMPARE(wholeText(&doc), rest);
+}
+
+void TestText::wrappedLinesStayExactAfterEdits()
+{
+    // The editor keeps its count up to date paragraph by paragraph; a fresh editor laid out
+    // from scratch with the same text must agree after every kind of edit.
+    QWidget window;
+    window.resize(700, 300);
+    auto *editor = new SourceEditor(&window);
+    editor->setGeometry(3, 3, 668, 281);
+    auto *reference = new SourceEditor(&window);
+    reference->setGeometry(3, 3, 668, 281);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString sentence = QStringLiteral("Une phrase assez longue pour remplir une bonne partie de la ligne. ");
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += sentence.repeated(1 + i % 4) + QStringLiteral("\r\n");
+    editor->setWholeText(text);
+
+    const auto check = [&](const char *step) {
+        reference->setPlainText(QString());
+        reference->setWholeText(editor->wholeText());
+        if (editor->lineCount() != reference->lineCount())
+            QFAIL(qPrintable(QStringLiteral("%1: %2 lines, expected %3")
+                                 .arg(QString::fromLatin1(step))
+                                 .arg(editor->lineCount())
+                                 .arg(reference->lineCount())));
+    };
+    check("load");
+    QVERIFY2(editor->lineCount() > 50, qPrintable(QString::number(editor->lineCount()))); // many paragraphs wrap
+
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(10);
+    cursor.insertText(sentence.repeated(3));
+    check("typing inside a paragraph");
+    cursor.insertText(QStringLiteral("\n") + sentence + QStringLiteral("\n") + sentence.repeated(2));
+    check("pasting paragraphs");
+    // Far below the view, where Qt itself lays out nothing.
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::MoveAnchor, 3);
+    cursor.insertText(sentence.repeated(4) + QStringLiteral("\n") + sentence.repeated(3) + QStringLiteral("\n"));
+    check("pasting paragraphs out of view");
+    cursor.insertText(sentence.repeated(2));
+    check("typing out of view");
+    removeHead(editor->document(), 700);
+    check("removing the head");
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 5);
+    cursor.removeSelectedText();
+    check("deleting across paragraphs");
+    editor->undo();
+    check("undo");
+    QFont bigger = editor->font();
+    bigger.setPointSize(bigger.pointSize() + 6);
+    editor->setFont(bigger);
+    reference->setFont(bigger);
+    check("font change");
+}
+
+void TestText::lineCountEdges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("one letter") << QStringLiteral("a") << 1;
+    QTest::newRow("two lines") << QStringLiteral("ab\r\ncd") << 2;
+    QTest::newRow("final break not counted") << QStringLiteral("abc\r\n") << 1;
+    QTest::newRow("only a break") << QStringLiteral("\r\n") << 1;
+}
+
+void TestText::lineCountEdges()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    SourceEditor source;
+    RichEditor rich;
+    source.resize(668, 281);
+    rich.resize(668, 165);
+    source.show();
+    rich.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rich));
+    source.setWholeText(text);
+    rich.setWholeText(text);
+    QCOMPARE(source.lineCount(), lines);
+    QCOMPARE(rich.lineCount(), lines);
+}
+
+void TestText::copyKeepsNoBreakSpacesAndCrLf()
+{
+    SourceEditor source;
+    RichEditor rich;
+    const QString text = QStringLiteral("Quoi\u00A0?\r\nRien\u00A0!");
+    for (QWidget *w : {static_cast<QWidget *>(&source), static_cast<QWidget *>(&rich)}) {
+        QGuiApplication::clipboard()->clear();
+        if (w == &source) {
+            source.setWholeText(text);
+            source.selectAll();
+            source.copy();
+        } else {
+            rich.setWholeText(text);
+            rich.selectAll();
+            rich.copy();
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    }
+    // And the paste takes them back unchanged.
+    RichEditor target;
+    target.paste();
+    QCOMPARE(target.wholeText(), text);
+    QVERIFY(target.wholeText().contains(kNbsp));
+}
+
+void TestText::shiftEnterMakesAParagraph()
+{
+    SourceEditor source;
+    RichEditor rich;
+    QTest::keyClicks(&source, QStringLiteral("ab"));
+    QTest::keyClick(&source, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&source, QStringLiteral("cd"));
+    QTest::keyClicks(&rich, QStringLiteral("ab"));
+    QTest::keyClick(&rich, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&rich, QStringLiteral("cd"));
+    QCOMPARE(source.wholeText(), QStringLiteral("ab\r\ncd"));
+    QCOMPARE(rich.wholeText(), QStringLiteral("ab\r\ncd"));
+    QCOMPARE(source.textLength(), 6);
+    QCOMPARE(rich.textLength(), 6);
+}
+
+void TestText::setWholeTextRaisesChangeOnlyWhenDifferent()
+{
+    SourceEditor source;
+    RichEditor rich;
+    QSignalSpy sourceChanges(&source, &QPlainTextEdit::textChanged);
+    QSignalSpy richChanges(&rich, &QTextEdit::textChanged);
+    source.setWholeText(QStringLiteral("a\r\nb"));
+    rich.setWholeText(QStringLiteral("a\r\nb"));
+    const int afterFirst = int(sourceChanges.count());
+    const int richAfterFirst = int(richChanges.count());
+    QVERIFY(afterFirst > 0);
+    QVERIFY(richAfterFirst > 0);
+    source.setWholeText(QStringLiteral("a\nb"));
+    rich.setWholeText(QStringLiteral("a\r\nb"));
+    QCOMPARE(sourceChanges.count(), afterFirst);
+    QCOMPARE(richChanges.count(), richAfterFirst);
+}
+
+QTEST_MAIN(TestText)
 #include "tst_text.moc"
