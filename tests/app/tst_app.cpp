@@ -1,4 +1,674 @@
+#include "app/MainForm.h"
+#include "app/ClickableLabel.h"
+#include "app/Statistics.h"
+#include "app/StatusPanels.h"
+#include "app/UpDown.h"
+#include "platform/ScriptedServices.h"
+#include "text/TextEditors.h"
+
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_MAIN(Placeholder)
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+using platform::Button;
+using platform::Buttons;
+using platform::Icon;
+using platform::ScriptedServices;
+
+Q_DECLARE_METATYPE(platform::Button)
+
+namespace {
+
+// A shown main window on an empty folder (so no settings file), with scripted message boxes.
+struct Fixture
+{
+    QTemporaryDir dir;
+    ScriptedServices services;
+    TMain main{dir.path()};
+
+    Fixture()
+    {
+        main.show();
+        if (!QTest::qWaitForWindowExposed(&main))
+            qWarning("main window not exposed");
+    }
+    ~Fixture()
+    {
+        // Nobody must be asked anything more while the window goes.
+        main.richEdBrut->clear();
+        main.richEdTrad->clear();
+    }
+    QString panel(int i) const { return main.StatusBarBrut->panelText(i); }
+    QString resultPanel(int i) const { return main.StatusBarTrad->panelText(i); }
+};
+
+QString clipboard()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+// Applies a little script of key presses and arrow clicks to the block-size field.
+void drive(TMain &main, const QString &steps)
+{
+    QLineEdit *field = main.EdtNbrChars;
+    for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QStringLiteral("End"))
+            QTest::keyClick(field, Qt::Key_End);
+        else if (step == QStringLiteral("Home"))
+            QTest::keyClick(field, Qt::Key_Home);
+        else if (step == QStringLiteral("BS"))
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else if (step == QStringLiteral("SelectAll"))
+            field->selectAll();
+        else if (step == QStringLiteral("Up"))
+            QTest::keyClick(field, Qt::Key_Up);
+        else if (step == QStringLiteral("Down"))
+            QTest::keyClick(field, Qt::Key_Down);
+        else if (step == QStringLiteral("ArrowUp"))
+            main.UpDown2->upButton()->click();
+        else if (step == QStringLiteral("ArrowDown"))
+            main.UpDown2->downButton()->click();
+        else if (step.startsWith(QStringLiteral("set:")))
+            field->setText(step.mid(4));
+        else
+            QTest::keyClicks(field, step);
+    }
+}
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void designValues();
+    void toolBarAndMenus();
+    void blockSizeField_data();
+    void blockSizeField();
+
+    void captureCycle();
+    void captureWithoutMessageBox();
+    void captureLengthChecks_data();
+    void captureLengthChecks();
+    void refusedCaptureChangesNothing_data();
+    void refusedCaptureChangesNothing();
+    void uniqueSeparatorGovernsTheCut();
+    void blockSizeReadAtEveryCapture();
+    void dispatchByMode_data();
+    void dispatchByMode();
+    void pasteAndUndo();
+    void pasteWithoutText();
+    void resultMenuFollowsText();
+
+    void statusTexts_data();
+    void statusTexts();
+    void wrappedLinesCount();
+    void countWords_data();
+    void countWords();
+    void wordCountMessage();
+
+    void closeConfirmation_data();
+    void closeConfirmation();
+    void closeWithoutTextAsksNothing();
+};
+
+void TestApp::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestApp::designValues()
+{
+    Fixture f;
+    TMain &m = f.main;
+    QCOMPARE(m.windowTitle(), QStringLiteral("Sorvane v 1.0.0"));
+    QCOMPARE(m.centralWidget()->size(), QSize(674, 654));
+    QCOMPARE(m.minimumSize(), m.maximumSize());
+    QCOMPARE(m.BtnCopy->text(), QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"));
+    QCOMPARE(m.EdtNbrChars->text(), QStringLiteral("500"));
+    QCOMPARE(m.edtFontSize->text(), QStringLiteral("12"));
+    QCOMPARE(m.lblChoixMode->text(), QStringLiteral("Mode"));
+    QCOMPARE(m.BtnPasteTrad->text(), QStringLiteral("Coller un à un chaque bloc traité"));
+    QCOMPARE(m.btnEnregistrer->text(), QStringLiteral("Enregistrer sous..."));
+    QCOMPARE(m.lblChoixMode->toolTip(),
+             QStringLiteral(" Clic ici afin d'aller directement en \"Options > Préférences\" "));
+    QCOMPARE(m.CheckBoxCapture->toolTip(), QStringLiteral(" Ne pas montrer la capture "));
+    QCOMPARE(m.EdtNbrChars->toolTip(), QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
+    QVERIFY(!m.CheckBoxCapture->isChecked());
+    QVERIFY(m.lstBoxURL->isHidden());
+    QCOMPARE(m.richEdBrut->geometry(), QRect(3, 64, 668, 281));
+    QCOMPARE(m.richEdTrad->geometry(), QRect(3, 440, 668, 165));
+    QCOMPARE(m.BtnCopy->geometry(), QRect(3, 38, 669, 25));
+
+    // The source editor shows its text in 8 points until a settings file or the user says otherwise.
+    QCOMPARE(m.richEdBrut->font().pointSize(), 8);
+    QCOMPARE(m.richEdTrad->font().pointSize(), 12);
+
+    // Editor colours.
+    QCOMPARE(m.editorBackColor(m.richEdBrut), QColor(0, 0, 0xA0));
+    QCOMPARE(m.editorTextColor(m.richEdBrut), QColor(0xFF, 0xFF, 0));
+    QCOMPARE(m.editorBackColor(m.richEdTrad), QColor(0x4A, 0x4A, 0));
+    QCOMPARE(m.editorTextColor(m.richEdTrad), QColor(0xFF, 0xFF, 0xFF));
+
+    // The settings mirror.
+    QVERIFY(m.cbMEM_ModeTrad->isChecked());
+    QVERIFY(!m.cbMEM_ModeVadel->isChecked());
+    QVERIFY(m.cbMEM_SeparsStd->isChecked());
+    QVERIFY(!m.cbMEM_SeparUnique->isChecked());
+    QVERIFY(!m.cbMEM_PleinEcran->isChecked());
+    QCOMPARE(m.lblMEM_SeparUnique->text(), QString());
+    QCOMPARE(m.edtMEM_NameFont->text(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(m.edtMEM_FontSize->text(), QStringLiteral("12"));
+    QCOMPARE(m.edtMEM_ColorFont->text(), QStringLiteral("$00A00000"));
+    QCOMPARE(m.edtMEM_ColorBack->text(), QStringLiteral("$00FFC4C4"));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{m.cbMEM_ModeTrad, m.cbMEM_ModeVadel, m.cbMEM_SeparsStd,
+                                                             m.cbMEM_SeparUnique, m.cbMEM_PleinEcran, m.edtMEM_NameFont,
+                                                             m.edtMEM_FontSize, m.edtMEM_ColorFont, m.edtMEM_ColorBack,
+                                                             m.lblMEM_SeparUnique})
+        QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+    QVERIFY(m.modeControlsVisible());
+
+    // Status panels after the first show.
+    QCOMPARE(f.panel(0), QStringLiteral("Nombre de lignes"));
+    QCOMPARE(f.panel(1), QStringLiteral("Nombre de caractères"));
+    QCOMPARE(f.panel(2), QStringLiteral("Nombre de caractères capturés"));
+    QCOMPARE(f.resultPanel(0), QStringLiteral("Nombre de lignes"));
+    QCOMPARE(f.resultPanel(1), QStringLiteral("Nombre de caractères"));
+    QCOMPARE(Main, &m);
+}
+
+void TestApp::toolBarAndMenus()
+{
+    Fixture f;
+    TMain &m = f.main;
+    QStringList named;
+    for (QAction *a : m.StandardToolBar->actions()) {
+        if (!a->objectName().isEmpty())
+            named << a->objectName();
+        else if (QWidget *w = m.StandardToolBar->widgetForAction(a); w && !w->objectName().isEmpty())
+            named << w->objectName();
+    }
+    QCOMPARE(named, (QStringList{QStringLiteral("btnQuit"), QStringLiteral("btnOpen"), QStringLiteral("separ12"),
+                                 QStringLiteral("btnURL"), QStringLiteral("edtFontSize"), QStringLiteral("UpDown1"),
+                                 QStringLiteral("EdtFontName"), QStringLiteral("btnColorFontH"),
+                                 QStringLiteral("btnColorBackH"), QStringLiteral("btnColorFontB"),
+                                 QStringLiteral("btnColorBackB")}));
+    for (QAction *button : {m.btnQuit, m.btnOpen, m.btnURL, m.btnColorFontH, m.btnColorBackH, m.btnColorFontB,
+                            m.btnColorBackB})
+        QVERIFY2(!button->icon().isNull() && !button->icon().pixmap(24).isNull(), qPrintable(button->objectName()));
+    QVERIFY(!m.btnGetCursor->icon().pixmap(24).isNull());
+    QVERIFY(!m.btnInfo->icon().pixmap(24).isNull());
+    QCOMPARE(m.StandardToolBar->widgetForAction(m.btnColorBackB)->toolTip(),
+             QStringLiteral(" Couleur du background de l'éditeur du bas "));
+
+    const auto captionsOf = [](QMenu *menu) {
+        QStringList list;
+        for (QAction *a : menu->actions())
+            list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return list;
+    };
+    QCOMPARE(m.menuBar()->actions().size(), 2);
+    QCOMPARE(m.Options1->title(), QStringLiteral("Options"));
+    QCOMPARE(m.N1->title(), QStringLiteral("?"));
+    QCOMPARE(captionsOf(m.Options1), (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots")}));
+    QCOMPARE(captionsOf(m.N1), (QStringList{QStringLiteral("A propos..."), QStringLiteral("Licence"),
+                                            QStringLiteral("Credits"), QStringLiteral("-"),
+                                            QStringLiteral("Sorvane sur le Web")}));
+    QCOMPARE(captionsOf(m.ppMenuH), (QStringList{QStringLiteral("Coller directement un texte à traiter"),
+                                                 QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")}));
+    QCOMPARE(captionsOf(m.ppMenuB),
+             (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"), QStringLiteral("Annuler"),
+                          QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")}));
+    for (QMenu *menu : {m.Options1, m.N1, m.ppMenuH, m.ppMenuB}) {
+        for (QAction *a : menu->actions())
+            QVERIFY2(a->isSeparator() || !a->icon().isNull(), qPrintable(a->objectName()));
+    }
+}
+
+void TestApp::blockSizeField_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("typing a letter is discarded") << QStringLiteral("set:42 End a") << QStringLiteral("42");
+    QTest::newRow("typing punctuation is discarded") << QStringLiteral("set:42 End - . ,") << QStringLiteral("42");
+    QTest::newRow("digits are typed") << QStringLiteral("SelectAll 75") << QStringLiteral("75");
+    QTest::newRow("four typed characters at most") << QStringLiteral("SelectAll 123456") << QStringLiteral("1234");
+    QTest::newRow("deleting the last digit puts 500 back") << QStringLiteral("set:7 End BS") << QStringLiteral("500");
+    QTest::newRow("Backspace on a selection of all") << QStringLiteral("SelectAll BS") << QStringLiteral("500");
+    QTest::newRow("a typed leading zero turns into 500") << QStringLiteral("set:5 Home 0") << QStringLiteral("500");
+    QTest::newRow("a zero after a digit stays") << QStringLiteral("set:5 End 0") << QStringLiteral("50");
+    QTest::newRow("spin down from 1 leaves 0") << QStringLiteral("set:1 ArrowDown") << QStringLiteral("0");
+    QTest::newRow("spin down stops at 0") << QStringLiteral("set:1 ArrowDown ArrowDown") << QStringLiteral("0");
+    QTest::newRow("Down key at 1 ends with 500") << QStringLiteral("set:1 Down") << QStringLiteral("500");
+    QTest::newRow("Up key steps") << QStringLiteral("set:41 Up Up") << QStringLiteral("43");
+    QTest::newRow("spin up from 999 gives 1000") << QStringLiteral("set:999 ArrowUp") << QStringLiteral("1000");
+    QTest::newRow("spin up past four digits") << QStringLiteral("set:9999 ArrowUp") << QStringLiteral("10000");
+    QTest::newRow("spin up stops at 32700") << QStringLiteral("set:32699 ArrowUp ArrowUp") << QStringLiteral("32700");
+    QTest::newRow("spin starts from the typed number") << QStringLiteral("SelectAll 20 ArrowUp")
+                                                       << QStringLiteral("21");
+}
+
+void TestApp::blockSizeField()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, text);
+    Fixture f;
+    f.main.EdtNbrChars->setFocus();
+    drive(f.main, steps);
+    QCOMPARE(f.main.EdtNbrChars->text(), text);
+    QCOMPARE(f.main.BtnCopy->text(),
+             QStringLiteral("Capture de chaque bloc un à un de ") + text + QStringLiteral(" caractères maximum"));
+}
+
+void TestApp::captureCycle()
+{
+    Fixture f;
+    TMain &m = f.main;
+    const QString first = QStringLiteral("Première phrase\u00A0! Elle a des « guillemets ».");
+    const QString second = QStringLiteral("\r\nDeuxième ligne sans fin");
+    m.richEdBrut->setWholeText(first + second);
+    m.EdtNbrChars->setText(QString::number(first.size() + 5));
+
+    m.BtnCopy->click();
+
+    QCOMPARE(f.services.boxes.size(), 1);
+    const ScriptedServices::Box box = f.services.boxes.at(0);
+    QCOMPARE(box.text, first);
+    QCOMPARE(box.title, QString::number(first.size()) + QStringLiteral(" caractères capturés"));
+    QCOMPARE(box.icon, Icon::None);
+    QCOMPARE(box.buttons, Buttons::Ok);
+    QCOMPARE(box.owner.data(), &m);
+    QCOMPARE(clipboard(), first); // the no-break space is still one
+    QCOMPARE(m.richEdBrut->wholeText(), second);
+    QCOMPARE(f.panel(2), QString::number(first.size()) + QStringLiteral(" caractères capturés"));
+    QCOMPARE(f.panel(1), QString::number(second.size()) + QStringLiteral(" caractères"));
+    QCOMPARE(m.lastBlock, first);
+}
+
+void TestApp::captureWithoutMessageBox()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.CheckBoxCapture->setChecked(true);
+    m.richEdBrut->setWholeText(QStringLiteral("Un.\r\nDeux.\r\nTrois."));
+    m.EdtNbrChars->setText(QStringLiteral("12"));
+    m.BtnCopy->click();
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(clipboard(), QStringLiteral("Un.\r\nDeux."));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\nTrois."));
+    QCOMPARE(f.panel(2), QStringLiteral("10 caractères capturés"));
+    QVERIFY(m.richEdBrut->hasFocus() || !m.isActiveWindow());
+}
+
+void TestApp::captureLengthChecks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QString() << QStringLiteral("Le contenu texte est vide.");
+    QTest::newRow("Bonjour and a break count nine")
+        << QStringLiteral("Bonjour\r\n") << QStringLiteral("Avec seulement 9 caractères, le contenu texte est quasi vide.");
+    QTest::newRow("one character") << QStringLiteral(".")
+                                   << QStringLiteral("Avec seulement 1 caractères, le contenu texte est quasi vide.");
+    QTest::newRow("ten characters go on") << QStringLiteral("Neuf lett.") << QString();
+}
+
+void TestApp::captureLengthChecks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Fixture f;
+    f.main.CheckBoxCapture->setChecked(true);
+    f.main.richEdBrut->setWholeText(text);
+    f.main.BtnCopy->click();
+    if (message.isEmpty()) {
+        QVERIFY(f.services.boxes.isEmpty());
+        QCOMPARE(f.main.richEdBrut->wholeText(), QString());
+        QCOMPARE(clipboard(), text);
+        return;
+    }
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).text, message);
+    QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Trad"));
+    QCOMPARE(f.services.boxes.at(0).icon, Icon::Information);
+    QCOMPARE(f.main.richEdBrut->wholeText(), text);
+}
+
+void TestApp::refusedCaptureChangesNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("blockSize");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("shorter than the block size")
+        << QStringLiteral("aucun séparateur ici, vraiment aucun") << QStringLiteral("500")
+        << QStringLiteral("Le nombre de caractères dans le texte est de 36, donc inférieur aux 500 caractères "
+                          "paramétrés, et il n'existe plus aucun séparateur de référence.");
+    QTest::newRow("separator just past the block size")
+        << QStringLiteral("abcdefghij.") << QStringLiteral("10")
+        << QStringLiteral("Dans le texte délimité par 10 caractères, n'existe plus aucun séparateur de référence.");
+}
+
+void TestApp::refusedCaptureChangesNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, blockSize);
+    QFETCH(QString, message);
+    Fixture f;
+    TMain &m = f.main;
+    QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+    m.richEdBrut->setWholeText(text);
+    m.EdtNbrChars->setText(blockSize);
+    const QString panelBefore = f.panel(2);
+    m.BtnCopy->click();
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).text, message);
+    QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Trad"));
+    QCOMPARE(clipboard(), QStringLiteral("avant"));
+    QCOMPARE(m.richEdBrut->wholeText(), text);
+    QCOMPARE(f.panel(2), panelBefore);
+}
+
+void TestApp::uniqueSeparatorGovernsTheCut()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.CheckBoxCapture->setChecked(true);
+    m.cbMEM_SeparsStd->setChecked(true);
+    m.cbMEM_SeparUnique->setChecked(true);
+    m.lblMEM_SeparUnique->setText(QStringLiteral("#"));
+    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux # Trois. Quatre"));
+    m.BtnCopy->click();
+    QCOMPARE(clipboard(), QStringLiteral("Un. Deux #"));
+
+    m.richEdBrut->setWholeText(QStringLiteral("Sans dièse. Vraiment."));
+    m.BtnCopy->click();
+    QCOMPARE(f.services.boxes.size(), 1);
+    QVERIFY(f.services.boxes.at(0).text.endsWith(QStringLiteral("aucun séparateur \"#\" de référence.")));
+}
+
+void TestApp::blockSizeReadAtEveryCapture()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.CheckBoxCapture->setChecked(true);
+    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois. Quatre."));
+    m.EdtNbrChars->setText(QStringLiteral("5"));
+    m.BtnCopy->click();
+    QCOMPARE(clipboard(), QStringLiteral("Un."));
+    m.EdtNbrChars->setText(QStringLiteral("500"));
+    m.BtnCopy->click();
+    QCOMPARE(clipboard(), QStringLiteral(" Deux. Trois. Quatre."));
+    QCOMPARE(m.richEdBrut->textLength(), 0);
+}
+
+void TestApp::dispatchByMode_data()
+{
+    QTest::addColumn<bool>("trad");
+    QTest::addColumn<bool>("vadel");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");  // of the one box shown, empty for none
+    QTest::addColumn<bool>("captured");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("both modes: Mode Trad wins") << true << true << QStringLiteral("Une phrase complète.")
+                                                << QStringLiteral("20 caractères capturés") << true << false;
+    QTest::newRow("Mode Vadel pre-check passes") << false << true << QStringLiteral("Une phrase complète.") << QString()
+                                                 << false << false;
+    QTest::newRow("Mode Vadel pre-check refuses") << false << true << QStringLiteral("Une phrase sans fin")
+                                                  << QStringLiteral("Mode Vadel") << false << true;
+    QTest::newRow("Mode Vadel quasi-empty text is titled Mode Trad")
+        << false << true << QStringLiteral("Cinq.") << QStringLiteral("Mode Trad") << false << false;
+    QTest::newRow("neither mode does nothing") << false << false << QStringLiteral("Une phrase complète.") << QString()
+                                               << false << false;
+}
+
+void TestApp::dispatchByMode()
+{
+    QFETCH(bool, trad);
+    QFETCH(bool, vadel);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(bool, captured);
+    QFETCH(bool, refused);
+    Fixture f;
+    TMain &m = f.main;
+    m.cbMEM_ModeTrad->setChecked(trad);
+    m.cbMEM_ModeVadel->setChecked(vadel);
+    m.captureRefused = true; // the button clears it before the pre-check
+    m.richEdBrut->setWholeText(text);
+    m.BtnCopy->click();
+    if (title.isEmpty()) {
+        QVERIFY(f.services.boxes.isEmpty());
+    } else {
+        QCOMPARE(f.services.boxes.size(), 1);
+        QCOMPARE(f.services.boxes.at(0).title, title);
+    }
+    QCOMPARE(m.richEdBrut->wholeText().isEmpty(), captured);
+    if (vadel && !trad && text.size() >= 10)
+        QCOMPARE(m.captureRefused, refused);
+}
+
+void TestApp::pasteAndUndo()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.edtFontSize->setText(QStringLiteral("15"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Première traduction.\r\n"));
+    m.BtnPasteTrad->click();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Seconde\u00A0!"));
+    m.BtnPasteTrad->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Première traduction.\r\nSeconde\u00A0!"));
+    QCOMPARE(m.richEdTrad->font().pointSize(), 15);
+    QCOMPARE(m.richEdTrad->font().family(), m.EdtFontName->currentText());
+    QCOMPARE(m.richEdTrad->textCursor().position(), m.richEdTrad->document()->characterCount() - 1);
+    QCOMPARE(f.resultPanel(0), QStringLiteral("2 lignes"));
+    QCOMPARE(f.resultPanel(1), QStringLiteral("31 caractères"));
+
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Première traduction.\r\n"));
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), QString());
+    QCOMPARE(f.resultPanel(1), QStringLiteral("Nombre de caractères"));
+    QVERIFY(f.services.boxes.isEmpty());
+}
+
+void TestApp::pasteWithoutText()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdTrad->setWholeText(QStringLiteral("déjà là"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(picture);
+    m.BtnPasteTrad->click();
+    QGuiApplication::clipboard()->clear();
+    m.BtnPasteTrad->click();
+    QCOMPARE(f.services.boxes.size(), 2);
+    for (const ScriptedServices::Box &box : f.services.boxes) {
+        QCOMPARE(box.text, QStringLiteral("Le contenu de votre Presse-Papiers est vide."));
+        QCOMPARE(box.title, QStringLiteral("Mode Trad"));
+        QCOMPARE(box.icon, Icon::Information);
+    }
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("déjà là"));
+}
+
+void TestApp::resultMenuFollowsText()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.ppMenuBPopup();
+    QVERIFY(!m.Enregistrer1->isEnabled());
+    QVERIFY(!m.Annuler1->isEnabled());
+    QVERIFY(!m.Supprimertoutletexte2->isEnabled());
+    m.richEdTrad->setWholeText(QStringLiteral("x"));
+    m.ppMenuBPopup();
+    QVERIFY(m.Enregistrer1->isEnabled());
+    QVERIFY(m.Annuler1->isEnabled());
+    QVERIFY(m.Supprimertoutletexte2->isEnabled());
+
+    QGuiApplication::clipboard()->clear();
+    m.ppMenuHPopup();
+    QVERIFY(!m.itemPaste->isEnabled());
+    QVERIFY(!m.Supprimertoutletexte1->isEnabled());
+    m.richEdBrut->setWholeText(QStringLiteral("Un texte complet."));
+    m.CheckBoxCapture->setChecked(true);
+    m.BtnCopy->click(); // a capture fills the clipboard
+    m.ppMenuHPopup();
+    QVERIFY(m.itemPaste->isEnabled());
+}
+
+void TestApp::statusTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("characters");
+    QTest::newRow("empty") << QString() << QStringLiteral("Nombre de lignes") << QStringLiteral("Nombre de caractères");
+    QTest::newRow("one letter") << QStringLiteral("a") << QStringLiteral("Une ligne") << QStringLiteral("Un caractère");
+    QTest::newRow("two lines, break counts two") << QStringLiteral("ab\r\ncd") << QStringLiteral("2 lignes")
+                                                 << QStringLiteral("6 caractères");
+    QTest::newRow("final break adds no line") << QStringLiteral("abc\r\n") << QStringLiteral("Une ligne")
+                                              << QStringLiteral("5 caractères");
+    QTest::newRow("no-break space is one character") << QStringLiteral("a\u00A0!") << QStringLiteral("Une ligne")
+                                                     << QStringLiteral("3 caractères");
+}
+
+void TestApp::statusTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, lines);
+    QFETCH(QString, characters);
+    Fixture f;
+    // Go through a change first, so the empty case is a real recount.
+    f.main.richEdBrut->setWholeText(QStringLiteral("xx\r\nyy\r\nzz"));
+    f.main.richEdTrad->setWholeText(QStringLiteral("xx\r\nyy\r\nzz"));
+    f.main.richEdBrut->setWholeText(text);
+    f.main.richEdTrad->setWholeText(text);
+    QCOMPARE(f.panel(0), lines);
+    QCOMPARE(f.panel(1), characters);
+    QCOMPARE(f.resultPanel(0), lines);
+    QCOMPARE(f.resultPanel(1), characters);
+}
+
+void TestApp::wrappedLinesCount()
+{
+    Fixture f;
+    TMain &m = f.main;
+    // One paragraph about two and a half editor widths wide, of short words: three lines.
+    const auto paragraphFor = [](QWidget *editor, int viewportWidth) {
+        const QFontMetrics metrics(editor->font());
+        QString text;
+        while (metrics.horizontalAdvance(text) < viewportWidth * 5 / 2)
+            text += QStringLiteral("mot ");
+        return text.trimmed();
+    };
+    m.richEdBrut->setWholeText(paragraphFor(m.richEdBrut, m.richEdBrut->viewport()->width()));
+    m.richEdTrad->setWholeText(paragraphFor(m.richEdTrad, m.richEdTrad->viewport()->width()));
+    QCOMPARE(f.panel(0), QStringLiteral("3 lignes"));
+    QCOMPARE(f.resultPanel(0), QStringLiteral("3 lignes"));
+
+    // Typing keeps it exact.
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m.richEdBrut, QStringLiteral(" fin"));
+    QTest::keyClick(m.richEdBrut, Qt::Key_Return);
+    QTest::keyClicks(m.richEdBrut, QStringLiteral("suite"));
+    QCOMPARE(f.panel(0), QStringLiteral("4 lignes"));
+}
+
+void TestApp::countWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("words");
+    QTest::newRow("spaces around") << QStringLiteral("  un  deux ") << 2;
+    QTest::newRow("a line break does not separate") << QStringLiteral("un\r\ndeux") << 1;
+    QTest::newRow("punctuation does not separate") << QStringLiteral("un,deux") << 1;
+    QTest::newRow("tabs do not separate") << QStringLiteral("un\tdeux trois") << 2;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("only spaces") << QStringLiteral("   ") << 0;
+    QTest::newRow("a NUL character ends the text") << QStringLiteral("un deux") + QChar(0) + QStringLiteral(" trois") << 2;
+}
+
+void TestApp::countWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, words);
+    QCOMPARE(sorvane::app::countWords(text), qsizetype(words));
+}
+
+void TestApp::wordCountMessage()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.Compterlesmots1->trigger();
+    m.richEdBrut->setWholeText(QStringLiteral("  un  deux "));
+    m.richEdTrad->setWholeText(QStringLiteral("one"));
+    m.Compterlesmots1->trigger();
+    QCOMPARE(f.services.boxes.size(), 2);
+    QCOMPARE(f.services.boxes.at(0).text,
+             QStringLiteral("Il existe 0 mot dans l'éditeur du haut. \r\n\r\nEt 0 mot dans l'éditeur du bas. "));
+    QCOMPARE(f.services.boxes.at(1).text,
+             QStringLiteral("Il existe 2 mots dans l'éditeur du haut. \r\n\r\nEt 1 mot dans l'éditeur du bas. "));
+    QCOMPARE(f.services.boxes.at(1).title, QStringLiteral("Nombre de mots"));
+    QCOMPARE(f.services.boxes.at(1).icon, Icon::Information);
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("  un  deux "));
+}
+
+void TestApp::closeConfirmation_data()
+{
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<bool>("useEscape");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Oui closes") << Button::Yes << false << true;
+    QTest::newRow("Non keeps the program") << Button::No << false << false;
+    QTest::newRow("Annuler keeps the program") << Button::Cancel << false << false;
+    QTest::newRow("Escape asks too, Annuler keeps") << Button::Cancel << true << false;
+    QTest::newRow("Escape asks too, Oui closes") << Button::Yes << true << true;
+}
+
+void TestApp::closeConfirmation()
+{
+    QFETCH(Button, answer);
+    QFETCH(bool, useEscape);
+    QFETCH(bool, closes);
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdTrad->setWholeText(QStringLiteral("reste"));
+    f.services.answer(answer);
+    if (useEscape)
+        QTest::keyClick(m.richEdBrut, Qt::Key_Escape);
+    else
+        m.btnQuit->trigger();
+    QCOMPARE(f.services.boxes.size(), 1);
+    const ScriptedServices::Box box = f.services.boxes.at(0);
+    QCOMPARE(box.text, QStringLiteral("Existe encore du texte :\r\n\r\nsouhaitez-vous vraiment quitter ?"));
+    QCOMPARE(box.title, QStringLiteral("Quitter ?"));
+    QCOMPARE(box.icon, Icon::Warning);
+    QCOMPARE(box.buttons, Buttons::YesNoCancel);
+    QCOMPARE(box.defaultButton, 1);
+    QCOMPARE(m.isVisible(), !closes);
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("reste"));
+}
+
+void TestApp::closeWithoutTextAsksNothing()
+{
+    Fixture f;
+    f.main.close();
+    QVERIFY(f.services.boxes.isEmpty());
+    QVERIFY(!f.main.isVisible());
+    QVERIFY(!QFile::exists(f.main.settingsPath()));
+}
+
+QTEST_MAIN(TestApp)
 #include "tst_app.moc"
