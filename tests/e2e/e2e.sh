@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# End-to-end run: the real executable in a real X server, driven from outside like a user
+# would, the captured block read back from the X clipboard by another process.
+set -euo pipefail
+
+exe=$(readlink -f "$1")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
+
+# A display of our own, whatever else runs on the machine.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+# Without a window manager no window gets the keyboard focus.
+openbox > "$work/wm.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+# A copy of the program in a folder of its own: no settings file is read or written.
+cp "$exe" "$work/sorvane"
+(cd "$work" && exec ./sorvane > "$work/app.log" 2>&1) &
+pids+=($!)
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown"
+xdotool windowactivate --sync "$wid" || true
+
+# Into the source editor, then type.
+xdotool mousemove --window "$wid" 300 180 click 1
+sleep 0.3
+xdotool type --delay 20 "Bonjour tout le monde. Reste"
+sleep 0.3
+
+# The capture button, just under the tool bar.
+xdotool mousemove --window "$wid" 336 76 click 1
+
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^22 caractères capturés$' | head -n1) || fail "no capture box"
+xdotool windowactivate --sync "$box" || true
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^22 caractères capturés$' > /dev/null 2>&1 || break
+  sleep 0.1
+done
+
+got=$(timeout 5 xclip -o -selection clipboard || true)
+[ "$got" = "Bonjour tout le monde." ] || fail "clipboard holds '$got'"
+
+echo "e2e: captured block read back from the X clipboard"
+echo "1 passed, 0 failed"
