@@ -6,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 
 QColor TMain::editorTextColor(QWidget *editor) const
@@ -62,9 +63,19 @@ void TMain::richEdBrutSelectionChange()
     // The source editor has one format for its whole text: its font is the selection's.
     const QFont font = richEdBrut->font();
     edtFontSize->setText(QString::number(font.pointSize()));
-    const int index = EdtFontName->findText(font.family(), Qt::MatchFixedString);
-    if (index >= 0)
-        EdtFontName->setCurrentIndex(index);
+    showFontInBox(font);
+}
+
+bool TMain::showFontInBox(const QFont &font)
+{
+    // A family that is not installed shows as the one the system draws in its place.
+    int index = EdtFontName->findText(font.family(), Qt::MatchFixedString);
+    if (index < 0)
+        index = EdtFontName->findText(QFontInfo(font).family(), Qt::MatchFixedString);
+    if (index < 0)
+        return false;
+    EdtFontName->setCurrentIndex(index);
+    return true;
 }
 
 QColor TMain::pickColor(QColor &last, const QString &title)

@@ -362,8 +362,8 @@ void TMain::wireEvents()
 
 void TMain::FormCreate()
 {
-    const int known = EdtFontName->findText(kSansSerif, Qt::MatchFixedString);
-    EdtFontName->setCurrentIndex(known >= 0 ? known : 0);
+    if (!showFontInBox(QFont(kSansSerif)))
+        EdtFontName->setCurrentIndex(0);
 
     // The system's default font size: 8 points, through a whole number of pixels at the
     // screen's resolution and back.

@@ -54,6 +54,8 @@ public:
     QColor editorTextColor(QWidget *editor) const;
     QColor editorBackColor(QWidget *editor) const;
     void setEditorColors(QWidget *editor, const QColor &text, const QColor &back);
+    /// Chooses the font's family in the font box (no change event); false when it has none.
+    bool showFontInBox(const QFont &font);
 
     /// Cleared by the capture button, raised by the pre-check when it refuses.
     bool captureRefused = false;

@@ -63,9 +63,7 @@ void TMain::INI_Read_Show()
     QFont font = richEdBrut->font();
     font.setFamily(ini.readText(kFont, QStringLiteral("Name"), kSansSerif));
     richEdBrut->setFont(font);
-    const int known = EdtFontName->findText(richEdBrut->font().family(), Qt::MatchFixedString);
-    if (known >= 0)
-        EdtFontName->setCurrentIndex(known);
+    showFontInBox(richEdBrut->font());
 
     font = richEdBrut->font();
     const int points = ini.readInt(kFont, QStringLiteral("Size"), 12);

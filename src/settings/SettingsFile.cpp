@@ -27,7 +27,9 @@ bool SettingsFile::save(const QString &path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text::encode(text, text::encodingFor(text, encoding));
-    if (file.write(bytes) != bytes.size()) {
+    // commit() does not report a failed flush of buffered bytes, and would then rename a
+    // truncated copy over the file: flush first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

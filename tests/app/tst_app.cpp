@@ -156,6 +156,8 @@ void TestApp::designValues()
     // The source editor shows its text in 8 points until a settings file or the user says otherwise.
     QCOMPARE(m.richEdBrut->font().pointSize(), 8);
     QCOMPARE(m.richEdTrad->font().pointSize(), 12);
+    // Without the design font installed, the font box shows the family drawn in its place.
+    QCOMPARE(m.EdtFontName->currentText(), QFontInfo(m.richEdBrut->font()).family());
 
     // Editor colours.
     QCOMPARE(m.editorBackColor(m.richEdBrut), QColor(0, 0, 0xA0));
