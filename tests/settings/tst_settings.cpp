@@ -1,4 +1,1241 @@
+// The settings file as the main window reads and writes it, and the preferences dialog that
+// edits the settings mirror.
+#include "app/ClickableLabel.h"
+#include "app/MainForm.h"
+#include "platform/ScriptedServices.h"
+#include "settings/UnitPreferences.h"
+#include "text/TextEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_MAIN(Placeholder)
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+// The ten controls of the settings mirror, or the same choices as the dialog shows them.
+struct Choice
+{
+    bool trad = true;
+    bool vadel = false;
+    bool standard = true;
+    bool unique = false;
+    bool fullScreen = false;
+    QString separator;
+
+    friend bool operator==(const Choice &, const Choice &) = default;
+};
+
+// Lets QCOMPARE print both sides when they differ.
+char *toString(const Choice &c)
+{
+    const QString text =
+        QStringLiteral("{trad=%1 vadel=%2 standard=%3 unique=%4 fullScreen=%5 separator=\"%6\"}")
+            .arg(int(c.trad))
+            .arg(int(c.vadel))
+            .arg(int(c.standard))
+            .arg(int(c.unique))
+            .arg(int(c.fullScreen))
+            .arg(c.separator);
+    return qstrdup(text.toUtf8().constData());
+}
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+QString tradStandard()
+{
+    return QStringLiteral("Mode Trad séparateurs standards : . ... ! ? ");
+}
+
+QString vadelStandard()
+{
+    return QStringLiteral("Mode Vadel séparateurs standards : . ... ! ? ");
+}
+
+QString tradUnique(const QString &separator)
+{
+    return QStringLiteral("Mode Trad séparateur unique : ") + separator;
+}
+
+QString vadelUnique(const QString &separator)
+{
+    return QStringLiteral("Mode Vadel séparateur unique : ") + separator;
+}
+
+Choice mirrorOf(const TMain &main)
+{
+    return {main.cbMEM_ModeTrad->isChecked(),   main.cbMEM_ModeVadel->isChecked(),
+            main.cbMEM_SeparsStd->isChecked(),  main.cbMEM_SeparUnique->isChecked(),
+            main.cbMEM_PleinEcran->isChecked(), main.lblMEM_SeparUnique->text()};
+}
+
+void setMirror(TMain &main, const Choice &c)
+{
+    main.cbMEM_ModeTrad->setChecked(c.trad);
+    main.cbMEM_ModeVadel->setChecked(c.vadel);
+    main.cbMEM_SeparsStd->setChecked(c.standard);
+    main.cbMEM_SeparUnique->setChecked(c.unique);
+    main.cbMEM_PleinEcran->setChecked(c.fullScreen);
+    main.lblMEM_SeparUnique->setText(c.separator);
+}
+
+Choice dialogOf(const TPreferences &dialog)
+{
+    return {dialog.rbModeTrad->isChecked(),   dialog.rbModeVadel->isChecked(),
+            dialog.rbSeparsStd->isChecked(),  dialog.rbSeparUnique->isChecked(),
+            dialog.cbPleinEcran->isChecked(), dialog.edtSeparUnique->text()};
+}
+
+QString iniPath(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("Sorvane.ini"));
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// The seventeen keys the window writes, as "SECTION/KEY".
+const QSet<QByteArray> &writtenKeys()
+{
+    static const QSet<QByteArray> keys = {"FONT/NAME",
+                                          "FONT/SIZE",
+                                          "BLOCK/SIZE",
+                                          "FONT/COLORT",
+                                          "BACKGROUND/COLORT",
+                                          "FONT/COLORB",
+                                          "BACKGROUND/COLORB",
+                                          "PREFERENCES/MODETRAD",
+                                          "PREFERENCES/MODEVADEL",
+                                          "PREFERENCES/FULLSCREEN",
+                                          "PREFERENCES/UNIQUECHAR",
+                                          "PREFERENCES/SEPARATORS",
+                                          "PREFERENCES/SEPARATORU",
+                                          "FONT/NAMECAPT",
+                                          "FONT/SIZECAPT",
+                                          "FONT/COLORCAPT",
+                                          "BACKGROUND/COLORCAPT"};
+    return keys;
+}
+
+struct SplitFile
+{
+    QList<QByteArray> others;   // every other line, with its own line break
+    QList<QByteArray> keyLines; // "SECTION/KEY" of each written-key line met
+};
+
+// Splits file bytes (without a BOM) into the lines of the seventeen keys and all the rest, so
+// the rest can be compared byte for byte before and after a write.
+SplitFile splitFile(const QByteArray &bytes)
+{
+    SplitFile split;
+    QByteArray section;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size())
+            next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
+        const QByteArray content = bytes.mid(start, end - start).trimmed();
+        bool written = false;
+        if (content.startsWith('[')) {
+            const qsizetype close = content.indexOf(']');
+            section = (close < 0 ? content.mid(1) : content.mid(1, close - 1)).trimmed().toUpper();
+        } else if (!content.startsWith(';') && content.contains('=')) {
+            const QByteArray name = section + '/' + content.left(content.indexOf('=')).trimmed().toUpper();
+            if (writtenKeys().contains(name)) {
+                written = true;
+                split.keyLines.append(name);
+            }
+        }
+        if (!written)
+            split.others.append(bytes.mid(start, next - start));
+        start = next;
+    }
+    return split;
+}
+
+QByteArray withoutBom(const QByteArray &bytes)
+{
+    return bytes.startsWith(kBom) ? bytes.mid(kBom.size()) : bytes;
+}
+
+struct DialogRun
+{
+    bool seen = false;
+    bool closedByAction = false;
+    bool modal = false;
+};
+
+// Runs act on the preferences dialog once it runs modally. act is meant to close it; if it
+// does not, the dialog is closed anyway so the test cannot hang, and the run says so.
+std::shared_ptr<DialogRun> whenPreferencesOpen(std::function<void(TPreferences *)> act)
+{
+    auto run = std::make_shared<DialogRun>();
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [run, act, weakPoll = std::weak_ptr<std::function<void(int)>>(poll)](int triesLeft) {
+        if (auto *dialog = qobject_cast<TPreferences *>(QApplication::activeModalWidget())) {
+            run->seen = true;
+            run->modal = dialog->isModal();
+            act(dialog);
+            run->closedByAction = !dialog->isVisible();
+            if (dialog->isVisible())
+                dialog->reject();
+            return;
+        }
+        if (triesLeft > 0) {
+            if (auto next = weakPoll.lock())
+                QTimer::singleShot(10, [next, triesLeft] { (*next)(triesLeft - 1); });
+        }
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(300); });
+    return run;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Choice)
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void restartRoundTrip_data();
+    void restartRoundTrip();
+    void emptyFileReadsDefaultsAndWritesSeventeenKeys();
+    void noFileMeansNoFile();
+    void readMirror_data();
+    void readMirror();
+    void readColours_data();
+    void readColours();
+    void readTexts_data();
+    void readTexts();
+    void otherLinesKept_data();
+    void otherLinesKept();
+    void folderInPlaceOfFile();
+    void failedRewriteLeavesFile();
+    void garbageFile();
+
+    void preferencesLoadAndStore_data();
+    void preferencesLoadAndStore();
+    void preferencesWarnings_data();
+    void preferencesWarnings();
+    void preferencesModeHidesControls();
+    void preferencesCloseWays_data();
+    void preferencesCloseWays();
+    void preferencesUniqueSeparatorCaption();
+    void captionClickOpensPreferences();
+};
+
+// ---- Settings file -----------------------------------------------------------------------------
+
+void SettingsTest::restartRoundTrip_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("controlsVisible");
+    QTest::addColumn<bool>("bom");
+
+    QTest::newRow("vadel, unique arrow needs utf-8") << Choice{.trad = false,
+                                                               .vadel = true,
+                                                               .standard = false,
+                                                               .unique = true,
+                                                               .fullScreen = false,
+                                                               .separator = QStringLiteral("→")}
+                                                     << vadelUnique(QStringLiteral("→")) << false << true;
+    QTest::newRow("trad, standard, windows-1252 separator") << Choice{.trad = true,
+                                                                      .vadel = false,
+                                                                      .standard = true,
+                                                                      .unique = false,
+                                                                      .fullScreen = true,
+                                                                      .separator = QStringLiteral("§")}
+                                                            << tradStandard() << true << false;
+}
+
+void SettingsTest::restartRoundTrip()
+{
+    QFETCH(Choice, choice);
+    QFETCH(QString, caption);
+    QFETCH(bool, controlsVisible);
+    QFETCH(bool, bom);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(iniPath(dir), QByteArray()));
+    platform::ScriptedServices services;
+
+    const QColor sourceText(1, 2, 3);
+    const QColor sourceBack(40, 50, 60);
+    const QColor resultText(200, 100, 7);
+    const QColor resultBack(9, 250, 128);
+    QString family;
+    {
+        TMain main(dir.path());
+        QCOMPARE(Main, &main);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        // A family other than the current one, whose name finds its own entry again.
+        for (int i = 0; i < main.EdtFontName->count() && family.isEmpty(); ++i) {
+            const QString name = main.EdtFontName->itemText(i);
+            if (i != main.EdtFontName->currentIndex() &&
+                main.EdtFontName->findText(name, Qt::MatchFixedString) == i) {
+                main.EdtFontName->setCurrentIndex(i);
+                main.EdtFontNameChange();
+                family = name;
+            }
+        }
+        QVERIFY2(!family.isEmpty(), "the font box needs a second family");
+
+        main.edtFontSize->setText(QStringLiteral("17"));
+        main.EdtNbrChars->setText(QStringLiteral("1234"));
+        main.setEditorColors(main.richEdBrut, sourceText, sourceBack);
+        main.setEditorColors(main.richEdTrad, resultText, resultBack);
+        setMirror(main, choice);
+        main.edtMEM_NameFont->setText(QStringLiteral("Nimbus Mono"));
+        main.edtMEM_FontSize->setText(QStringLiteral("31"));
+        main.edtMEM_ColorFont->setText(QStringLiteral("$00123456"));
+        main.edtMEM_ColorBack->setText(QStringLiteral("$00ABCDEF"));
+        QVERIFY(main.close());
+    }
+    QVERIFY(services.boxes.isEmpty());
+    QCOMPARE(readFile(iniPath(dir)).startsWith(kBom), bom);
+
+    TMain again(dir.path());
+    QCOMPARE(Main, &again);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+
+    QCOMPARE(again.EdtFontName->currentText(), family);
+    QCOMPARE(again.richEdBrut->font().family(), family);
+    QCOMPARE(again.edtFontSize->text(), QStringLiteral("17"));
+    QCOMPARE(again.richEdBrut->font().pointSize(), 17);
+    QCOMPARE(again.richEdTrad->font().pointSize(), 17);
+    QCOMPARE(again.EdtNbrChars->text(), QStringLiteral("1234"));
+    QCOMPARE(again.editorTextColor(again.richEdBrut), sourceText);
+    QCOMPARE(again.editorBackColor(again.richEdBrut), sourceBack);
+    QCOMPARE(again.editorTextColor(again.richEdTrad), resultText);
+    QCOMPARE(again.editorBackColor(again.richEdTrad), resultBack);
+    QCOMPARE(mirrorOf(again), choice);
+    QCOMPARE(again.edtMEM_NameFont->text(), QStringLiteral("Nimbus Mono"));
+    QCOMPARE(again.edtMEM_FontSize->text(), QStringLiteral("31"));
+    QCOMPARE(again.edtMEM_ColorFont->text(), QStringLiteral("$00123456"));
+    QCOMPARE(again.edtMEM_ColorBack->text(), QStringLiteral("$00ABCDEF"));
+    QCOMPARE(again.lblChoixMode->text(), caption);
+    QCOMPARE(again.modeControlsVisible(), controlsVisible);
+    QVERIFY(services.boxes.isEmpty());
+}
+
+void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(iniPath(dir), QByteArray()));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    const Choice defaults{.trad = true,
+                          .vadel = false,
+                          .standard = true,
+                          .unique = true,
+                          .fullScreen = true,
+                          .separator = QStringLiteral("#")};
+    QCOMPARE(mirrorOf(main), defaults);
+    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("23"));
+    QCOMPARE(main.edtMEM_ColorFont->text(), QStringLiteral("$00FF75BA"));
+    QCOMPARE(main.edtMEM_ColorBack->text(), QStringLiteral("$00000040"));
+    QCOMPARE(main.lblChoixMode->text(), tradStandard());
+    QVERIFY(main.modeControlsVisible());
+
+    const QByteArray name = main.EdtFontName->currentText().toLatin1();
+    QVERIFY(main.close());
+    QVERIFY(services.boxes.isEmpty());
+
+    const QByteArray expected = "[FONT]\r\n"
+                                "Name=" +
+                                name +
+                                "\r\n"
+                                "Size=12\r\n"
+                                "ColorT=65535\r\n"
+                                "ColorB=16777215\r\n"
+                                "NameCapt=MS Sans Serif\r\n"
+                                "SizeCapt=23\r\n"
+                                "ColorCapt=$00FF75BA\r\n"
+                                "[BLOCK]\r\n"
+                                "Size=500\r\n"
+                                "[BACKGROUND]\r\n"
+                                "ColorT=10485760\r\n"
+                                "ColorB=19018\r\n"
+                                "ColorCapt=$00000040\r\n"
+                                "[PREFERENCES]\r\n"
+                                "ModeTrad=1\r\n"
+                                "ModeVadel=0\r\n"
+                                "FullScreen=1\r\n"
+                                "UniqueChar=#\r\n"
+                                "SeparatorS=1\r\n"
+                                "SeparatorU=1\r\n";
+    QCOMPARE(readFile(iniPath(dir)), expected);
+}
+
+void SettingsTest::noFileMeansNoFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    // The design values, untouched by any file default.
+    QCOMPARE(mirrorOf(main), Choice{});
+    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
+    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("12"));
+    QCOMPARE(main.edtMEM_ColorFont->text(), QStringLiteral("$00A00000"));
+    QCOMPARE(main.edtMEM_ColorBack->text(), QStringLiteral("$00FFC4C4"));
+    QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
+    QVERIFY(main.modeControlsVisible());
+
+    // A changed setting is still not a reason to create the file.
+    main.lblMEM_SeparUnique->setText(QStringLiteral("*"));
+    QVERIFY(main.close());
+    QVERIFY(!main.isVisible());
+    QVERIFY(services.boxes.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void SettingsTest::readMirror_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Choice>("mirror");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("controlsVisible");
+
+    const Choice defaults{.trad = true,
+                          .vadel = false,
+                          .standard = true,
+                          .unique = true,
+                          .fullScreen = true,
+                          .separator = QStringLiteral("#")};
+    const auto with = [&defaults](const std::function<void(Choice &)> &change) {
+        Choice c = defaults;
+        change(c);
+        return c;
+    };
+
+    QTest::newRow("empty file gives defaults") << QByteArray() << defaults << tradStandard() << true;
+    QTest::newRow("vadel with unique separator")
+        << QByteArray("[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=1\r\nFullScreen=0\r\nUniqueChar=*\r\n"
+                      "SeparatorS=0\r\nSeparatorU=1\r\n")
+        << Choice{.trad = false,
+                  .vadel = true,
+                  .standard = false,
+                  .unique = true,
+                  .fullScreen = false,
+                  .separator = QStringLiteral("*")}
+        << vadelUnique(QStringLiteral("*")) << false;
+    QTest::newRow("both modes: vadel caption wins")
+        << QByteArray("[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=1\r\n")
+        << with([](Choice &c) { c.vadel = true; }) << vadelStandard() << false;
+    QTest::newRow("neither mode: caption stays")
+        << QByteArray("[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=0\r\n")
+        << with([](Choice &c) { c.trad = false; }) << QStringLiteral("Mode") << true;
+    QTest::newRow("trad with unique separator")
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=!\r\n") << with([](Choice &c) {
+               c.standard = false;
+               c.separator = QStringLiteral("!");
+           })
+        << tradUnique(QStringLiteral("!")) << true;
+    QTest::newRow("flag 2 counts as set")
+        << QByteArray("[PREFERENCES]\r\nModeVadel=2\r\n") << with([](Choice &c) { c.vadel = true; })
+        << vadelStandard() << false;
+    QTest::newRow("empty flags give defaults")
+        << QByteArray(
+               "[PREFERENCES]\r\nModeTrad=\r\nModeVadel=\r\nFullScreen=\r\nSeparatorS=\r\nSeparatorU=\r\n")
+        << defaults << tradStandard() << true;
+    QTest::newRow("words give defaults")
+        << QByteArray("[PREFERENCES]\r\nModeTrad=abc\r\nModeVadel=yes\r\nFullScreen=abc\r\nSeparatorS=x\r\n"
+                      "SeparatorU=no\r\n")
+        << defaults << tradStandard() << true;
+    QTest::newRow("hexadecimal flags")
+        << QByteArray("[PREFERENCES]\r\nModeTrad=0x0\r\nModeVadel=0X1\r\nFullScreen=$0\r\nSeparatorS=$00\r\n"
+                      "SeparatorU=0x0\r\n")
+        << Choice{.trad = false,
+                  .vadel = true,
+                  .standard = false,
+                  .unique = false,
+                  .fullScreen = false,
+                  .separator = QStringLiteral("#")}
+        << vadelUnique(QStringLiteral("#")) << false;
+    QTest::newRow("present but empty separator stays empty")
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\r\n") << with([](Choice &c) {
+               c.standard = false;
+               c.separator.clear();
+           })
+        << tradUnique(QString()) << true;
+    QTest::newRow("windows-1252 separator byte")
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\x80\r\n") << with([](Choice &c) {
+               c.standard = false;
+               c.separator = QStringLiteral("€");
+           })
+        << tradUnique(QStringLiteral("€")) << true;
+    QTest::newRow("utf-8 separator without bom")
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\xE2\x86\x92\r\n") << with([](Choice &c) {
+               c.standard = false;
+               c.separator = QStringLiteral("→");
+           })
+        << tradUnique(QStringLiteral("→")) << true;
+    QTest::newRow("utf-8 separator with bom")
+        << QByteArray("\xEF\xBB\xBF[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\xC2\xA7\r\n")
+        << with([](Choice &c) {
+               c.standard = false;
+               c.separator = QStringLiteral("§");
+           })
+        << tradUnique(QStringLiteral("§")) << true;
+}
+
+void SettingsTest::readMirror()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(Choice, mirror);
+    QFETCH(QString, caption);
+    QFETCH(bool, controlsVisible);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(iniPath(dir), ini));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QCOMPARE(mirrorOf(main), mirror);
+    QCOMPARE(main.lblChoixMode->text(), caption);
+    QCOMPARE(main.modeControlsVisible(), controlsVisible);
+    // Each of the four answers for itself.
+    QCOMPARE(main.btnURL->isVisible(), controlsVisible);
+    QCOMPARE(main.separ12->isVisible(), controlsVisible);
+    QCOMPARE(main.BtnPasteTrad->isVisible(), controlsVisible);
+    QCOMPARE(main.CheckBoxCapture->isVisible(), controlsVisible);
+    QVERIFY(services.boxes.isEmpty());
+}
+
+void SettingsTest::readColours_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QColor>("sourceText");
+    QTest::addColumn<QColor>("sourceBack");
+    QTest::addColumn<QColor>("resultText");
+    QTest::addColumn<QColor>("resultBack");
+
+    const QColor yellow(255, 255, 0);  // 65535
+    const QColor darkBlue(0, 0, 160);  // 10485760
+    const QColor white(255, 255, 255); // 16777215
+    const QColor olive(74, 74, 0);     // 19018
+
+    QTest::newRow("missing keys give defaults")
+        << QByteArray("[FONT]\r\n") << yellow << darkBlue << white << olive;
+    QTest::newRow("decimal numbers are blue green red")
+        << QByteArray(
+               "[FONT]\r\nColorT=255\r\nColorB=16711680\r\n[BACKGROUND]\r\nColorT=65280\r\nColorB=0\r\n")
+        << QColor(255, 0, 0) << QColor(0, 255, 0) << QColor(0, 0, 255) << QColor(0, 0, 0);
+    QTest::newRow("hexadecimal prefixes")
+        << QByteArray("[FONT]\r\nColorT=0xFF\r\nColorB=$FF0000\r\n[BACKGROUND]\r\nColorT=0XFF00\r\nColorB=$"
+                      "00808080\r\n")
+        << QColor(255, 0, 0) << QColor(0, 255, 0) << QColor(0, 0, 255) << QColor(128, 128, 128);
+    QTest::newRow("words give defaults")
+        << QByteArray("[FONT]\r\nColorT=abc\r\nColorB=12z\r\n[BACKGROUND]\r\nColorT=red\r\nColorB=0x\r\n")
+        << yellow << darkBlue << white << olive;
+    QTest::newRow("empty values give defaults")
+        << QByteArray("[FONT]\r\nColorT=\r\nColorB=\r\n[BACKGROUND]\r\nColorT=\r\nColorB=\r\n") << yellow
+        << darkBlue << white << olive;
+}
+
+void SettingsTest::readColours()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QColor, sourceText);
+    QFETCH(QColor, sourceBack);
+    QFETCH(QColor, resultText);
+    QFETCH(QColor, resultBack);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(iniPath(dir), ini));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    // Something else first, so a read that leaves the colours alone shows.
+    main.setEditorColors(main.richEdBrut, QColor(7, 7, 7), QColor(8, 8, 8));
+    main.setEditorColors(main.richEdTrad, QColor(9, 9, 9), QColor(10, 10, 10));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QCOMPARE(main.editorTextColor(main.richEdBrut), sourceText);
+    QCOMPARE(main.editorBackColor(main.richEdBrut), sourceBack);
+    QCOMPARE(main.editorTextColor(main.richEdTrad), resultText);
+    QCOMPARE(main.editorBackColor(main.richEdTrad), resultBack);
+}
+
+void SettingsTest::readTexts_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("blockSize");
+    QTest::addColumn<QString>("nameCapt");
+    QTest::addColumn<QString>("sizeCapt");
+    QTest::addColumn<QString>("colorCapt");
+    QTest::addColumn<QString>("backCapt");
+
+    QTest::newRow("missing keys give defaults")
+        << QByteArray("[BLOCK]\r\n") << QStringLiteral("MS Sans Serif") << 12 << QStringLiteral("500")
+        << QStringLiteral("MS Sans Serif") << QStringLiteral("23") << QStringLiteral("$00FF75BA")
+        << QStringLiteral("$00000040");
+    QTest::newRow("values as written")
+        << QByteArray("[FONT]\r\nName=Nimbus Sans\r\nSize=20\r\nNameCapt=Courier\r\nSizeCapt=40\r\n"
+                      "ColorCapt=$00010203\r\n[BLOCK]\r\nSize=750\r\n[BACKGROUND]\r\nColorCapt=$00040506\r\n")
+        << QStringLiteral("Nimbus Sans") << 20 << QStringLiteral("750") << QStringLiteral("Courier")
+        << QStringLiteral("40") << QStringLiteral("$00010203") << QStringLiteral("$00040506");
+    QTest::newRow("hexadecimal font size")
+        << QByteArray("[FONT]\r\nSize=0x10\r\n") << QStringLiteral("MS Sans Serif") << 16
+        << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040");
+    QTest::newRow("word font size gives 12")
+        << QByteArray("[FONT]\r\nSize=big\r\n") << QStringLiteral("MS Sans Serif") << 12
+        << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040");
+}
+
+void SettingsTest::readTexts()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(QString, blockSize);
+    QFETCH(QString, nameCapt);
+    QFETCH(QString, sizeCapt);
+    QFETCH(QString, colorCapt);
+    QFETCH(QString, backCapt);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(iniPath(dir), ini));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QCOMPARE(main.richEdBrut->font().family(), family);
+    QCOMPARE(main.richEdBrut->font().pointSize(), points);
+    QCOMPARE(main.edtFontSize->text(), QString::number(points));
+    // The size field's own handler passes the size on to the result editor.
+    QCOMPARE(main.richEdTrad->font().pointSize(), points);
+    QCOMPARE(main.EdtNbrChars->text(), blockSize);
+    QCOMPARE(main.edtMEM_NameFont->text(), nameCapt);
+    QCOMPARE(main.edtMEM_FontSize->text(), sizeCapt);
+    QCOMPARE(main.edtMEM_ColorFont->text(), colorCapt);
+    QCOMPARE(main.edtMEM_ColorBack->text(), backCapt);
+    if (main.EdtFontName->findText(family, Qt::MatchFixedString) >= 0)
+        QCOMPARE(main.EdtFontName->currentText().toLower(), family.toLower());
+    QVERIFY(services.boxes.isEmpty());
+}
+
+void SettingsTest::otherLinesKept_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("separator"); // put in the mirror before closing; null leaves it
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<QList<QByteArray>>("otherLines"); // the lines kept, then the headers added
+
+    const QByteArray windows1252 = "; R\xE9glages \x80 \xE0 la main\r\n"
+                                   "\r\n"
+                                   "[FONT]\r\n"
+                                   "; garder ce commentaire\r\n"
+                                   "Name=Nimbus Sans\r\n"
+                                   "\r\n"
+                                   "[AUTRE]\r\n"
+                                   "Cl\xE9=valeur ; \xE9t\xE9\r\n"
+                                   "  indent\xE9 sans signe\r\n"
+                                   "\r\n"
+                                   "[PREFERENCES]\r\n"
+                                   "Perso=1\r\n"
+                                   "ModeTrad=1\r\n"
+                                   "\r\n";
+    QByteArray utf8 = windows1252;
+    utf8.replace("\xE9", "\xC3\xA9").replace("\xE0", "\xC3\xA0").replace("\x80", "\xE2\x82\xAC");
+    QByteArray lineFeeds = windows1252;
+    lineFeeds.replace("\r\n", "\n");
+    // Sections the file lacks are added at its end.
+    const QList<QByteArray> added = {"[BLOCK]\r\n", "[BACKGROUND]\r\n"};
+
+    QTest::newRow("windows-1252 stays windows-1252")
+        << windows1252 << QString() << false << splitFile(windows1252).others + added;
+    QTest::newRow("utf-8 without bom stays so")
+        << utf8 << QString() << false << splitFile(utf8).others + added;
+    QTest::newRow("utf-8 with bom keeps its bom")
+        << kBom + utf8 << QString() << true << splitFile(utf8).others + added;
+    QTest::newRow("line feeds kept") << lineFeeds << QString() << false
+                                     << splitFile(lineFeeds).others + added;
+    QTest::newRow("arrow turns windows-1252 into utf-8 with bom")
+        << windows1252 << QStringLiteral("→") << true << splitFile(utf8).others + added;
+}
+
+void SettingsTest::otherLinesKept()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, separator);
+    QFETCH(bool, bom);
+    QFETCH(QList<QByteArray>, otherLines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(iniPath(dir), original));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    if (!separator.isNull())
+        main.lblMEM_SeparUnique->setText(separator);
+    QVERIFY(main.close());
+    QVERIFY(services.boxes.isEmpty());
+
+    const QByteArray written = readFile(iniPath(dir));
+    QCOMPARE(written.startsWith(kBom), bom);
+    const SplitFile split = splitFile(withoutBom(written));
+    QCOMPARE(split.others, otherLines);
+    // Every key once: replaced where it stood, added where it was missing.
+    QCOMPARE(split.keyLines.size(), writtenKeys().size());
+    QCOMPARE(QSet<QByteArray>(split.keyLines.cbegin(), split.keyLines.cend()), writtenKeys());
+    if (!separator.isNull())
+        QVERIFY(written.contains("\r\nUniqueChar=" + separator.toUtf8() + "\r\n"));
+}
+
+void SettingsTest::folderInPlaceOfFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Sorvane.ini")));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    // Nothing read: the design values stay.
+    QCOMPARE(mirrorOf(main), Choice{});
+    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
+    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("12"));
+
+    QVERIFY(main.close());
+    QVERIFY(!main.isVisible());
+    QCOMPARE(services.boxes.size(), qsizetype(1));
+    QCOMPARE(services.boxes.first().text,
+             QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(iniPath(dir)));
+    QVERIFY(QFileInfo(iniPath(dir)).isDir());
+    QCOMPARE(QDir(iniPath(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void SettingsTest::failedRewriteLeavesFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray original = "; mine\r\n[FONT]\r\nName=Nimbus Sans\r\n[PREFERENCES]\r\nUniqueChar=%\r\n";
+    QVERIFY(writeFile(iniPath(dir), original));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.lblMEM_SeparUnique->setText(QStringLiteral("@"));
+
+    // Root ignores file modes, but not the file-size limit: no file can grow past 16 bytes.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const bool lowered = setrlimit(RLIMIT_FSIZE, &low) == 0;
+    const bool closed = main.close();
+    const bool restored = setrlimit(RLIMIT_FSIZE, &saved) == 0;
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(lowered);
+    QVERIFY(restored);
+    QVERIFY(closed);
+    QVERIFY(!main.isVisible());
+    QCOMPARE(services.boxes.size(), qsizetype(1));
+    QCOMPARE(services.boxes.first().text,
+             QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(iniPath(dir)));
+    QCOMPARE(readFile(iniPath(dir)), original);
+    // No half-written copy left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Sorvane.ini")});
+}
+
+void SettingsTest::garbageFile()
+{
+    QByteArray garbage;
+    for (int round = 0; round < 2; ++round) {
+        for (int b = 0; b < 256; ++b)
+            garbage.append(char(b));
+    }
+    garbage.append("\r\n\0\0\0\r\n", 7);
+    garbage.append("[FONT]\r\n");
+    // A 10 MB line of binary bytes inside a real section, without '=' or a line break.
+    quint32 seed = 12345;
+    QByteArray line(10 * 1024 * 1024, Qt::Uninitialized);
+    for (char &c : line) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+        if (c == '\r' || c == '\n' || c == '=')
+            c = '\0';
+    }
+    line[0] = 'G';
+    garbage.append(line);
+    garbage.append("\r\n\xFF\xFE\0\x81\x8D\x8F\x90\x9D\r\n", 12);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(iniPath(dir), garbage));
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QCOMPARE(mirrorOf(main), (Choice{.trad = true,
+                                     .vadel = false,
+                                     .standard = true,
+                                     .unique = true,
+                                     .fullScreen = true,
+                                     .separator = QStringLiteral("#")}));
+    QCOMPARE(main.lblChoixMode->text(), tradStandard());
+    QCOMPARE(main.editorTextColor(main.richEdBrut), QColor(255, 255, 0));
+    QCOMPARE(main.editorBackColor(main.richEdTrad), QColor(74, 74, 0));
+    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("23"));
+    QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
+
+    QVERIFY(main.close());
+    QVERIFY(services.boxes.isEmpty());
+    const QByteArray written = readFile(iniPath(dir));
+    QVERIFY(!written.startsWith(kBom));
+    const SplitFile split = splitFile(written);
+    QCOMPARE(split.keyLines.size(), writtenKeys().size());
+    // The junk kept line for line, then the sections the file lacked, at its end.
+    const QList<QByteArray> expectedOthers =
+        splitFile(garbage).others + QList<QByteArray>{"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[PREFERENCES]\r\n"};
+    // QVERIFY, not QCOMPARE: a failing comparison of ten megabytes would flood the log.
+    QVERIFY(split.others == expectedOthers);
+}
+
+// ---- Preferences dialog ------------------------------------------------------------------------
+
+void SettingsTest::preferencesLoadAndStore_data()
+{
+    QTest::addColumn<Choice>("before");
+    QTest::addColumn<Choice>("shown");
+    QTest::addColumn<Choice>("after");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("controlsVisible");
+
+    const Choice tradStd{.trad = true,
+                         .vadel = false,
+                         .standard = true,
+                         .unique = false,
+                         .fullScreen = false,
+                         .separator = QStringLiteral("#")};
+    const Choice vadelUniqueFull{.trad = false,
+                                 .vadel = true,
+                                 .standard = false,
+                                 .unique = true,
+                                 .fullScreen = true,
+                                 .separator = QStringLiteral("*")};
+    const auto with = [](Choice c, const std::function<void(Choice &)> &change) {
+        change(c);
+        return c;
+    };
+
+    QTest::newRow("trad standard unchanged") << tradStd << tradStd << tradStd << tradStandard() << true;
+    QTest::newRow("vadel unique full screen unchanged")
+        << vadelUniqueFull << vadelUniqueFull << vadelUniqueFull << vadelUnique(QStringLiteral("*")) << false;
+    {
+        const Choice before = with(tradStd, [](Choice &c) {
+            c.standard = false;
+            c.unique = true;
+            c.separator.clear();
+        });
+        QTest::newRow("empty separator becomes #")
+            << before << before << with(before, [](Choice &c) { c.separator = QStringLiteral("#"); })
+            << tradUnique(QStringLiteral("#")) << true;
+    }
+    {
+        const Choice before = with(tradStd, [](Choice &c) {
+            c.separator = QStringLiteral("a b");
+            c.standard = false;
+            c.unique = true;
+        });
+        QTest::newRow("separator with a space becomes #")
+            << before << before << with(before, [](Choice &c) { c.separator = QStringLiteral("#"); })
+            << tradUnique(QStringLiteral("#")) << true;
+    }
+    {
+        const Choice before = with(tradStd, [](Choice &c) {
+            c.unique = true;
+            c.separator = QStringLiteral("!");
+        });
+        const Choice uniqueOnly = with(before, [](Choice &c) { c.standard = false; });
+        QTest::newRow("both separators become unique only")
+            << before << uniqueOnly << uniqueOnly << tradUnique(QStringLiteral("!")) << true;
+    }
+    {
+        const Choice before = with(tradStd, [](Choice &c) { c.trad = false; });
+        const Choice vadel = with(before, [](Choice &c) { c.vadel = true; });
+        QTest::newRow("neither mode becomes vadel") << before << vadel << vadel << vadelStandard() << false;
+    }
+    {
+        const Choice before = with(vadelUniqueFull, [](Choice &c) { c.trad = true; });
+        const Choice trad = with(before, [](Choice &c) { c.vadel = false; });
+        QTest::newRow("both modes become trad")
+            << before << trad << trad << tradUnique(QStringLiteral("*")) << true;
+    }
+    {
+        const Choice before = with(vadelUniqueFull, [](Choice &c) {
+            c.unique = false;
+            c.separator = QStringLiteral("%");
+        });
+        QTest::newRow("neither separator stays clear, unique caption")
+            << before << before << before << vadelUnique(QStringLiteral("%")) << false;
+    }
+}
+
+void SettingsTest::preferencesLoadAndStore()
+{
+    QFETCH(Choice, before);
+    QFETCH(Choice, shown);
+    QFETCH(Choice, after);
+    QFETCH(QString, caption);
+    QFETCH(bool, controlsVisible);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    setMirror(main, before);
+    // The opposite of what closing must leave, so a missed update shows.
+    main.setModeControlsVisible(!controlsVisible);
+
+    Choice seen;
+    QString fieldAfterClose;
+    const auto run = whenPreferencesOpen([&](TPreferences *dialog) {
+        seen = dialogOf(*dialog);
+        dialog->btnOK->click();
+        fieldAfterClose = dialog->edtSeparUnique->text();
+    });
+    main.PreferencesClick();
+
+    QVERIFY(run->seen);
+    QVERIFY(run->modal);
+    QVERIFY(run->closedByAction);
+    QCOMPARE(seen, shown);
+    QCOMPARE(mirrorOf(main), after);
+    QCOMPARE(fieldAfterClose, after.separator);
+    QCOMPARE(main.lblChoixMode->text(), caption);
+    QCOMPARE(main.modeControlsVisible(), controlsVisible);
+    QCOMPARE(main.BtnPasteTrad->isHidden(), !controlsVisible);
+    QCOMPARE(main.CheckBoxCapture->isHidden(), !controlsVisible);
+}
+
+void SettingsTest::preferencesWarnings_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("title"); // empty: no warning
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+
+    const QString spaceTitle = QStringLiteral("Caractère non conforme");
+    const QString spaceText = QStringLiteral("Ce caractère espace n'est pas permis ici !");
+    QTest::newRow("a space alone") << QStringLiteral(" ") << spaceTitle << spaceText << QStringLiteral("#");
+    QTest::newRow("a space among others")
+        << QStringLiteral("a b") << spaceTitle << spaceText << QStringLiteral("#");
+    QTest::newRow("empty field") << QString() << QStringLiteral("Champ vide")
+                                 << QStringLiteral("Ce champ ne peut être vide !") << QStringLiteral("#");
+    QTest::newRow("one character is fine")
+        << QStringLiteral("§") << QString() << QString() << QStringLiteral("§");
+}
+
+void SettingsTest::preferencesWarnings()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    setMirror(main, Choice{.trad = true,
+                           .vadel = false,
+                           .standard = false,
+                           .unique = true,
+                           .fullScreen = false,
+                           .separator = QStringLiteral("x")});
+
+    qsizetype boxesBefore = -1;
+    QList<platform::ScriptedServices::Box> warnings;
+    bool ownedByDialog = true;
+    QString fieldAfterClose;
+    const auto run = whenPreferencesOpen([&](TPreferences *dialog) {
+        boxesBefore = services.boxes.size();
+        dialog->edtSeparUnique->setText(typed);
+        warnings = services.boxes.mid(boxesBefore);
+        for (const auto &box : std::as_const(warnings))
+            ownedByDialog = ownedByDialog && box.owner == dialog;
+        dialog->btnOK->click();
+        fieldAfterClose = dialog->edtSeparUnique->text();
+    });
+    main.PreferencesClick();
+
+    QVERIFY(run->seen);
+    QVERIFY(run->closedByAction);
+    QCOMPARE(boxesBefore, qsizetype(0)); // loading "x" warns of nothing
+    if (title.isEmpty()) {
+        QVERIFY(warnings.isEmpty());
+    } else {
+        QCOMPARE(warnings.size(), qsizetype(1));
+        QCOMPARE(warnings.first().title, title);
+        QCOMPARE(warnings.first().text, text);
+        QCOMPARE(warnings.first().icon, platform::Icon::Warning);
+        QVERIFY(ownedByDialog);
+    }
+    // Closing stores a usable separator without a further warning.
+    QCOMPARE(services.boxes.size(), warnings.size());
+    QCOMPARE(fieldAfterClose, stored);
+    QCOMPARE(main.lblMEM_SeparUnique->text(), stored);
+    QCOMPARE(main.lblChoixMode->text(), tradUnique(stored));
+}
+
+void SettingsTest::preferencesModeHidesControls()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.modeControlsVisible());
+
+    auto run = whenPreferencesOpen([](TPreferences *dialog) {
+        dialog->rbModeVadel->click();
+        dialog->btnOK->click();
+    });
+    main.PreferencesClick();
+    QVERIFY(run->closedByAction);
+    QVERIFY(!main.cbMEM_ModeTrad->isChecked());
+    QVERIFY(main.cbMEM_ModeVadel->isChecked());
+    QVERIFY(!main.btnURL->isVisible());
+    QVERIFY(!main.separ12->isVisible());
+    QVERIFY(main.BtnPasteTrad->isHidden());
+    QVERIFY(main.CheckBoxCapture->isHidden());
+    QVERIFY(!main.modeControlsVisible());
+    QCOMPARE(main.lblChoixMode->text(), vadelStandard());
+
+    bool vadelShown = false;
+    run = whenPreferencesOpen([&vadelShown](TPreferences *dialog) {
+        vadelShown = dialog->rbModeVadel->isChecked() && !dialog->rbModeTrad->isChecked();
+        dialog->rbModeTrad->click();
+        dialog->btnOK->click();
+    });
+    main.PreferencesClick();
+    QVERIFY(run->closedByAction);
+    QVERIFY(vadelShown);
+    QVERIFY(main.cbMEM_ModeTrad->isChecked());
+    QVERIFY(!main.cbMEM_ModeVadel->isChecked());
+    QVERIFY(main.btnURL->isVisible());
+    QVERIFY(main.separ12->isVisible());
+    QVERIFY(main.BtnPasteTrad->isVisible());
+    QVERIFY(main.CheckBoxCapture->isVisible());
+    QVERIFY(main.modeControlsVisible());
+    QCOMPARE(main.lblChoixMode->text(), tradStandard());
+}
+
+enum class CloseWay
+{
+    OkButton,
+    EnterKey,
+    EscapeKey,
+    CloseBox,
+    CloseCall
+};
+Q_DECLARE_METATYPE(CloseWay)
+
+void SettingsTest::preferencesCloseWays_data()
+{
+    QTest::addColumn<CloseWay>("way");
+    QTest::newRow("OK button") << CloseWay::OkButton;
+    QTest::newRow("Enter key") << CloseWay::EnterKey;
+    QTest::newRow("Escape key") << CloseWay::EscapeKey;
+    QTest::newRow("close box") << CloseWay::CloseBox;
+    QTest::newRow("close()") << CloseWay::CloseCall;
+}
+
+void SettingsTest::preferencesCloseWays()
+{
+    QFETCH(CloseWay, way);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(mirrorOf(main), Choice{});
+
+    const auto run = whenPreferencesOpen([way](TPreferences *dialog) {
+        // Every choice away from the design values.
+        dialog->rbModeVadel->click();
+        dialog->rbSeparUnique->click();
+        dialog->edtSeparUnique->setText(QStringLiteral("@"));
+        dialog->cbPleinEcran->click();
+        switch (way) {
+        case CloseWay::OkButton:
+            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+            break;
+        case CloseWay::EnterKey:
+            QTest::keyClick(dialog, Qt::Key_Return);
+            break;
+        case CloseWay::EscapeKey:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case CloseWay::CloseBox:
+            dialog->windowHandle()->close();
+            break;
+        case CloseWay::CloseCall:
+            dialog->close();
+            break;
+        }
+    });
+    main.PreferencesClick();
+
+    QVERIFY(run->seen);
+    QVERIFY(run->closedByAction);
+    QCOMPARE(mirrorOf(main), (Choice{.trad = false,
+                                     .vadel = true,
+                                     .standard = false,
+                                     .unique = true,
+                                     .fullScreen = true,
+                                     .separator = QStringLiteral("@")}));
+    QCOMPARE(main.lblChoixMode->text(), vadelUnique(QStringLiteral("@")));
+    QVERIFY(!main.modeControlsVisible());
+    QVERIFY(services.boxes.isEmpty());
+}
+
+void SettingsTest::preferencesUniqueSeparatorCaption()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    setMirror(main, Choice{.trad = false,
+                           .vadel = true,
+                           .standard = true,
+                           .unique = false,
+                           .fullScreen = false,
+                           .separator = QStringLiteral("#")});
+
+    const auto run = whenPreferencesOpen([](TPreferences *dialog) {
+        dialog->rbModeTrad->click();
+        dialog->rbSeparUnique->click();
+        dialog->edtSeparUnique->setText(QStringLiteral("§"));
+        dialog->btnOK->click();
+    });
+    main.PreferencesClick();
+
+    QVERIFY(run->closedByAction);
+    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode Trad séparateur unique : §"));
+    QCOMPARE(mirrorOf(main), (Choice{.trad = true,
+                                     .vadel = false,
+                                     .standard = false,
+                                     .unique = true,
+                                     .fullScreen = false,
+                                     .separator = QStringLiteral("§")}));
+    QVERIFY(main.modeControlsVisible());
+}
+
+void SettingsTest::captionClickOpensPreferences()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QCOMPARE(Main, &main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QWidget *parent = nullptr;
+    const auto run = whenPreferencesOpen([&parent](TPreferences *dialog) {
+        parent = dialog->parentWidget();
+        dialog->rbModeVadel->click();
+        dialog->btnOK->click();
+    });
+    QTest::mouseClick(main.lblChoixMode, Qt::LeftButton);
+
+    QVERIFY(run->seen);
+    QVERIFY(run->modal);
+    QVERIFY(run->closedByAction);
+    QCOMPARE(parent, &main);
+    QVERIFY(main.cbMEM_ModeVadel->isChecked());
+    QCOMPARE(main.lblChoixMode->text(), vadelStandard());
+}
+
+QTEST_MAIN(SettingsTest)
 #include "tst_settings.moc"
