@@ -21,14 +21,17 @@ namespace {
 QString frenchText(qsizetype size)
 {
     static const QStringList words = {
-        QStringLiteral("été"),       QStringLiteral("très"),     QStringLiteral("à"),      QStringLiteral("côté"),
-        QStringLiteral("de"),        QStringLiteral("la"),       QStringLiteral("forêt"),  QStringLiteral("où"),
-        QStringLiteral("l'élève"),   QStringLiteral("écrivait"), QStringLiteral("des"),    QStringLiteral("phrases"),
-        QStringLiteral("leçon"),     QStringLiteral("naïve"),    QStringLiteral("Noël"),   QStringLiteral("château"),
-        QStringLiteral("le"),        QStringLiteral("et"),       QStringLiteral("mûre"),   QStringLiteral("garçon"),
-        QStringLiteral("traduction"), QStringLiteral("bloc"),    QStringLiteral("texte"),  QStringLiteral("œuvre")};
-    static const QStringList ends = {QStringLiteral("."), QStringLiteral("\u00A0!"), QStringLiteral("\u00A0?"),
-                                     QStringLiteral("..."), QStringLiteral("\u00A0; puis.")};
+        QStringLiteral("été"),      QStringLiteral("très"),   QStringLiteral("à"),
+        QStringLiteral("côté"),     QStringLiteral("de"),     QStringLiteral("la"),
+        QStringLiteral("forêt"),    QStringLiteral("où"),     QStringLiteral("l'élève"),
+        QStringLiteral("écrivait"), QStringLiteral("des"),    QStringLiteral("phrases"),
+        QStringLiteral("leçon"),    QStringLiteral("naïve"),  QStringLiteral("Noël"),
+        QStringLiteral("château"),  QStringLiteral("le"),     QStringLiteral("et"),
+        QStringLiteral("mûre"),     QStringLiteral("garçon"), QStringLiteral("traduction"),
+        QStringLiteral("bloc"),     QStringLiteral("texte"),  QStringLiteral("œuvre")};
+    static const QStringList ends = {QStringLiteral("."), QStringLiteral("\u00A0!"),
+                                     QStringLiteral("\u00A0?"), QStringLiteral("..."),
+                                     QStringLiteral("\u00A0; puis.")};
     QRandomGenerator random(42);
     QString text;
     text.reserve(size + 1000);
@@ -134,7 +137,8 @@ int main(int argc, char *argv[])
                                                     {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
     for (const auto &[label, size] : sizes) {
         const Row row = measure(label, size);
-        std::printf("%-8s %12.1f %16.3f %16.3f\n", qPrintable(row.label), row.loadMs, row.captureMs, row.typeMs);
+        std::printf("%-8s %12.1f %16.3f %16.3f\n", qPrintable(row.label), row.loadMs, row.captureMs,
+                    row.typeMs);
         std::fflush(stdout);
     }
 

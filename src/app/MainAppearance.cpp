@@ -45,7 +45,8 @@ void TMain::edtFontSizeChange()
         platform::services().messageBox(this,
                                         QLatin1Char('\'') + edtFontSize->text() +
                                             QStringLiteral("' n'est pas une valeur entière correcte."),
-                                        QStringLiteral("Sorvane"), platform::Icon::Error, platform::Buttons::Ok);
+                                        QStringLiteral("Sorvane"), platform::Icon::Error,
+                                        platform::Buttons::Ok);
         return;
     }
     // Qt draws no text below one point: such a size leaves the editors as they are.

@@ -113,7 +113,8 @@ void TMain::buildToolBar(QWidget *central)
     StandardToolBar->setContentsMargins(4, 0, 0, 0);
 
     const auto addButton = [this](const char *name, const char *iconName, const QString &hint) {
-        QAction *action = StandardToolBar->addAction(sorvane::app::icon(QString::fromLatin1(iconName)), hint.trimmed());
+        QAction *action =
+            StandardToolBar->addAction(sorvane::app::icon(QString::fromLatin1(iconName)), hint.trimmed());
         action->setObjectName(QString::fromLatin1(name));
         QWidget *button = StandardToolBar->widgetForAction(action);
         button->setObjectName(QString::fromLatin1(name));
@@ -150,11 +151,13 @@ void TMain::buildToolBar(QWidget *central)
     StandardToolBar->addWidget(EdtFontName);
     StandardToolBar->addWidget(toolBarGap(8, true, StandardToolBar));
 
-    btnColorFontH = addButton("btnColorFontH", "font-color-top", QStringLiteral(" Couleur de la fonte de l'éditeur du haut "));
+    btnColorFontH = addButton("btnColorFontH", "font-color-top",
+                              QStringLiteral(" Couleur de la fonte de l'éditeur du haut "));
     btnColorBackH = addButton("btnColorBackH", "back-color-top",
                               QStringLiteral(" Couleur du background de l'éditeur du haut "));
     StandardToolBar->addWidget(toolBarGap(18, false, StandardToolBar));
-    btnColorFontB = addButton("btnColorFontB", "font-color-bottom", QStringLiteral(" Couleur de la fonte de l'éditeur du bas "));
+    btnColorFontB = addButton("btnColorFontB", "font-color-bottom",
+                              QStringLiteral(" Couleur de la fonte de l'éditeur du bas "));
     btnColorBackB = addButton("btnColorBackB", "back-color-bottom",
                               QStringLiteral(" Couleur du background de l'éditeur du bas "));
     StandardToolBar->setGeometry(0, 0, 600, 30);
@@ -185,7 +188,8 @@ void TMain::buildToolBar(QWidget *central)
 
 void TMain::buildBody(QWidget *central)
 {
-    BtnCopy = new QPushButton(QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"), central);
+    BtnCopy =
+        new QPushButton(QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"), central);
     BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
     BtnCopy->setGeometry(3, 38, 669, 25);
     BtnCopy->setFont(fontOf(kSansSerif, 11));
@@ -234,7 +238,8 @@ void TMain::buildBody(QWidget *central)
         lblChoixMode->setPalette(palette);
     }
     lblChoixMode->setCursor(Qt::PointingHandCursor);
-    lblChoixMode->setToolTip(QStringLiteral(" Clic ici afin d'aller directement en \"Options > Préférences\" "));
+    lblChoixMode->setToolTip(
+        QStringLiteral(" Clic ici afin d'aller directement en \"Options > Préférences\" "));
 
     BtnPasteTrad = new QPushButton(QStringLiteral("Coller un à un chaque bloc traité"), central);
     BtnPasteTrad->setObjectName(QStringLiteral("BtnPasteTrad"));
@@ -266,7 +271,9 @@ void TMain::buildMenus()
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    const auto addSeparator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    const auto addSeparator = [](QMenu *menu, const char *name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
 
     Options1 = menuBar()->addMenu(QStringLiteral("Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
@@ -283,9 +290,11 @@ void TMain::buildMenus()
 
     ppMenuH = new QMenu(this);
     ppMenuH->setObjectName(QStringLiteral("ppMenuH"));
-    itemPaste = addEntry(ppMenuH, "itemPaste", QStringLiteral("Coller directement un texte à traiter"), "paste");
+    itemPaste =
+        addEntry(ppMenuH, "itemPaste", QStringLiteral("Coller directement un texte à traiter"), "paste");
     addSeparator(ppMenuH, "N3");
-    Supprimertoutletexte1 = addEntry(ppMenuH, "Supprimertoutletexte1", QStringLiteral("Supprimer tout le texte"), "clear");
+    Supprimertoutletexte1 =
+        addEntry(ppMenuH, "Supprimertoutletexte1", QStringLiteral("Supprimer tout le texte"), "clear");
 
     ppMenuB = new QMenu(this);
     ppMenuB->setObjectName(QStringLiteral("ppMenuB"));
@@ -293,7 +302,8 @@ void TMain::buildMenus()
     addSeparator(ppMenuB, "N5");
     Annuler1 = addEntry(ppMenuB, "Annuler1", QStringLiteral("Annuler"), "undo");
     addSeparator(ppMenuB, "N4");
-    Supprimertoutletexte2 = addEntry(ppMenuB, "Supprimertoutletexte2", QStringLiteral("Supprimer tout le texte"), "clear");
+    Supprimertoutletexte2 =
+        addEntry(ppMenuB, "Supprimertoutletexte2", QStringLiteral("Supprimer tout le texte"), "clear");
 }
 
 void TMain::buildMirror(QWidget *central)
@@ -551,8 +561,9 @@ void TMain::BtnCopyClick()
 {
     const qsizetype length = richEdBrut->textLength();
     if (length == 0) {
-        platform::services().messageBox(this, QStringLiteral("Le contenu texte est vide."), QStringLiteral("Mode Trad"),
-                                        platform::Icon::Information, platform::Buttons::Ok);
+        platform::services().messageBox(this, QStringLiteral("Le contenu texte est vide."),
+                                        QStringLiteral("Mode Trad"), platform::Icon::Information,
+                                        platform::Buttons::Ok);
         return;
     }
     if (length < 10) {
@@ -583,8 +594,8 @@ void TMain::ModeTrad()
     lastBlock = outcome.block;
     removeBlock(*this, lastBlock.size(), [this] {
         if (!CheckBoxCapture->isChecked())
-            platform::services().messageBox(this, lastBlock, capturedText(lastBlock.size()), platform::Icon::None,
-                                            platform::Buttons::Ok);
+            platform::services().messageBox(this, lastBlock, capturedText(lastBlock.size()),
+                                            platform::Icon::None, platform::Buttons::Ok);
         platform::services().setClipboardText(lastBlock);
     });
 }
@@ -599,8 +610,9 @@ void TMain::VerifConditionGetBoxCapture()
     const qsizetype total = sorvane::text::length(doc);
     if (separatorPresent(sorvane::text::head(doc, settings.blockSize), total, settings))
         return;
-    platform::services().messageBox(this, refusalMessage(total, settings, Caller::PreCheck), QStringLiteral("Mode Vadel"),
-                                    platform::Icon::Information, platform::Buttons::Ok);
+    platform::services().messageBox(this, refusalMessage(total, settings, Caller::PreCheck),
+                                    QStringLiteral("Mode Vadel"), platform::Icon::Information,
+                                    platform::Buttons::Ok);
     captureRefused = true;
 }
 
@@ -662,6 +674,7 @@ void TMain::Compterlesmots1Click()
 {
     const qsizetype upper = sorvane::app::countWords(richEdBrut->wholeText());
     const qsizetype lower = sorvane::app::countWords(richEdTrad->wholeText());
-    platform::services().messageBox(this, sorvane::app::wordCountMessage(upper, lower), QStringLiteral("Nombre de mots"),
-                                    platform::Icon::Information, platform::Buttons::Ok);
+    platform::services().messageBox(this, sorvane::app::wordCountMessage(upper, lower),
+                                    QStringLiteral("Nombre de mots"), platform::Icon::Information,
+                                    platform::Buttons::Ok);
 }

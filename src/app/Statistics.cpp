@@ -39,8 +39,8 @@ QString wordCountMessage(qsizetype upperWords, qsizetype lowerWords)
 {
     const auto noun = [](qsizetype n) { return n < 2 ? QStringLiteral(" mot ") : QStringLiteral(" mots "); };
     return QStringLiteral("Il existe ") + QString::number(upperWords) + noun(upperWords) +
-           QStringLiteral("dans l'éditeur du haut. \r\n\r\nEt ") + QString::number(lowerWords) + noun(lowerWords) +
-           QStringLiteral("dans l'éditeur du bas. ");
+           QStringLiteral("dans l'éditeur du haut. \r\n\r\nEt ") + QString::number(lowerWords) +
+           noun(lowerWords) + QStringLiteral("dans l'éditeur du bas. ");
 }
 
 } // namespace sorvane::app

@@ -5,8 +5,7 @@
 
 namespace sorvane::app {
 
-StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent)
-    : QWidget(parent)
+StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);

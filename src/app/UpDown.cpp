@@ -8,13 +8,8 @@
 namespace sorvane::app {
 
 UpDown::UpDown(QLineEdit *buddy, int minimum, int maximum, int position, QWidget *parent)
-    : QWidget(parent),
-      m_buddy(buddy),
-      m_up(new QToolButton(this)),
-      m_down(new QToolButton(this)),
-      m_minimum(minimum),
-      m_maximum(maximum),
-      m_position(position)
+    : QWidget(parent), m_buddy(buddy), m_up(new QToolButton(this)), m_down(new QToolButton(this)),
+      m_minimum(minimum), m_maximum(maximum), m_position(position)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,5 @@
 #include "cutting/BlockCutter.h"
 
-
 namespace sorvane::cutting {
 
 namespace {
@@ -64,8 +63,9 @@ QString refusalMessage(qsizetype totalLength, const CutSettings &settings, Calle
 {
     const QString separator = firstCharacter(settings.uniqueSeparator);
     if (totalLength < settings.blockSize) {
-        QString text = QStringLiteral("Le nombre de caractères dans le texte est de ") + QString::number(totalLength) +
-                       QStringLiteral(", donc inférieur aux ") + settings.blockSizeText +
+        QString text = QStringLiteral("Le nombre de caractères dans le texte est de ") +
+                       QString::number(totalLength) + QStringLiteral(", donc inférieur aux ") +
+                       settings.blockSizeText +
                        QStringLiteral(" caractères paramétrés, et il n'existe plus aucun séparateur ");
         if (settings.unique)
             text += quoted(separator) + QLatin1Char(' ');

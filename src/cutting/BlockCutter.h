@@ -8,10 +8,10 @@ namespace sorvane::cutting {
 // What the cutter reads from the main window at each call.
 struct CutSettings
 {
-    qsizetype blockSize = 500;      // N
+    qsizetype blockSize = 500;                     // N
     QString blockSizeText = QStringLiteral("500"); // quoted unchanged in refusals
-    bool unique = false;            // the unique separator replaces . ? !
-    QString uniqueSeparator;        // first character of the stored separator; may be empty
+    bool unique = false;                           // the unique separator replaces . ? !
+    QString uniqueSeparator;                       // first character of the stored separator; may be empty
 };
 
 enum class CutKind
@@ -30,9 +30,9 @@ struct CutResult
 
 enum class Caller
 {
-    ModeTrad,  // the Mode Trad capture
-    PreCheck,  // the test before the capture window opens
-    ModeVadel  // the capture window's cut
+    ModeTrad, // the Mode Trad capture
+    PreCheck, // the test before the capture window opens
+    ModeVadel // the capture window's cut
 };
 
 /// The first character of a stored unique separator (a surrogate pair stays whole).

@@ -48,7 +48,8 @@ void TMain::setModeControlsVisible(bool visible)
 
 bool TMain::modeControlsVisible() const
 {
-    return btnURL->isVisible() && separ12->isVisible() && !BtnPasteTrad->isHidden() && !CheckBoxCapture->isHidden();
+    return btnURL->isVisible() && separ12->isVisible() && !BtnPasteTrad->isHidden() &&
+           !CheckBoxCapture->isHidden();
 }
 
 void TMain::INI_Read_Show()
@@ -86,12 +87,14 @@ void TMain::INI_Read_Show()
     edtMEM_NameFont->setText(ini.readText(kFont, QStringLiteral("NameCapt"), kSansSerif));
     edtMEM_FontSize->setText(ini.readText(kFont, QStringLiteral("SizeCapt"), QStringLiteral("23")));
     edtMEM_ColorFont->setText(ini.readText(kFont, QStringLiteral("ColorCapt"), QStringLiteral("$00FF75BA")));
-    edtMEM_ColorBack->setText(ini.readText(kBackground, QStringLiteral("ColorCapt"), QStringLiteral("$00000040")));
+    edtMEM_ColorBack->setText(
+        ini.readText(kBackground, QStringLiteral("ColorCapt"), QStringLiteral("$00000040")));
 
     const auto readSeparators = [&] {
         cbMEM_SeparsStd->setChecked(ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true));
         if (!cbMEM_SeparsStd->isChecked())
-            lblMEM_SeparUnique->setText(ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#")));
+            lblMEM_SeparUnique->setText(
+                ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#")));
     };
     const auto showCaption = [&](Mode mode) {
         lblChoixMode->setText(modeCaption(mode, cbMEM_SeparsStd->isChecked(), lblMEM_SeparUnique->text()));
@@ -115,7 +118,8 @@ void TMain::INI_Read_Show()
     }
 
     cbMEM_PleinEcran->setChecked(ini.readFlag(kPreferences, QStringLiteral("FullScreen"), true));
-    lblMEM_SeparUnique->setText(ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#")));
+    lblMEM_SeparUnique->setText(
+        ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#")));
     cbMEM_SeparsStd->setChecked(ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true));
     cbMEM_SeparUnique->setChecked(ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true));
 }
@@ -147,7 +151,7 @@ void TMain::INI_Write_Close()
     ini.writeText(kBackground, QStringLiteral("ColorCapt"), edtMEM_ColorBack->text());
 
     if (!file.save(path))
-        platform::services().messageBox(this,
-                                        QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)),
-                                        QStringLiteral("Sorvane"), platform::Icon::Error, platform::Buttons::Ok);
+        platform::services().messageBox(
+            this, QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("Sorvane"), platform::Icon::Error, platform::Buttons::Ok);
 }

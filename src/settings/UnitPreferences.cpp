@@ -20,8 +20,7 @@ TPreferences *Preferences = nullptr;
 
 namespace {
 
-template <typename T>
-T *named(T *widget, const char *name)
+template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -35,8 +34,7 @@ QFont bold(QFont font)
 
 } // namespace
 
-TPreferences::TPreferences(QWidget *parent)
-    : QDialog(parent)
+TPreferences::TPreferences(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Préférences"));
@@ -49,7 +47,8 @@ TPreferences::TPreferences(QWidget *parent)
 
     TabSheet2 = named(new QWidget, "TabSheet2");
     PageCtrl->addTab(TabSheet2, QStringLiteral("Mode Trad ou Vadel"));
-    gbNbrDec = named(new QGroupBox(QStringLiteral("  Choisir le mode d'utilisation  "), TabSheet2), "gbNbrDec");
+    gbNbrDec =
+        named(new QGroupBox(QStringLiteral("  Choisir le mode d'utilisation  "), TabSheet2), "gbNbrDec");
     gbNbrDec->setGeometry(8, 8, 308, 316);
     gbModes = named(new QGroupBox(gbNbrDec), "gbModes");
     gbModes->setGeometry(12, 26, 284, 278);
@@ -103,8 +102,8 @@ TPreferences::TPreferences(QWidget *parent)
 
     TabSheet3 = named(new QWidget, "TabSheet3");
     PageCtrl->addTab(TabSheet3, QStringLiteral("Mise à jour"));
-    gbDetectAuto =
-        named(new QGroupBox(QStringLiteral("  Vérifier si mise à jour disponible  "), TabSheet3), "gbDetectAuto");
+    gbDetectAuto = named(new QGroupBox(QStringLiteral("  Vérifier si mise à jour disponible  "), TabSheet3),
+                         "gbDetectAuto");
     gbDetectAuto->setGeometry(8, 8, 308, 160);
     btnVerifMaJ = named(new QPushButton(QStringLiteral("Vérification..."), gbDetectAuto), "btnVerifMaJ");
     btnVerifMaJ->setGeometry(20, 32, 130, 28);
@@ -129,7 +128,8 @@ TPreferences::TPreferences(QWidget *parent)
     btnOK->setGeometry(133, 386, 80, 30);
     btnOK->setDefault(true);
 
-    QuitViaPreferences = named(new QPushButton(QStringLiteral("QuitViaPreferences"), this), "QuitViaPreferences");
+    QuitViaPreferences =
+        named(new QPushButton(QStringLiteral("QuitViaPreferences"), this), "QuitViaPreferences");
     QuitViaPreferences->setGeometry(8, 386, 110, 30);
     QuitViaPreferences->setAutoDefault(false);
     QuitViaPreferences->hide();
@@ -181,7 +181,8 @@ void TPreferences::edtSeparUniqueChange()
                                         platform::Buttons::Ok);
     else if (text.isEmpty())
         platform::services().messageBox(this, QStringLiteral("Ce champ ne peut être vide !"),
-                                        QStringLiteral("Champ vide"), platform::Icon::Warning, platform::Buttons::Ok);
+                                        QStringLiteral("Champ vide"), platform::Icon::Warning,
+                                        platform::Buttons::Ok);
 }
 
 void TPreferences::btnVerifMaJClick()
@@ -232,6 +233,6 @@ void TPreferences::FormClose()
     Main->cbMEM_PleinEcran->setChecked(cbPleinEcran->isChecked());
 
     using sorvane::settings::Mode;
-    Main->lblChoixMode->setText(sorvane::settings::modeCaption(trad ? Mode::Trad : Mode::Vadel, rbSeparsStd->isChecked(),
-                                                               Main->lblMEM_SeparUnique->text()));
+    Main->lblChoixMode->setText(sorvane::settings::modeCaption(
+        trad ? Mode::Trad : Mode::Vadel, rbSeparsStd->isChecked(), Main->lblMEM_SeparUnique->text()));
 }

@@ -9,7 +9,7 @@ namespace sorvane::text {
 enum class Encoding
 {
     Windows1252,
-    Utf8,        // valid UTF-8 without a byte order mark
+    Utf8, // valid UTF-8 without a byte order mark
     Utf8WithBom
 };
 

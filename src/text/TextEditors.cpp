@@ -42,8 +42,7 @@ int emptyLastLine(const QTextDocument *doc)
 
 } // namespace
 
-SourceEditor::SourceEditor(QWidget *parent)
-    : QPlainTextEdit(parent)
+SourceEditor::SourceEditor(QWidget *parent) : QPlainTextEdit(parent)
 {
     // A scroll bar that comes and goes would change the width and re-wrap every paragraph.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -144,8 +143,7 @@ void SourceEditor::layOutPending()
     m_pendingFrom = m_pendingTo = -1;
 }
 
-RichEditor::RichEditor(QWidget *parent)
-    : QTextEdit(parent)
+RichEditor::RichEditor(QWidget *parent) : QTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QTextEdit::WidgetWidth);

@@ -1,12 +1,11 @@
-#include "app/MainForm.h"
 #include "app/ClickableLabel.h"
+#include "app/MainForm.h"
 #include "app/Statistics.h"
 #include "app/StatusPanels.h"
 #include "app/UpDown.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 
-#include <QtTest>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtTest>
 
 using platform::Button;
 using platform::Buttons;
@@ -146,7 +146,8 @@ void TestApp::designValues()
     QCOMPARE(m.lblChoixMode->toolTip(),
              QStringLiteral(" Clic ici afin d'aller directement en \"Options > Préférences\" "));
     QCOMPARE(m.CheckBoxCapture->toolTip(), QStringLiteral(" Ne pas montrer la capture "));
-    QCOMPARE(m.EdtNbrChars->toolTip(), QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
+    QCOMPARE(m.EdtNbrChars->toolTip(),
+             QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
     QVERIFY(!m.CheckBoxCapture->isChecked());
     QVERIFY(m.lstBoxURL->isHidden());
     QCOMPARE(m.richEdBrut->geometry(), QRect(3, 64, 668, 281));
@@ -176,10 +177,10 @@ void TestApp::designValues()
     QCOMPARE(m.edtMEM_FontSize->text(), QStringLiteral("12"));
     QCOMPARE(m.edtMEM_ColorFont->text(), QStringLiteral("$00A00000"));
     QCOMPARE(m.edtMEM_ColorBack->text(), QStringLiteral("$00FFC4C4"));
-    for (QWidget *hidden : std::initializer_list<QWidget *>{m.cbMEM_ModeTrad, m.cbMEM_ModeVadel, m.cbMEM_SeparsStd,
-                                                             m.cbMEM_SeparUnique, m.cbMEM_PleinEcran, m.edtMEM_NameFont,
-                                                             m.edtMEM_FontSize, m.edtMEM_ColorFont, m.edtMEM_ColorBack,
-                                                             m.lblMEM_SeparUnique})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{
+             m.cbMEM_ModeTrad, m.cbMEM_ModeVadel, m.cbMEM_SeparsStd, m.cbMEM_SeparUnique, m.cbMEM_PleinEcran,
+             m.edtMEM_NameFont, m.edtMEM_FontSize, m.edtMEM_ColorFont, m.edtMEM_ColorBack,
+             m.lblMEM_SeparUnique})
         QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     QVERIFY(m.modeControlsVisible());
 
@@ -203,14 +204,16 @@ void TestApp::toolBarAndMenus()
         else if (QWidget *w = m.StandardToolBar->widgetForAction(a); w && !w->objectName().isEmpty())
             named << w->objectName();
     }
-    QCOMPARE(named, (QStringList{QStringLiteral("btnQuit"), QStringLiteral("btnOpen"), QStringLiteral("separ12"),
-                                 QStringLiteral("btnURL"), QStringLiteral("edtFontSize"), QStringLiteral("UpDown1"),
-                                 QStringLiteral("EdtFontName"), QStringLiteral("btnColorFontH"),
-                                 QStringLiteral("btnColorBackH"), QStringLiteral("btnColorFontB"),
-                                 QStringLiteral("btnColorBackB")}));
-    for (QAction *button : {m.btnQuit, m.btnOpen, m.btnURL, m.btnColorFontH, m.btnColorBackH, m.btnColorFontB,
-                            m.btnColorBackB})
-        QVERIFY2(!button->icon().isNull() && !button->icon().pixmap(24).isNull(), qPrintable(button->objectName()));
+    QCOMPARE(named,
+             (QStringList{QStringLiteral("btnQuit"), QStringLiteral("btnOpen"), QStringLiteral("separ12"),
+                          QStringLiteral("btnURL"), QStringLiteral("edtFontSize"), QStringLiteral("UpDown1"),
+                          QStringLiteral("EdtFontName"), QStringLiteral("btnColorFontH"),
+                          QStringLiteral("btnColorBackH"), QStringLiteral("btnColorFontB"),
+                          QStringLiteral("btnColorBackB")}));
+    for (QAction *button :
+         {m.btnQuit, m.btnOpen, m.btnURL, m.btnColorFontH, m.btnColorBackH, m.btnColorFontB, m.btnColorBackB})
+        QVERIFY2(!button->icon().isNull() && !button->icon().pixmap(24).isNull(),
+                 qPrintable(button->objectName()));
     QVERIFY(!m.btnGetCursor->icon().pixmap(24).isNull());
     QVERIFY(!m.btnInfo->icon().pixmap(24).isNull());
     QCOMPARE(m.StandardToolBar->widgetForAction(m.btnColorBackB)->toolTip(),
@@ -225,15 +228,17 @@ void TestApp::toolBarAndMenus()
     QCOMPARE(m.menuBar()->actions().size(), 2);
     QCOMPARE(m.Options1->title(), QStringLiteral("Options"));
     QCOMPARE(m.N1->title(), QStringLiteral("?"));
-    QCOMPARE(captionsOf(m.Options1), (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots")}));
-    QCOMPARE(captionsOf(m.N1), (QStringList{QStringLiteral("A propos..."), QStringLiteral("Licence"),
-                                            QStringLiteral("Credits"), QStringLiteral("-"),
-                                            QStringLiteral("Sorvane sur le Web")}));
-    QCOMPARE(captionsOf(m.ppMenuH), (QStringList{QStringLiteral("Coller directement un texte à traiter"),
-                                                 QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")}));
-    QCOMPARE(captionsOf(m.ppMenuB),
-             (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"), QStringLiteral("Annuler"),
-                          QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")}));
+    QCOMPARE(captionsOf(m.Options1),
+             (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots")}));
+    QCOMPARE(captionsOf(m.N1),
+             (QStringList{QStringLiteral("A propos..."), QStringLiteral("Licence"), QStringLiteral("Credits"),
+                          QStringLiteral("-"), QStringLiteral("Sorvane sur le Web")}));
+    QCOMPARE(captionsOf(m.ppMenuH),
+             (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
+                          QStringLiteral("Supprimer tout le texte")}));
+    QCOMPARE(captionsOf(m.ppMenuB), (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"),
+                                                 QStringLiteral("Annuler"), QStringLiteral("-"),
+                                                 QStringLiteral("Supprimer tout le texte")}));
     for (QMenu *menu : {m.Options1, m.N1, m.ppMenuH, m.ppMenuB}) {
         for (QAction *a : menu->actions())
             QVERIFY2(a->isSeparator() || !a->icon().isNull(), qPrintable(a->objectName()));
@@ -246,22 +251,31 @@ void TestApp::blockSizeField_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("typing a letter is discarded") << QStringLiteral("set:42 End a") << QStringLiteral("42");
-    QTest::newRow("typing punctuation is discarded") << QStringLiteral("set:42 End - . ,") << QStringLiteral("42");
+    QTest::newRow("typing punctuation is discarded")
+        << QStringLiteral("set:42 End - . ,") << QStringLiteral("42");
     QTest::newRow("digits are typed") << QStringLiteral("SelectAll 75") << QStringLiteral("75");
-    QTest::newRow("four typed characters at most") << QStringLiteral("SelectAll 123456") << QStringLiteral("1234");
-    QTest::newRow("deleting the last digit puts 500 back") << QStringLiteral("set:7 End BS") << QStringLiteral("500");
-    QTest::newRow("Backspace on a selection of all") << QStringLiteral("SelectAll BS") << QStringLiteral("500");
-    QTest::newRow("a typed leading zero turns into 500") << QStringLiteral("set:5 Home 0") << QStringLiteral("500");
+    QTest::newRow("four typed characters at most")
+        << QStringLiteral("SelectAll 123456") << QStringLiteral("1234");
+    QTest::newRow("deleting the last digit puts 500 back")
+        << QStringLiteral("set:7 End BS") << QStringLiteral("500");
+    QTest::newRow("Backspace on a selection of all")
+        << QStringLiteral("SelectAll BS") << QStringLiteral("500");
+    QTest::newRow("a typed leading zero turns into 500")
+        << QStringLiteral("set:5 Home 0") << QStringLiteral("500");
     QTest::newRow("a zero after a digit stays") << QStringLiteral("set:5 End 0") << QStringLiteral("50");
     QTest::newRow("spin down from 1 leaves 0") << QStringLiteral("set:1 ArrowDown") << QStringLiteral("0");
-    QTest::newRow("spin down stops at 0") << QStringLiteral("set:1 ArrowDown ArrowDown") << QStringLiteral("0");
+    QTest::newRow("spin down stops at 0")
+        << QStringLiteral("set:1 ArrowDown ArrowDown") << QStringLiteral("0");
     QTest::newRow("Down key at 1 ends with 500") << QStringLiteral("set:1 Down") << QStringLiteral("500");
     QTest::newRow("Up key steps") << QStringLiteral("set:41 Up Up") << QStringLiteral("43");
-    QTest::newRow("spin up from 999 gives 1000") << QStringLiteral("set:999 ArrowUp") << QStringLiteral("1000");
-    QTest::newRow("spin up past four digits") << QStringLiteral("set:9999 ArrowUp") << QStringLiteral("10000");
-    QTest::newRow("spin up stops at 32700") << QStringLiteral("set:32699 ArrowUp ArrowUp") << QStringLiteral("32700");
-    QTest::newRow("spin starts from the typed number") << QStringLiteral("SelectAll 20 ArrowUp")
-                                                       << QStringLiteral("21");
+    QTest::newRow("spin up from 999 gives 1000")
+        << QStringLiteral("set:999 ArrowUp") << QStringLiteral("1000");
+    QTest::newRow("spin up past four digits")
+        << QStringLiteral("set:9999 ArrowUp") << QStringLiteral("10000");
+    QTest::newRow("spin up stops at 32700")
+        << QStringLiteral("set:32699 ArrowUp ArrowUp") << QStringLiteral("32700");
+    QTest::newRow("spin starts from the typed number")
+        << QStringLiteral("SelectAll 20 ArrowUp") << QStringLiteral("21");
 }
 
 void TestApp::blockSizeField()
@@ -272,8 +286,8 @@ void TestApp::blockSizeField()
     f.main.EdtNbrChars->setFocus();
     drive(f.main, steps);
     QCOMPARE(f.main.EdtNbrChars->text(), text);
-    QCOMPARE(f.main.BtnCopy->text(),
-             QStringLiteral("Capture de chaque bloc un à un de ") + text + QStringLiteral(" caractères maximum"));
+    QCOMPARE(f.main.BtnCopy->text(), QStringLiteral("Capture de chaque bloc un à un de ") + text +
+                                         QStringLiteral(" caractères maximum"));
 }
 
 void TestApp::captureCycle()
@@ -322,9 +336,11 @@ void TestApp::captureLengthChecks_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QString() << QStringLiteral("Le contenu texte est vide.");
     QTest::newRow("Bonjour and a break count nine")
-        << QStringLiteral("Bonjour\r\n") << QStringLiteral("Avec seulement 9 caractères, le contenu texte est quasi vide.");
+        << QStringLiteral("Bonjour\r\n")
+        << QStringLiteral("Avec seulement 9 caractères, le contenu texte est quasi vide.");
     QTest::newRow("one character") << QStringLiteral(".")
-                                   << QStringLiteral("Avec seulement 1 caractères, le contenu texte est quasi vide.");
+                                   << QStringLiteral(
+                                          "Avec seulement 1 caractères, le contenu texte est quasi vide.");
     QTest::newRow("ten characters go on") << QStringLiteral("Neuf lett.") << QString();
 }
 
@@ -356,11 +372,13 @@ void TestApp::refusedCaptureChangesNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("shorter than the block size")
         << QStringLiteral("aucun séparateur ici, vraiment aucun") << QStringLiteral("500")
-        << QStringLiteral("Le nombre de caractères dans le texte est de 36, donc inférieur aux 500 caractères "
-                          "paramétrés, et il n'existe plus aucun séparateur de référence.");
+        << QStringLiteral(
+               "Le nombre de caractères dans le texte est de 36, donc inférieur aux 500 caractères "
+               "paramétrés, et il n'existe plus aucun séparateur de référence.");
     QTest::newRow("separator just past the block size")
         << QStringLiteral("abcdefghij.") << QStringLiteral("10")
-        << QStringLiteral("Dans le texte délimité par 10 caractères, n'existe plus aucun séparateur de référence.");
+        << QStringLiteral(
+               "Dans le texte délimité par 10 caractères, n'existe plus aucun séparateur de référence.");
 }
 
 void TestApp::refusedCaptureChangesNothing()
@@ -421,20 +439,20 @@ void TestApp::dispatchByMode_data()
     QTest::addColumn<bool>("trad");
     QTest::addColumn<bool>("vadel");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("title");  // of the one box shown, empty for none
+    QTest::addColumn<QString>("title"); // of the one box shown, empty for none
     QTest::addColumn<bool>("captured");
     QTest::addColumn<bool>("refused");
 
     QTest::newRow("both modes: Mode Trad wins") << true << true << QStringLiteral("Une phrase complète.")
                                                 << QStringLiteral("20 caractères capturés") << true << false;
-    QTest::newRow("Mode Vadel pre-check passes") << false << true << QStringLiteral("Une phrase complète.") << QString()
-                                                 << false << false;
+    QTest::newRow("Mode Vadel pre-check passes")
+        << false << true << QStringLiteral("Une phrase complète.") << QString() << false << false;
     QTest::newRow("Mode Vadel pre-check refuses") << false << true << QStringLiteral("Une phrase sans fin")
                                                   << QStringLiteral("Mode Vadel") << false << true;
     QTest::newRow("Mode Vadel quasi-empty text is titled Mode Trad")
         << false << true << QStringLiteral("Cinq.") << QStringLiteral("Mode Trad") << false << false;
-    QTest::newRow("neither mode does nothing") << false << false << QStringLiteral("Une phrase complète.") << QString()
-                                               << false << false;
+    QTest::newRow("neither mode does nothing")
+        << false << false << QStringLiteral("Une phrase complète.") << QString() << false << false;
 }
 
 void TestApp::dispatchByMode()
@@ -537,14 +555,16 @@ void TestApp::statusTexts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QString>("characters");
-    QTest::newRow("empty") << QString() << QStringLiteral("Nombre de lignes") << QStringLiteral("Nombre de caractères");
-    QTest::newRow("one letter") << QStringLiteral("a") << QStringLiteral("Une ligne") << QStringLiteral("Un caractère");
-    QTest::newRow("two lines, break counts two") << QStringLiteral("ab\r\ncd") << QStringLiteral("2 lignes")
-                                                 << QStringLiteral("6 caractères");
-    QTest::newRow("final break adds no line") << QStringLiteral("abc\r\n") << QStringLiteral("Une ligne")
-                                              << QStringLiteral("5 caractères");
-    QTest::newRow("no-break space is one character") << QStringLiteral("a\u00A0!") << QStringLiteral("Une ligne")
-                                                     << QStringLiteral("3 caractères");
+    QTest::newRow("empty") << QString() << QStringLiteral("Nombre de lignes")
+                           << QStringLiteral("Nombre de caractères");
+    QTest::newRow("one letter") << QStringLiteral("a") << QStringLiteral("Une ligne")
+                                << QStringLiteral("Un caractère");
+    QTest::newRow("two lines, break counts two")
+        << QStringLiteral("ab\r\ncd") << QStringLiteral("2 lignes") << QStringLiteral("6 caractères");
+    QTest::newRow("final break adds no line")
+        << QStringLiteral("abc\r\n") << QStringLiteral("Une ligne") << QStringLiteral("5 caractères");
+    QTest::newRow("no-break space is one character")
+        << QStringLiteral("a\u00A0!") << QStringLiteral("Une ligne") << QStringLiteral("3 caractères");
 }
 
 void TestApp::statusTexts()
@@ -599,7 +619,8 @@ void TestApp::countWords_data()
     QTest::newRow("tabs do not separate") << QStringLiteral("un\tdeux trois") << 2;
     QTest::newRow("empty") << QString() << 0;
     QTest::newRow("only spaces") << QStringLiteral("   ") << 0;
-    QTest::newRow("a NUL character ends the text") << QStringLiteral("un deux") + QChar(0) + QStringLiteral(" trois") << 2;
+    QTest::newRow("a NUL character ends the text")
+        << QStringLiteral("un deux") + QChar(0) + QStringLiteral(" trois") << 2;
 }
 
 void TestApp::countWords()
@@ -618,10 +639,12 @@ void TestApp::wordCountMessage()
     m.richEdTrad->setWholeText(QStringLiteral("one"));
     m.Compterlesmots1->trigger();
     QCOMPARE(f.services.boxes.size(), 2);
-    QCOMPARE(f.services.boxes.at(0).text,
-             QStringLiteral("Il existe 0 mot dans l'éditeur du haut. \r\n\r\nEt 0 mot dans l'éditeur du bas. "));
-    QCOMPARE(f.services.boxes.at(1).text,
-             QStringLiteral("Il existe 2 mots dans l'éditeur du haut. \r\n\r\nEt 1 mot dans l'éditeur du bas. "));
+    QCOMPARE(
+        f.services.boxes.at(0).text,
+        QStringLiteral("Il existe 0 mot dans l'éditeur du haut. \r\n\r\nEt 0 mot dans l'éditeur du bas. "));
+    QCOMPARE(
+        f.services.boxes.at(1).text,
+        QStringLiteral("Il existe 2 mots dans l'éditeur du haut. \r\n\r\nEt 1 mot dans l'éditeur du bas. "));
     QCOMPARE(f.services.boxes.at(1).title, QStringLiteral("Nombre de mots"));
     QCOMPARE(f.services.boxes.at(1).icon, Icon::Information);
     QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("  un  deux "));

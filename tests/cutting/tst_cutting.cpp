@@ -51,22 +51,26 @@ void TestCutting::cutRule_data()
     QTest::addColumn<CutKind>("kind");
     QTest::addColumn<qsizetype>("length");
 
-    QTest::newRow("nominal: separator exactly at N") << textWithStops(600, {500}) << qsizetype(500) << false << QString()
-                                                     << CutKind::Cut << qsizetype(500);
+    QTest::newRow("nominal: separator exactly at N") << textWithStops(600, {500}) << qsizetype(500) << false
+                                                     << QString() << CutKind::Cut << qsizetype(500);
     QTest::newRow("nominal: last separator before N wins")
-        << textWithStops(600, {12, 501}) << qsizetype(500) << false << QString() << CutKind::Cut << qsizetype(12);
+        << textWithStops(600, {12, 501}) << qsizetype(500) << false << QString() << CutKind::Cut
+        << qsizetype(12);
     QTest::newRow("nominal: question and exclamation marks end blocks")
         << QStringLiteral("Quoi? Non! Bon, encore") << qsizetype(15) << false << QString() << CutKind::Cut
         << qsizetype(10);
     QTest::newRow("nominal: shorter text cut at its last separator")
-        << QStringLiteral("Un. Deux. trois") << qsizetype(500) << false << QString() << CutKind::Cut << qsizetype(9);
+        << QStringLiteral("Un. Deux. trois") << qsizetype(500) << false << QString() << CutKind::Cut
+        << qsizetype(9);
     QTest::newRow("robustness: separator at N + 1 only is refused")
-        << textWithStops(600, {501}) << qsizetype(500) << false << QString() << CutKind::Refused << qsizetype(0);
+        << textWithStops(600, {501}) << qsizetype(500) << false << QString() << CutKind::Refused
+        << qsizetype(0);
     QTest::newRow("robustness: shorter text without separator is refused")
         << QStringLiteral("trois quatre cinq") << qsizetype(500) << false << QString() << CutKind::Refused
         << qsizetype(0);
     QTest::newRow("nominal: line break after the stop stays in the source")
-        << QStringLiteral("Un.\r\nDeux.") << qsizetype(5) << false << QString() << CutKind::Cut << qsizetype(3);
+        << QStringLiteral("Un.\r\nDeux.") << qsizetype(5) << false << QString() << CutKind::Cut
+        << qsizetype(3);
     QTest::newRow("nominal: line without separator is no cut point")
         << QStringLiteral("Titre\r\nUne phrase. Reste") << qsizetype(30) << false << QString() << CutKind::Cut
         << qsizetype(18);
@@ -83,23 +87,27 @@ void TestCutting::cutRule_data()
         << QStringLiteral("a.b?c!d#e.f") << qsizetype(10) << true << QStringLiteral("#") << CutKind::Cut
         << qsizetype(8);
     QTest::newRow("unique: only its first character is used")
-        << QStringLiteral("a;b#c") << qsizetype(10) << true << QStringLiteral("#;") << CutKind::Cut << qsizetype(4);
+        << QStringLiteral("a;b#c") << qsizetype(10) << true << QStringLiteral("#;") << CutKind::Cut
+        << qsizetype(4);
     QTest::newRow("unique: absent from the span is refused")
         << QStringLiteral("a.b.c.d.e.f#") << qsizetype(10) << true << QStringLiteral("#") << CutKind::Refused
         << qsizetype(0);
     QTest::newRow("unique: empty separator refuses every cut")
-        << QStringLiteral("a.b.c.d.e.f") << qsizetype(10) << true << QString() << CutKind::Refused << qsizetype(0);
+        << QStringLiteral("a.b.c.d.e.f") << qsizetype(10) << true << QString() << CutKind::Refused
+        << qsizetype(0);
     QTest::newRow("unique: a character outside the basic plane stays whole")
         << QStringLiteral("ab\U0001F600cd") << qsizetype(10) << true << QStringLiteral("\U0001F600")
         << CutKind::Cut << qsizetype(4);
-    QTest::newRow("robustness: block size 0 cuts nothing") << QStringLiteral("Un. Deux.") << qsizetype(0) << false
-                                                           << QString() << CutKind::Nothing << qsizetype(0);
+    QTest::newRow("robustness: block size 0 cuts nothing")
+        << QStringLiteral("Un. Deux.") << qsizetype(0) << false << QString() << CutKind::Nothing
+        << qsizetype(0);
     QTest::newRow("robustness: negative block size cuts nothing")
-        << QStringLiteral("Un. Deux.") << qsizetype(-3) << false << QString() << CutKind::Nothing << qsizetype(0);
-    QTest::newRow("robustness: empty text") << QString() << qsizetype(500) << false << QString() << CutKind::NoText
-                                            << qsizetype(0);
-    QTest::newRow("robustness: block size 1 on a stop") << QStringLiteral(".abc") << qsizetype(1) << false
-                                                        << QString() << CutKind::Cut << qsizetype(1);
+        << QStringLiteral("Un. Deux.") << qsizetype(-3) << false << QString() << CutKind::Nothing
+        << qsizetype(0);
+    QTest::newRow("robustness: empty text")
+        << QString() << qsizetype(500) << false << QString() << CutKind::NoText << qsizetype(0);
+    QTest::newRow("robustness: block size 1 on a stop")
+        << QStringLiteral(".abc") << qsizetype(1) << false << QString() << CutKind::Cut << qsizetype(1);
 }
 
 void TestCutting::cutRule()
@@ -137,36 +145,40 @@ void TestCutting::refusalMessage_data()
     QTest::addColumn<Caller>("caller");
     QTest::addColumn<QString>("expected");
 
-    const QString shortStd = QStringLiteral("Le nombre de caractères dans le texte est de 120, donc inférieur aux 500 "
-                                            "caractères paramétrés, et il n'existe plus aucun séparateur de référence.");
-    QTest::newRow("shorter, standard, Mode Trad") << qsizetype(120) << QStringLiteral("500") << false << QString()
-                                                  << Caller::ModeTrad << shortStd;
+    const QString shortStd =
+        QStringLiteral("Le nombre de caractères dans le texte est de 120, donc inférieur aux 500 "
+                       "caractères paramétrés, et il n'existe plus aucun séparateur de référence.");
+    QTest::newRow("shorter, standard, Mode Trad")
+        << qsizetype(120) << QStringLiteral("500") << false << QString() << Caller::ModeTrad << shortStd;
     QTest::newRow("shorter, standard, capture window")
         << qsizetype(120) << QStringLiteral("500") << false << QString() << Caller::ModeVadel << shortStd;
     QTest::newRow("shorter, unique") << qsizetype(120) << QStringLiteral("500") << true << QStringLiteral("#")
                                      << Caller::ModeTrad
-                                     << QStringLiteral("Le nombre de caractères dans le texte est de 120, donc "
-                                                       "inférieur aux 500 caractères paramétrés, et il n'existe plus "
-                                                       "aucun séparateur \"#\" de référence.");
+                                     << QStringLiteral(
+                                            "Le nombre de caractères dans le texte est de 120, donc "
+                                            "inférieur aux 500 caractères paramétrés, et il n'existe plus "
+                                            "aucun séparateur \"#\" de référence.");
     QTest::newRow("longer, unique") << qsizetype(900) << QStringLiteral("500") << true << QStringLiteral("#")
                                     << Caller::ModeVadel
-                                    << QStringLiteral("Dans le texte délimité par 500 caractères, n'existe plus aucun "
-                                                      "séparateur \"#\" de référence.");
-    QTest::newRow("longer, unique but empty") << qsizetype(900) << QStringLiteral("500") << true << QString()
-                                              << Caller::ModeTrad
-                                              << QStringLiteral("Dans le texte délimité par 500 caractères, n'existe "
-                                                                "plus aucun séparateur \"\" de référence.");
-    const QString longStd =
-        QStringLiteral("Dans le texte délimité par 500 caractères, n'existe plus aucun séparateur de référence.");
-    QTest::newRow("longer, standard, Mode Trad") << qsizetype(900) << QStringLiteral("500") << false << QString()
-                                                 << Caller::ModeTrad << longStd;
-    QTest::newRow("longer, standard, pre-check") << qsizetype(900) << QStringLiteral("500") << false << QString()
-                                                 << Caller::PreCheck << longStd;
+                                    << QStringLiteral(
+                                           "Dans le texte délimité par 500 caractères, n'existe plus aucun "
+                                           "séparateur \"#\" de référence.");
+    QTest::newRow("longer, unique but empty")
+        << qsizetype(900) << QStringLiteral("500") << true << QString() << Caller::ModeTrad
+        << QStringLiteral("Dans le texte délimité par 500 caractères, n'existe "
+                          "plus aucun séparateur \"\" de référence.");
+    const QString longStd = QStringLiteral(
+        "Dans le texte délimité par 500 caractères, n'existe plus aucun séparateur de référence.");
+    QTest::newRow("longer, standard, Mode Trad")
+        << qsizetype(900) << QStringLiteral("500") << false << QString() << Caller::ModeTrad << longStd;
+    QTest::newRow("longer, standard, pre-check")
+        << qsizetype(900) << QStringLiteral("500") << false << QString() << Caller::PreCheck << longStd;
     QTest::newRow("longer, standard, capture window names N and the point")
         << qsizetype(900) << QStringLiteral("500") << false << QString() << Caller::ModeVadel
-        << QStringLiteral("Dans le texte délimité par 500 caractères, n'existe plus aucun \"point\" de référence.");
-    QTest::newRow("equal length counts as longer") << qsizetype(500) << QStringLiteral("500") << false << QString()
-                                                   << Caller::ModeTrad << longStd;
+        << QStringLiteral(
+               "Dans le texte délimité par 500 caractères, n'existe plus aucun \"point\" de référence.");
+    QTest::newRow("equal length counts as longer")
+        << qsizetype(500) << QStringLiteral("500") << false << QString() << Caller::ModeTrad << longStd;
 }
 
 void TestCutting::refusalMessage()

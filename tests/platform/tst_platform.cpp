@@ -1,7 +1,6 @@
 #include "platform/QtServices.h"
 #include "platform/ScriptedServices.h"
 
-#include <QtTest>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QImage>
@@ -9,6 +8,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QtTest>
 
 using namespace platform;
 
@@ -84,20 +84,20 @@ void TestPlatform::messageBoxButtons_data()
 
     QTest::newRow("OK alone") << Buttons::Ok << 0 << QStringLiteral("OK") << QStringList{QStringLiteral("OK")}
                               << QStringLiteral("OK") << Button::Ok;
-    QTest::newRow("Oui Non, Oui pressed") << Buttons::YesNo << 1 << QStringLiteral("Oui")
-                                          << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}
-                                          << QStringLiteral("Non") << Button::Yes;
-    QTest::newRow("Oui Non, Escape answers Non") << Buttons::YesNo << 0 << QStringLiteral("<Escape>")
-                                                 << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}
-                                                 << QStringLiteral("Oui") << Button::No;
+    QTest::newRow("Oui Non, Oui pressed")
+        << Buttons::YesNo << 1 << QStringLiteral("Oui")
+        << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Non") << Button::Yes;
+    QTest::newRow("Oui Non, Escape answers Non")
+        << Buttons::YesNo << 0 << QStringLiteral("<Escape>")
+        << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Oui") << Button::No;
     QTest::newRow("Oui Non Annuler, Non by default")
         << Buttons::YesNoCancel << 1 << QStringLiteral("Annuler")
-        << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Non")
-        << Button::Cancel;
+        << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}
+        << QStringLiteral("Non") << Button::Cancel;
     QTest::newRow("Oui Non Annuler, Escape answers Annuler")
         << Buttons::YesNoCancel << 1 << QStringLiteral("<Escape>")
-        << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Non")
-        << Button::Cancel;
+        << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}
+        << QStringLiteral("Non") << Button::Cancel;
 }
 
 void TestPlatform::messageBoxButtons()
@@ -122,8 +122,8 @@ void TestPlatform::messageBoxButtons()
             seenTitle = box->windowTitle();
         },
         press);
-    const Button pressed = qt.messageBox(&owner, QStringLiteral("Texte"), QStringLiteral("Titre"), Icon::Warning,
-                                         buttons, defaultButton);
+    const Button pressed = qt.messageBox(&owner, QStringLiteral("Texte"), QStringLiteral("Titre"),
+                                         Icon::Warning, buttons, defaultButton);
     QCOMPARE(pressed, result);
     QCOMPARE(seenCaptions, expectedCaptions);
     QCOMPARE(seenDefault, expectedDefault);
@@ -143,8 +143,8 @@ void TestPlatform::messageBoxShowsPlainTextAndBreaks()
             icon = box->icon();
         },
         QStringLiteral("OK"));
-    qt.messageBox(nullptr, QStringLiteral("<b>gras</b>\r\n\r\nfin"), QStringLiteral("237 caractères capturés"),
-                  Icon::Information, Buttons::Ok);
+    qt.messageBox(nullptr, QStringLiteral("<b>gras</b>\r\n\r\nfin"),
+                  QStringLiteral("237 caractères capturés"), Icon::Information, Buttons::Ok);
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(shown, QStringLiteral("<b>gras</b>\n\nfin"));
     QCOMPARE(icon, QMessageBox::Information);
@@ -182,7 +182,7 @@ void TestPlatform::closeWindowByCaption()
     hidden.setWindowTitle(QStringLiteral("Service de mise à jour de Quervio"));
     QVERIFY(QTest::qWaitForWindowExposed(&shown));
 
-    QVERIFY(!qt.closeWindowByCaption(QStringLiteral("Préférences ")));  // exact caption only
+    QVERIFY(!qt.closeWindowByCaption(QStringLiteral("Préférences "))); // exact caption only
     QVERIFY(!qt.closeWindowByCaption(QStringLiteral("Service de mise à jour de Quervio"))); // not shown
     QCOMPARE(hidden.closes, 0);
     QVERIFY(qt.closeWindowByCaption(QStringLiteral("Préférences")));

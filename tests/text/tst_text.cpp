@@ -2,9 +2,9 @@
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 
-#include <QtTest>
 #include <QClipboard>
 #include <QTextDocument>
+#include <QtTest>
 
 using namespace sorvane::text;
 
@@ -45,14 +45,16 @@ void TestText::decode_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Encoding>("encoding");
 
-    QTest::newRow("ascii is read as Windows-1252") << QByteArray("abc") << QStringLiteral("abc") << Encoding::Windows1252;
-    QTest::newRow("Windows-1252 accents") << QByteArray("caf\xE9 \x80") << QStringLiteral("café €")
-                                          << Encoding::Windows1252;
-    QTest::newRow("valid UTF-8 with accents") << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
+    QTest::newRow("ascii is read as Windows-1252")
+        << QByteArray("abc") << QStringLiteral("abc") << Encoding::Windows1252;
+    QTest::newRow("Windows-1252 accents")
+        << QByteArray("caf\xE9 \x80") << QStringLiteral("café €") << Encoding::Windows1252;
+    QTest::newRow("valid UTF-8 with accents")
+        << QByteArray("caf\xC3\xA9") << QStringLiteral("café") << Encoding::Utf8;
     QTest::newRow("UTF-8 byte order mark is dropped")
         << QByteArray("\xEF\xBB\xBF\xE2\x86\x92") << QStringLiteral("→") << Encoding::Utf8WithBom;
-    QTest::newRow("invalid UTF-8 falls back") << QByteArray("\xC3\x28") << QStringLiteral("Ã(")
-                                              << Encoding::Windows1252;
+    QTest::newRow("invalid UTF-8 falls back")
+        << QByteArray("\xC3\x28") << QStringLiteral("Ã(") << Encoding::Windows1252;
     QTest::newRow("empty") << QByteArray() << QString() << Encoding::Windows1252;
 }
 
@@ -86,8 +88,9 @@ void TestText::encodeForFile_data()
 
     QTest::newRow("fits Windows-1252") << QStringLiteral("été€") << QByteArray("\xE9t\xE9\x80");
     QTest::newRow("no-break space stays one byte") << QStringLiteral("a\u00A0;") << QByteArray("a\xA0;");
-    QTest::newRow("an arrow needs UTF-8 with a BOM")
-        << QStringLiteral("a→") << QByteArray("\xEF\xBB\xBF" "a\xE2\x86\x92");
+    QTest::newRow("an arrow needs UTF-8 with a BOM") << QStringLiteral("a→")
+                                                     << QByteArray("\xEF\xBB\xBF"
+                                                                   "a\xE2\x86\x92");
 }
 
 void TestText::encodeForFile()
@@ -123,17 +126,18 @@ void TestText::documentCounts_data()
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("rest");
 
-    QTest::newRow("inside one paragraph") << QStringLiteral("Bonjour. Salut") << 8 << QStringLiteral("Bonjour.")
-                                          << QStringLiteral(" Salut");
-    QTest::newRow("break counts two") << QStringLiteral("Un.\r\nDeux.") << 5 << QStringLiteral("Un.\r\n")
-                                      << QStringLiteral("Deux.");
-    QTest::newRow("cut before the break") << QStringLiteral("Un.\r\nDeux.") << 3 << QStringLiteral("Un.")
-                                          << QStringLiteral("\r\nDeux.");
-    QTest::newRow("no-break space kept") << QStringLiteral("Oui\u00A0! Non") << 5 << QStringLiteral("Oui\u00A0!")
-                                         << QStringLiteral(" Non");
-    QTest::newRow("empty paragraphs") << QStringLiteral("a\r\n\r\n\r\nb") << 6 << QStringLiteral("a\r\n\r\n\r")
-                                      << QStringLiteral("b");
-    QTest::newRow("more than the text") << QStringLiteral("ab\r\nc") << 50 << QStringLiteral("ab\r\nc") << QString();
+    QTest::newRow("inside one paragraph")
+        << QStringLiteral("Bonjour. Salut") << 8 << QStringLiteral("Bonjour.") << QStringLiteral(" Salut");
+    QTest::newRow("break counts two")
+        << QStringLiteral("Un.\r\nDeux.") << 5 << QStringLiteral("Un.\r\n") << QStringLiteral("Deux.");
+    QTest::newRow("cut before the break")
+        << QStringLiteral("Un.\r\nDeux.") << 3 << QStringLiteral("Un.") << QStringLiteral("\r\nDeux.");
+    QTest::newRow("no-break space kept")
+        << QStringLiteral("Oui\u00A0! Non") << 5 << QStringLiteral("Oui\u00A0!") << QStringLiteral(" Non");
+    QTest::newRow("empty paragraphs")
+        << QStringLiteral("a\r\n\r\n\r\nb") << 6 << QStringLiteral("a\r\n\r\n\r") << QStringLiteral("b");
+    QTest::newRow("more than the text")
+        << QStringLiteral("ab\r\nc") << 50 << QStringLiteral("ab\r\nc") << QString();
     QTest::newRow("nothing") << QStringLiteral("abc") << 0 << QString() << QStringLiteral("abc");
 }
 
@@ -185,7 +189,8 @@ void TestText::wrappedLinesStayExactAfterEdits()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const QString sentence = QStringLiteral("Une phrase assez longue pour remplir une bonne partie de la ligne. ");
+    const QString sentence =
+        QStringLiteral("Une phrase assez longue pour remplir une bonne partie de la ligne. ");
     QString text;
     for (int i = 0; i < 40; ++i)
         text += sentence.repeated(1 + i % 4) + QStringLiteral("\r\n");
@@ -201,7 +206,8 @@ void TestText::wrappedLinesStayExactAfterEdits()
                                  .arg(reference->lineCount())));
     };
     check("load");
-    QVERIFY2(editor->lineCount() > 50, qPrintable(QString::number(editor->lineCount()))); // many paragraphs wrap
+    QVERIFY2(editor->lineCount() > 50,
+             qPrintable(QString::number(editor->lineCount()))); // many paragraphs wrap
 
     QTextCursor cursor(editor->document());
     cursor.setPosition(10);
@@ -212,7 +218,8 @@ void TestText::wrappedLinesStayExactAfterEdits()
     // Far below the view, where Qt itself lays out nothing.
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::MoveAnchor, 3);
-    cursor.insertText(sentence.repeated(4) + QStringLiteral("\n") + sentence.repeated(3) + QStringLiteral("\n"));
+    cursor.insertText(sentence.repeated(4) + QStringLiteral("\n") + sentence.repeated(3) +
+                      QStringLiteral("\n"));
     check("pasting paragraphs out of view");
     cursor.insertText(sentence.repeated(2));
     check("typing out of view");
