@@ -65,9 +65,4 @@ void setHintSettings(int pauseMs, int hideMs, const QColor &background)
     QToolTip::setPalette(palette);
 }
 
-int hidePause()
-{
-    return g_hide;
-}
-
 } // namespace sorvane::app::hints

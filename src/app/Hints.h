@@ -12,6 +12,4 @@ void install(QApplication &app);
 /// Delay before a hint shows, time it stays, and its background colour.
 void setHintSettings(int pauseMs, int hideMs, const QColor &background);
 
-int hidePause();
-
 } // namespace sorvane::app::hints

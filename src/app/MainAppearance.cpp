@@ -79,38 +79,38 @@ bool TMain::showFontInBox(const QFont &font)
     return true;
 }
 
-QColor TMain::pickColor(QColor &last, const QString &title)
+void TMain::changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title)
 {
+    // The dialog opens on the colour last chosen in it, not on the editor's.
     const QColor chosen = QColorDialog::getColor(last, this, title);
-    if (chosen.isValid())
-        last = chosen;
-    return chosen;
+    if (!chosen.isValid())
+        return;
+    last = chosen;
+    QPalette palette = editor->palette();
+    palette.setColor(role, chosen);
+    editor->setPalette(palette);
 }
 
 void TMain::btnColorFontHClick()
 {
-    const QColor c = pickColor(m_lastBrutFont, QStringLiteral("Couleur fonte texte en haut"));
-    if (c.isValid())
-        setEditorColors(richEdBrut, c, editorBackColor(richEdBrut));
+    changeEditorColor(richEdBrut, QPalette::Text, m_lastBrutFont,
+                      QStringLiteral("Couleur fonte texte en haut"));
 }
 
 void TMain::btnColorBackHClick()
 {
-    const QColor c = pickColor(m_lastBrutBack, QStringLiteral("Couleur background en haut"));
-    if (c.isValid())
-        setEditorColors(richEdBrut, editorTextColor(richEdBrut), c);
+    changeEditorColor(richEdBrut, QPalette::Base, m_lastBrutBack,
+                      QStringLiteral("Couleur background en haut"));
 }
 
 void TMain::btnColorFontBClick()
 {
-    const QColor c = pickColor(m_lastTradFont, QStringLiteral("Couleur fonte texte en bas"));
-    if (c.isValid())
-        setEditorColors(richEdTrad, c, editorBackColor(richEdTrad));
+    changeEditorColor(richEdTrad, QPalette::Text, m_lastTradFont,
+                      QStringLiteral("Couleur fonte texte en bas"));
 }
 
 void TMain::btnColorBackBClick()
 {
-    const QColor c = pickColor(m_lastTradBack, QStringLiteral("Couleur background en bas"));
-    if (c.isValid())
-        setEditorColors(richEdTrad, editorTextColor(richEdTrad), c);
+    changeEditorColor(richEdTrad, QPalette::Base, m_lastTradBack,
+                      QStringLiteral("Couleur background en bas"));
 }

@@ -165,7 +165,7 @@ private:
     void buildMirror(QWidget *central);
     void wireEvents();
     bool EdtNbrCharsKeyPress(const QString &typed);
-    QColor pickColor(QColor &last, const QString &title);
+    void changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title);
 
     QString m_programFolder;
     bool m_shown = false;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,10 @@ private Q_SLOTS:
     void countWords_data();
     void countWords();
     void wordCountMessage();
+
+    void sizeFieldAndFontBox();
+    void colourButtons_data();
+    void colourButtons();
 
     void closeConfirmation_data();
     void closeConfirmation();
@@ -648,6 +653,107 @@ void TestApp::wordCountMessage()
     QCOMPARE(f.services.boxes.at(1).title, QStringLiteral("Nombre de mots"));
     QCOMPARE(f.services.boxes.at(1).icon, Icon::Information);
     QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("  un  deux "));
+}
+
+void TestApp::sizeFieldAndFontBox()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.edtFontSize->setText(QStringLiteral("20"));
+    QCOMPARE(m.richEdBrut->font().pointSize(), 20);
+    QCOMPARE(m.richEdTrad->font().pointSize(), 20);
+
+    m.edtFontSize->setText(QStringLiteral("2a"));
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("'2a' n'est pas une valeur entière correcte."));
+    QCOMPARE(f.services.boxes.at(0).icon, Icon::Error);
+    QCOMPARE(m.richEdBrut->font().pointSize(), 20);
+    QCOMPARE(m.edtFontSize->text(), QStringLiteral("2a"));
+
+    // Moving the caret puts the source editor's size back into the field and the result editor.
+    m.richEdTrad->setFont(QFont(m.richEdTrad->font().family(), 9));
+    m.richEdBrut->setWholeText(QStringLiteral("abc"));
+    m.richEdBrut->moveCursor(QTextCursor::Start);
+    QCOMPARE(m.edtFontSize->text(), QStringLiteral("20"));
+    QCOMPARE(m.richEdTrad->font().pointSize(), 20);
+
+    // A family chosen by the user goes to both editors; one chosen from code goes nowhere.
+    const int other = m.EdtFontName->currentIndex() == 0 ? 1 : 0;
+    QVERIFY(m.EdtFontName->count() > 1);
+    const QString family = m.EdtFontName->itemText(other);
+    const QString before = m.richEdTrad->font().family();
+    m.EdtFontName->setCurrentIndex(other);
+    QCOMPARE(m.richEdTrad->font().family(), before);
+    Q_EMIT m.EdtFontName->activated(other);
+    QCOMPARE(m.richEdBrut->font().family(), family);
+    QCOMPARE(m.richEdTrad->font().family(), family);
+}
+
+void TestApp::colourButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<bool>("background");
+    QTest::newRow("upper text") << QStringLiteral("btnColorFontH")
+                                << QStringLiteral("Couleur fonte texte en haut") << true << false;
+    QTest::newRow("upper background")
+        << QStringLiteral("btnColorBackH") << QStringLiteral("Couleur background en haut") << true << true;
+    QTest::newRow("lower text") << QStringLiteral("btnColorFontB")
+                                << QStringLiteral("Couleur fonte texte en bas") << false << false;
+    QTest::newRow("lower background")
+        << QStringLiteral("btnColorBackB") << QStringLiteral("Couleur background en bas") << false << true;
+}
+
+void TestApp::colourButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(bool, upper);
+    QFETCH(bool, background);
+    Fixture f;
+    TMain &m = f.main;
+    auto *action = m.findChild<QAction *>(button);
+    QVERIFY(action);
+    QWidget *changed = upper ? static_cast<QWidget *>(m.richEdBrut) : static_cast<QWidget *>(m.richEdTrad);
+    QWidget *untouched = upper ? static_cast<QWidget *>(m.richEdTrad) : static_cast<QWidget *>(m.richEdBrut);
+    const auto colourOf = [&](QWidget *editor) {
+        return background ? m.editorBackColor(editor) : m.editorTextColor(editor);
+    };
+    const QColor untouchedBefore = colourOf(untouched);
+    const QColor otherRoleBefore = background ? m.editorTextColor(changed) : m.editorBackColor(changed);
+
+    // Answers the dialog: notes its title and first colour, then picks `pick` or cancels.
+    const auto answer = [](QString *seenTitle, QColor *seenColour, QColor pick) {
+        QTimer::singleShot(0, [=] {
+            QColorDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) !=
+                        nullptr);
+            *seenTitle = dialog->windowTitle();
+            *seenColour = dialog->currentColor();
+            if (pick.isValid()) {
+                dialog->setCurrentColor(pick);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+    };
+    QString seenTitle;
+    QColor seenColour;
+    answer(&seenTitle, &seenColour, QColor(12, 34, 56));
+    action->trigger();
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenColour, QColor(Qt::black));
+    QCOMPARE(colourOf(changed), QColor(12, 34, 56));
+    QCOMPARE(colourOf(untouched), untouchedBefore);
+    QCOMPARE(background ? m.editorTextColor(changed) : m.editorBackColor(changed), otherRoleBefore);
+
+    // The next use opens on the colour chosen before; cancelling changes nothing.
+    answer(&seenTitle, &seenColour, QColor());
+    action->trigger();
+    QCOMPARE(seenColour, QColor(12, 34, 56));
+    QCOMPARE(colourOf(changed), QColor(12, 34, 56));
 }
 
 void TestApp::closeConfirmation_data()
