@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -167,6 +168,9 @@ void TMain::buildToolBar(QWidget *central)
     EdtNbrChars->setGeometry(534, 5, 41, 24);
     EdtNbrChars->setFont(fontOf(kSansSerif, 10));
     EdtNbrChars->setToolTip(QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
+    // Pasted text is filtered like typed text; texts set by the program are not checked.
+    EdtNbrChars->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*$")), EdtNbrChars));
     UpDown2 = new UpDown(EdtNbrChars, 0, 32700, 500, central);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setGeometry(575, 5, 16, 24);
@@ -520,7 +524,7 @@ bool TMain::EdtNbrCharsKeyPress(const QString &typed)
         return true; // a key without a character (arrows, Delete, Home) is not filtered
     if (typed == QStringLiteral("\b"))
         return true;
-    if (typed.size() != 1 || !typed.at(0).isDigit() || typed.at(0).unicode() > '9')
+    if (typed.size() != 1 || typed.at(0) < QLatin1Char('0') || typed.at(0) > QLatin1Char('9'))
         return false;
     // At most four characters can be typed.
     const qsizetype kept = EdtNbrChars->text().size() - EdtNbrChars->selectedText().size();

@@ -80,7 +80,10 @@ void drive(TMain &main, const QString &steps)
             main.UpDown2->upButton()->click();
         else if (step == QStringLiteral("ArrowDown"))
             main.UpDown2->downButton()->click();
-        else if (step.startsWith(QStringLiteral("set:")))
+        else if (step.startsWith(QStringLiteral("paste:"))) {
+            QGuiApplication::clipboard()->setText(step.mid(6));
+            field->paste();
+        } else if (step.startsWith(QStringLiteral("set:")))
             field->setText(step.mid(4));
         else
             QTest::keyClicks(field, step);
@@ -259,6 +262,9 @@ void TestApp::blockSizeField_data()
     QTest::newRow("typing punctuation is discarded")
         << QStringLiteral("set:42 End - . ,") << QStringLiteral("42");
     QTest::newRow("digits are typed") << QStringLiteral("SelectAll 75") << QStringLiteral("75");
+    QTest::newRow("pasted letters are refused")
+        << QStringLiteral("set:42 End paste:x1") << QStringLiteral("42");
+    QTest::newRow("pasted digits go in") << QStringLiteral("SelectAll paste:250") << QStringLiteral("250");
     QTest::newRow("four typed characters at most")
         << QStringLiteral("SelectAll 123456") << QStringLiteral("1234");
     QTest::newRow("deleting the last digit puts 500 back")
