@@ -56,6 +56,13 @@ char *toString(const Choice &c)
     return qstrdup(text.toUtf8().constData());
 }
 
+// Shows the window, which reads the settings file of its folder; it must be the program's Main.
+bool showMain(TMain &main)
+{
+    main.show();
+    return Main == &main && QTest::qWaitForWindowExposed(&main);
+}
+
 const QByteArray kBom("\xEF\xBB\xBF");
 
 QString tradStandard()
@@ -300,9 +307,7 @@ void SettingsTest::restartRoundTrip()
     QString family;
     {
         TMain main(dir.path());
-        QCOMPARE(Main, &main);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(showMain(main));
 
         // A family other than the current one, whose name finds its own entry again.
         for (int i = 0; i < main.EdtFontName->count() && family.isEmpty(); ++i) {
@@ -331,9 +336,7 @@ void SettingsTest::restartRoundTrip()
     QCOMPARE(readFile(iniPath(dir)).startsWith(kBom), bom);
 
     TMain again(dir.path());
-    QCOMPARE(Main, &again);
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY(showMain(again));
 
     QCOMPARE(again.EdtFontName->currentText(), family);
     QCOMPARE(again.richEdBrut->font().family(), family);
@@ -362,9 +365,7 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
     QVERIFY(writeFile(iniPath(dir), QByteArray()));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     const Choice defaults{.trad = true,
                           .vadel = false,
@@ -415,9 +416,7 @@ void SettingsTest::noFileMeansNoFile()
     QVERIFY(dir.isValid());
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     // The design values, untouched by any file default.
     QCOMPARE(mirrorOf(main), Choice{});
@@ -539,9 +538,7 @@ void SettingsTest::readMirror()
     QVERIFY(writeFile(iniPath(dir), ini));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     QCOMPARE(mirrorOf(main), mirror);
     QCOMPARE(main.lblChoixMode->text(), caption);
@@ -598,12 +595,10 @@ void SettingsTest::readColours()
     QVERIFY(writeFile(iniPath(dir), ini));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
     // Something else first, so a read that leaves the colours alone shows.
     main.setEditorColors(main.richEdBrut, QColor(7, 7, 7), QColor(8, 8, 8));
     main.setEditorColors(main.richEdTrad, QColor(9, 9, 9), QColor(10, 10, 10));
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     QCOMPARE(main.editorTextColor(main.richEdBrut), sourceText);
     QCOMPARE(main.editorBackColor(main.richEdBrut), sourceBack);
@@ -657,9 +652,7 @@ void SettingsTest::readTexts()
     QVERIFY(writeFile(iniPath(dir), ini));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     QCOMPARE(main.richEdBrut->font().family(), family);
     QCOMPARE(main.richEdBrut->font().pointSize(), points);
@@ -728,9 +721,7 @@ void SettingsTest::otherLinesKept()
     QVERIFY(writeFile(iniPath(dir), original));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
     if (!separator.isNull())
         main.lblMEM_SeparUnique->setText(separator);
     QVERIFY(main.close());
@@ -754,9 +745,7 @@ void SettingsTest::folderInPlaceOfFile()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Sorvane.ini")));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     // Nothing read: the design values stay.
     QCOMPARE(mirrorOf(main), Choice{});
@@ -781,9 +770,7 @@ void SettingsTest::failedRewriteLeavesFile()
     QVERIFY(writeFile(iniPath(dir), original));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
     main.lblMEM_SeparUnique->setText(QStringLiteral("@"));
 
     // Root ignores file modes, but not the file-size limit: no file can grow past 16 bytes.
@@ -837,9 +824,7 @@ void SettingsTest::garbageFile()
     QVERIFY(writeFile(iniPath(dir), garbage));
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     QCOMPARE(mirrorOf(main), (Choice{.trad = true,
                                      .vadel = false,
@@ -958,9 +943,7 @@ void SettingsTest::preferencesLoadAndStore()
     QVERIFY(dir.isValid());
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
     setMirror(main, before);
     // The opposite of what closing must leave, so a missed update shows.
     main.setModeControlsVisible(!controlsVisible);
@@ -1015,9 +998,7 @@ void SettingsTest::preferencesWarnings()
     QVERIFY(dir.isValid());
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
     setMirror(main, Choice{.trad = true,
                            .vadel = false,
                            .standard = false,
@@ -1065,9 +1046,7 @@ void SettingsTest::preferencesModeHidesControls()
     QVERIFY(dir.isValid());
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
     QVERIFY(main.modeControlsVisible());
 
     auto run = whenPreferencesOpen([](TPreferences *dialog) {
@@ -1132,9 +1111,7 @@ void SettingsTest::preferencesCloseWays()
     QVERIFY(dir.isValid());
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
     QCOMPARE(mirrorOf(main), Choice{});
 
     const auto run = whenPreferencesOpen([way](TPreferences *dialog) {
@@ -1182,9 +1159,7 @@ void SettingsTest::preferencesUniqueSeparatorCaption()
     QVERIFY(dir.isValid());
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
     setMirror(main, Choice{.trad = false,
                            .vadel = true,
                            .standard = true,
@@ -1217,9 +1192,7 @@ void SettingsTest::captionClickOpensPreferences()
     QVERIFY(dir.isValid());
     platform::ScriptedServices services;
     TMain main(dir.path());
-    QCOMPARE(Main, &main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(showMain(main));
 
     QWidget *parent = nullptr;
     const auto run = whenPreferencesOpen([&parent](TPreferences *dialog) {
