@@ -10,7 +10,6 @@
 #include "cutting/CaptureCycle.h"
 #include "platform/Services.h"
 #include "settings/UnitPreferences.h"
-#include "text/EditorText.h"
 #include "text/TextEditors.h"
 
 #include <QAction>
@@ -606,18 +605,8 @@ void TMain::ModeTrad()
 
 void TMain::VerifConditionGetBoxCapture()
 {
-    using namespace sorvane::cutting;
-    const CutSettings settings = cutSettings();
-    if (settings.blockSize < 1)
-        return;
-    const QTextDocument *doc = richEdBrut->document();
-    const qsizetype total = sorvane::text::length(doc);
-    if (separatorPresent(sorvane::text::head(doc, settings.blockSize), total, settings))
-        return;
-    platform::services().messageBox(this, refusalMessage(total, settings, Caller::PreCheck),
-                                    QStringLiteral("Mode Vadel"), platform::Icon::Information,
-                                    platform::Buttons::Ok);
-    captureRefused = true;
+    if (!sorvane::cutting::separatorInSpan(*this, this, QStringLiteral("Mode Vadel")))
+        captureRefused = true;
 }
 
 void TMain::BtnPasteTradClick()

@@ -63,6 +63,13 @@ bool showMain(TMain &main)
     return Main == &main && QTest::qWaitForWindowExposed(&main);
 }
 
+// The choice with one change made to it.
+Choice with(Choice c, const std::function<void(Choice &)> &change)
+{
+    change(c);
+    return c;
+}
+
 const QByteArray kBom("\xEF\xBB\xBF");
 
 QString tradStandard()
@@ -449,10 +456,8 @@ void SettingsTest::readMirror_data()
                           .unique = true,
                           .fullScreen = true,
                           .separator = QStringLiteral("#")};
-    const auto with = [&defaults](const std::function<void(Choice &)> &change) {
-        Choice c = defaults;
-        change(c);
-        return c;
+    const auto withDefaults = [&defaults](const std::function<void(Choice &)> &change) {
+        return with(defaults, change);
     };
 
     QTest::newRow("empty file gives defaults") << QByteArray() << defaults << tradStandard() << true;
@@ -468,18 +473,18 @@ void SettingsTest::readMirror_data()
         << vadelUnique(QStringLiteral("*")) << false;
     QTest::newRow("both modes: vadel caption wins")
         << QByteArray("[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=1\r\n")
-        << with([](Choice &c) { c.vadel = true; }) << vadelStandard() << false;
+        << withDefaults([](Choice &c) { c.vadel = true; }) << vadelStandard() << false;
     QTest::newRow("neither mode: caption stays")
         << QByteArray("[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=0\r\n")
-        << with([](Choice &c) { c.trad = false; }) << QStringLiteral("Mode") << true;
+        << withDefaults([](Choice &c) { c.trad = false; }) << QStringLiteral("Mode") << true;
     QTest::newRow("trad with unique separator")
-        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=!\r\n") << with([](Choice &c) {
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=!\r\n") << withDefaults([](Choice &c) {
                c.standard = false;
                c.separator = QStringLiteral("!");
            })
         << tradUnique(QStringLiteral("!")) << true;
     QTest::newRow("flag 2 counts as set")
-        << QByteArray("[PREFERENCES]\r\nModeVadel=2\r\n") << with([](Choice &c) { c.vadel = true; })
+        << QByteArray("[PREFERENCES]\r\nModeVadel=2\r\n") << withDefaults([](Choice &c) { c.vadel = true; })
         << vadelStandard() << false;
     QTest::newRow("empty flags give defaults")
         << QByteArray(
@@ -500,26 +505,27 @@ void SettingsTest::readMirror_data()
                   .separator = QStringLiteral("#")}
         << vadelUnique(QStringLiteral("#")) << false;
     QTest::newRow("present but empty separator stays empty")
-        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\r\n") << with([](Choice &c) {
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\r\n") << withDefaults([](Choice &c) {
                c.standard = false;
                c.separator.clear();
            })
         << tradUnique(QString()) << true;
     QTest::newRow("windows-1252 separator byte")
-        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\x80\r\n") << with([](Choice &c) {
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\x80\r\n") << withDefaults([](Choice &c) {
                c.standard = false;
                c.separator = QStringLiteral("€");
            })
         << tradUnique(QStringLiteral("€")) << true;
     QTest::newRow("utf-8 separator without bom")
-        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\xE2\x86\x92\r\n") << with([](Choice &c) {
+        << QByteArray("[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\xE2\x86\x92\r\n")
+        << withDefaults([](Choice &c) {
                c.standard = false;
                c.separator = QStringLiteral("→");
            })
         << tradUnique(QStringLiteral("→")) << true;
     QTest::newRow("utf-8 separator with bom")
         << QByteArray("\xEF\xBB\xBF[PREFERENCES]\r\nSeparatorS=0\r\nUniqueChar=\xC2\xA7\r\n")
-        << with([](Choice &c) {
+        << withDefaults([](Choice &c) {
                c.standard = false;
                c.separator = QStringLiteral("§");
            })
@@ -873,11 +879,6 @@ void SettingsTest::preferencesLoadAndStore_data()
                                  .unique = true,
                                  .fullScreen = true,
                                  .separator = QStringLiteral("*")};
-    const auto with = [](Choice c, const std::function<void(Choice &)> &change) {
-        change(c);
-        return c;
-    };
-
     QTest::newRow("trad standard unchanged") << tradStd << tradStd << tradStd << tradStandard() << true;
     QTest::newRow("vadel unique full screen unchanged")
         << vadelUniqueFull << vadelUniqueFull << vadelUniqueFull << vadelUnique(QStringLiteral("*")) << false;
