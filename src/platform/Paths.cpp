@@ -1,0 +1,63 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace sorvane::platform {
+
+namespace {
+
+QString g_programFolder;
+
+} // namespace
+
+QString programFolder()
+{
+    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+}
+
+void setProgramFolder(const QString &folder)
+{
+    g_programFolder = folder;
+}
+
+bool runsInstalled(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return !info.isDir() || !info.isWritable();
+}
+
+QString settingsFilePath(const QString &folder)
+{
+    const QString name = QStringLiteral("Sorvane.ini");
+    if (!runsInstalled(folder))
+        return QDir(folder).filePath(name);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(name);
+}
+
+bool mayCreateSettingsFile(const QString &folder)
+{
+    return runsInstalled(folder);
+}
+
+QString dataFilePath(const QString &name, const QString &folder)
+{
+    const QString beside = QDir(folder).filePath(name);
+    if (QFileInfo::exists(beside) || !runsInstalled(folder))
+        return beside;
+    QStringList candidates;
+    candidates << QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
+    for (const QString &dataDir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates << QDir(dataDir).filePath(QStringLiteral("sorvane/") + name);
+    // The install prefix's own data folder, which the standard list may not hold (/usr/local).
+    candidates << QDir(folder).filePath(QStringLiteral("../share/sorvane/") + name);
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return beside;
+}
+
+} // namespace sorvane::platform
