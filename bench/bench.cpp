@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::ScriptedServices quietBoxes;
+    sorvane::platform::ScriptedServices quietBoxes;
 
     std::printf("%-8s %12s %16s %16s\n", "size", "load (ms)", "capture (ms)", "keystroke (ms)");
     const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6svg6 qt6-translations-l10n
   xvfb xauth xdotool xclip openbox x11-utils
   fonts-dejavu-core
+  unrtf
 )
 
 missing=()

@@ -9,6 +9,8 @@
 #include <QFontInfo>
 #include <QLineEdit>
 
+namespace platform = sorvane::platform;
+
 QColor TMain::editorTextColor(QWidget *editor) const
 {
     return editor->palette().color(QPalette::Text);

@@ -36,7 +36,7 @@ using sorvane::app::StatusPanels;
 using sorvane::app::UpDown;
 using sorvane::text::RichEditor;
 using sorvane::text::SourceEditor;
-namespace platform = ::platform;
+namespace platform = sorvane::platform;
 
 TMain *Main = nullptr;
 

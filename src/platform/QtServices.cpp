@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -128,4 +128,4 @@ void QtServices::responsiveWait(int passes, int ms)
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -2,7 +2,7 @@
 
 #include "platform/Services.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 // The services on a desktop with Qt: QMessageBox, QClipboard, QDesktopServices.
 class QtServices : public Services
@@ -18,4 +18,4 @@ public:
     void responsiveWait(int passes, int ms) override;
 };
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,6 +1,6 @@
 #include "platform/ScriptedServices.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 ScriptedServices::ScriptedServices()
 {
@@ -34,4 +34,4 @@ void ScriptedServices::shellOpen(QWidget *, const QString &verb, const QString &
     opens.append({verb, target});
 }
 
-} // namespace platform
+} // namespace sorvane::platform

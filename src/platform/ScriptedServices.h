@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace platform {
+namespace sorvane::platform {
 
 // Test stand-in: message boxes are answered from a script and recorded; the clipboard and
 // window lookup stay real. Shell opens are recorded instead of launching programs.
@@ -45,4 +45,4 @@ private:
     QList<Button> m_answers;
 };
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -2,7 +2,7 @@
 
 #include "platform/QtServices.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 Services *g_replacement = nullptr;
@@ -19,4 +19,4 @@ void setServices(Services *replacement)
     g_replacement = replacement;
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace sorvane::platform {
 
 enum class Icon
 {
@@ -70,4 +70,4 @@ Services &services();
 /// Installs other services; nullptr goes back to the Qt implementation. Not owned.
 void setServices(Services *replacement);
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace platform = sorvane::platform;
+
 using sorvane::app::bgrFromColor;
 using sorvane::app::colorFromBgr;
 using sorvane::settings::Mode;

@@ -16,6 +16,8 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 
+namespace platform = sorvane::platform;
+
 TPreferences *Preferences = nullptr;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace platform = sorvane::platform;
+
 using platform::Button;
 using platform::Buttons;
 using platform::Icon;

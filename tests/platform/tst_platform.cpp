@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace platform;
+using namespace sorvane::platform;
 
-Q_DECLARE_METATYPE(platform::Buttons)
-Q_DECLARE_METATYPE(platform::Button)
-Q_DECLARE_METATYPE(platform::Icon)
+Q_DECLARE_METATYPE(sorvane::platform::Buttons)
+Q_DECLARE_METATYPE(sorvane::platform::Button)
+Q_DECLARE_METATYPE(sorvane::platform::Icon)
 
 namespace {
 

@@ -27,6 +27,8 @@
 
 #include <sys/resource.h>
 
+namespace platform = sorvane::platform;
+
 namespace {
 
 // The ten controls of the settings mirror, or the same choices as the dialog shows them.
