@@ -1,16 +1,18 @@
 #include "app/MainForm.h"
 
-#include "app/BgrColor.h"
-#include "app/ClickableLabel.h"
-#include "app/Hints.h"
-#include "app/Icons.h"
+#include "widgets/BgrColor.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/Hints.h"
+#include "widgets/Icons.h"
 #include "app/Statistics.h"
-#include "app/StatusPanels.h"
-#include "app/UpDown.h"
+#include "widgets/StatusPanels.h"
+#include "widgets/UpDown.h"
 #include "cutting/CaptureCycle.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
-#include "settings/UnitPreferences.h"
+#include "preferences/UnitPreferences.h"
 #include "text/TextEditors.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +32,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using sorvane::app::ClickableLabel;
-using sorvane::app::colorFromBgr;
-using sorvane::app::StatusPanels;
-using sorvane::app::UpDown;
+using sorvane::widgets::ClickableLabel;
+using sorvane::widgets::colorFromBgr;
+using sorvane::widgets::StatusPanels;
+using sorvane::widgets::UpDown;
 using sorvane::text::RichEditor;
 using sorvane::text::SourceEditor;
 namespace platform = sorvane::platform;
@@ -69,11 +71,12 @@ QWidget *toolBarGap(int width, bool line, QWidget *parent)
 
 TMain::TMain(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent),
-      m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+      m_programFolder(programFolder.isEmpty() ? sorvane::platform::programFolder() : programFolder),
+      m_workspace(new sorvane::workspace::Workspace(this))
 {
     setObjectName(QStringLiteral("Main"));
-    setWindowTitle(QStringLiteral("Sorvane v 1.0.0"));
-    setWindowIcon(sorvane::app::icon(QStringLiteral("sorvane")));
+    setWindowTitle(QStringLiteral("Sorvane v ") + QStringLiteral(SORVANE_VERSION));
+    setWindowIcon(sorvane::widgets::icon(QStringLiteral("sorvane")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(fontOf(kSansSerif, 8));
@@ -86,8 +89,17 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     buildToolBar(central);
     buildBody(central);
     buildMenus();
-    buildMirror(central);
     wireEvents();
+
+    sorvane::workspace::Workspace &ws = *m_workspace;
+    ws.mainWindow = this;
+    ws.source = richEdBrut;
+    ws.sourceStatus = StatusBarBrut;
+    ws.result = richEdTrad;
+    ws.resultStatus = StatusBarTrad;
+    ws.blockSizeField = EdtNbrChars;
+    ws.modeCaption = lblChoixMode;
+    connect(&ws, &sorvane::workspace::Workspace::tradControlsShown, this, &TMain::setModeControlsVisible);
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -114,7 +126,7 @@ void TMain::buildToolBar(QWidget *central)
 
     const auto addButton = [this](const char *name, const char *iconName, const QString &hint) {
         QAction *action =
-            StandardToolBar->addAction(sorvane::app::icon(QString::fromLatin1(iconName)), hint.trimmed());
+            StandardToolBar->addAction(sorvane::widgets::icon(QString::fromLatin1(iconName)), hint.trimmed());
         action->setObjectName(QString::fromLatin1(name));
         QWidget *button = StandardToolBar->widgetForAction(action);
         button->setObjectName(QString::fromLatin1(name));
@@ -177,12 +189,12 @@ void TMain::buildToolBar(QWidget *central)
     btnGetCursor = new QToolButton(central);
     btnGetCursor->setObjectName(QStringLiteral("btnGetCursor"));
     btnGetCursor->setGeometry(591, 5, 28, 24);
-    btnGetCursor->setIcon(sorvane::app::icon(QStringLiteral("cursor")));
+    btnGetCursor->setIcon(sorvane::widgets::icon(QStringLiteral("cursor")));
     btnInfo = new QToolButton(central);
     btnInfo->setObjectName(QStringLiteral("btnInfo"));
     btnInfo->setGeometry(632, 5, 23, 24);
     btnInfo->setAutoRaise(true);
-    btnInfo->setIcon(sorvane::app::icon(QStringLiteral("info")));
+    btnInfo->setIcon(sorvane::widgets::icon(QStringLiteral("info")));
     btnInfo->setToolTip(QStringLiteral(" Principe de fonctionnement "));
     for (QWidget *w : {static_cast<QWidget *>(EdtNbrChars), static_cast<QWidget *>(UpDown2),
                        static_cast<QWidget *>(btnGetCursor), static_cast<QWidget *>(btnInfo)})
@@ -260,7 +272,7 @@ void TMain::buildBody(QWidget *central)
     btnEnregistrer->setGeometry(3, 604, 669, 25);
     btnEnregistrer->setFont(fontOf(kSansSerif, 10));
     btnEnregistrer->setToolTip(QStringLiteral("Enregistrer sous..."));
-    btnEnregistrer->setIcon(sorvane::app::icon(QStringLiteral("save")));
+    btnEnregistrer->setIcon(sorvane::widgets::icon(QStringLiteral("save")));
 
     StatusBarTrad = new StatusPanels({110}, central);
     StatusBarTrad->setObjectName(QStringLiteral("StatusBarTrad"));
@@ -270,7 +282,7 @@ void TMain::buildBody(QWidget *central)
 void TMain::buildMenus()
 {
     const auto addEntry = [](QMenu *menu, const char *name, const QString &caption, const char *iconName) {
-        QAction *action = menu->addAction(sorvane::app::icon(QString::fromLatin1(iconName)), caption);
+        QAction *action = menu->addAction(sorvane::widgets::icon(QString::fromLatin1(iconName)), caption);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
@@ -307,36 +319,6 @@ void TMain::buildMenus()
     addSeparator(ppMenuB, "N4");
     Supprimertoutletexte2 =
         addEntry(ppMenuB, "Supprimertoutletexte2", QStringLiteral("Supprimer tout le texte"), "clear");
-}
-
-void TMain::buildMirror(QWidget *central)
-{
-    const auto check = [central](const char *name, const QString &caption, bool ticked) {
-        auto *box = new QCheckBox(caption, central);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setChecked(ticked);
-        box->hide();
-        return box;
-    };
-    const auto field = [central](const char *name, const QString &text) {
-        auto *edit = new QLineEdit(text, central);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->hide();
-        return edit;
-    };
-    cbMEM_ModeTrad = check("cbMEM_ModeTrad", QStringLiteral("Mode Trad"), true);
-    cbMEM_ModeVadel = check("cbMEM_ModeVadel", QStringLiteral("Mode Vadel"), false);
-    cbMEM_SeparsStd = check("cbMEM_SeparsStd", QStringLiteral("Séparateurs standard"), true);
-    cbMEM_SeparUnique = check("cbMEM_SeparUnique", QStringLiteral("Séparateur unique"), false);
-    cbMEM_PleinEcran = check("cbMEM_PleinEcran", QStringLiteral("Plein écran"), false);
-    edtMEM_NameFont = field("edtMEM_NameFont", kSansSerif);
-    edtMEM_FontSize = field("edtMEM_FontSize", QStringLiteral("12"));
-    edtMEM_ColorFont = field("edtMEM_ColorFont", QStringLiteral("$00A00000"));
-    edtMEM_ColorBack = field("edtMEM_ColorBack", QStringLiteral("$00FFC4C4"));
-    lblMEM_SeparUnique = new QLabel(central);
-    lblMEM_SeparUnique->setObjectName(QStringLiteral("lblMEM_SeparUnique"));
-    lblMEM_SeparUnique->setTextFormat(Qt::PlainText);
-    lblMEM_SeparUnique->hide();
 }
 
 void TMain::wireEvents()
@@ -416,7 +398,7 @@ void TMain::showEvent(QShowEvent *event)
 void TMain::FormShow()
 {
     INI_Read_Show();
-    sorvane::app::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
+    sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
     StatusBarBrut->setPanelText(0, QStringLiteral("Nombre de lignes"));
     StatusBarBrut->setPanelText(1, QStringLiteral("Nombre de caractères"));
     StatusBarBrut->setPanelText(2, QStringLiteral("Nombre de caractères capturés"));
@@ -491,7 +473,7 @@ void TMain::lblChoixModeClick()
 
 void TMain::PreferencesClick()
 {
-    TPreferences dialog(this);
+    TPreferences dialog(m_workspace, this);
     dialog.exec();
 }
 
@@ -546,18 +528,6 @@ void TMain::EdtNbrCharsKeyUp()
         EdtNbrChars->setText(QStringLiteral("500"));
 }
 
-sorvane::cutting::CutSettings TMain::cutSettings() const
-{
-    sorvane::cutting::CutSettings settings;
-    bool ok = false;
-    const int n = EdtNbrChars->text().toInt(&ok);
-    settings.blockSize = ok ? n : 0;
-    settings.blockSizeText = EdtNbrChars->text();
-    settings.unique = cbMEM_SeparUnique->isChecked();
-    settings.uniqueSeparator = sorvane::cutting::firstCharacter(lblMEM_SeparUnique->text());
-    return settings;
-}
-
 // ---- Capture and paste -----------------------------------------------------------------------
 
 void TMain::BtnCopyClick()
@@ -577,12 +547,13 @@ void TMain::BtnCopyClick()
                                         platform::Buttons::Ok);
         return;
     }
-    if (cbMEM_ModeTrad->isChecked()) {
+    sorvane::workspace::Workspace &ws = *m_workspace;
+    if (ws.mirror.modeTrad) {
         ModeTrad();
         return;
     }
-    if (cbMEM_ModeVadel->isChecked()) {
-        captureRefused = false;
+    if (ws.mirror.modeVadel) {
+        ws.captureRefused = false;
         VerifConditionGetBoxCapture();
         // The capture window comes with Mode Vadel; until then nothing opens.
     }
@@ -591,22 +562,23 @@ void TMain::BtnCopyClick()
 void TMain::ModeTrad()
 {
     using namespace sorvane::cutting;
-    const CutOutcome outcome = cutSourceText(*this, Caller::ModeTrad, this, QStringLiteral("Mode Trad"));
+    sorvane::workspace::Workspace &ws = *m_workspace;
+    const CutOutcome outcome = cutSourceText(ws, Caller::ModeTrad, this, QStringLiteral("Mode Trad"));
     if (outcome.kind != CutKind::Cut)
         return;
-    lastBlock = outcome.block;
-    removeBlock(*this, lastBlock.size(), [this] {
+    ws.lastBlock = outcome.block;
+    removeBlock(ws, ws.lastBlock.size(), [this, &ws] {
         if (!CheckBoxCapture->isChecked())
-            platform::services().messageBox(this, lastBlock, capturedText(lastBlock.size()),
+            platform::services().messageBox(this, ws.lastBlock, capturedText(ws.lastBlock.size()),
                                             platform::Icon::None, platform::Buttons::Ok);
-        platform::services().setClipboardText(lastBlock);
+        platform::services().setClipboardText(ws.lastBlock);
     });
 }
 
 void TMain::VerifConditionGetBoxCapture()
 {
-    if (!sorvane::cutting::separatorInSpan(*this, this, QStringLiteral("Mode Vadel")))
-        captureRefused = true;
+    if (!sorvane::cutting::separatorInSpan(*m_workspace, this, QStringLiteral("Mode Vadel")))
+        m_workspace->captureRefused = true;
 }
 
 void TMain::BtnPasteTradClick()

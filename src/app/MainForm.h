@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QMainWindow>
 
-#include "cutting/BlockCutter.h"
-
 class QAction;
 class QCheckBox;
 class QFontComboBox;
@@ -16,18 +14,22 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 class ClickableLabel;
 class StatusPanels;
 class UpDown;
-} // namespace sorvane::app
+} // namespace sorvane::widgets
 namespace sorvane::text {
 class RichEditor;
 class SourceEditor;
 } // namespace sorvane::text
+namespace sorvane::workspace {
+class Workspace;
+} // namespace sorvane::workspace
 
-// The main window. Its controls are public, as other windows reach them through Main: the
-// settings mirror above all, which holds the current settings in hidden controls.
+// The main window. It builds the controls and owns the workspace through which the other
+// windows and commands reach the editors and the settings mirror. Its controls are public so
+// that tests find them; other windows never include this header.
 class TMain : public QMainWindow
 {
     Q_OBJECT
@@ -44,8 +46,7 @@ public:
 
     QString programFolder() const { return m_programFolder; }
     QString settingsPath() const;
-    /// Block size, its text and the separator choice, as they stand now.
-    sorvane::cutting::CutSettings cutSettings() const;
+    sorvane::workspace::Workspace &workspace() const { return *m_workspace; }
     /// Shows or hides the controls that exist for Mode Trad only.
     void setModeControlsVisible(bool visible);
     bool modeControlsVisible() const;
@@ -57,11 +58,6 @@ public:
     /// Chooses the font's family in the font box (no change event); false when it has none.
     bool showFontInBox(const QFont &font);
 
-    /// Cleared by the capture button, raised by the pre-check when it refuses.
-    bool captureRefused = false;
-    /// The last block of a Mode Trad cut.
-    QString lastBlock;
-
     // Tool bar and top row.
     QToolBar *StandardToolBar = nullptr;
     QAction *btnQuit = nullptr;
@@ -69,14 +65,14 @@ public:
     QAction *separ12 = nullptr;
     QAction *btnURL = nullptr;
     QLineEdit *edtFontSize = nullptr;
-    sorvane::app::UpDown *UpDown1 = nullptr;
+    sorvane::widgets::UpDown *UpDown1 = nullptr;
     QFontComboBox *EdtFontName = nullptr;
     QAction *btnColorFontH = nullptr;
     QAction *btnColorBackH = nullptr;
     QAction *btnColorFontB = nullptr;
     QAction *btnColorBackB = nullptr;
     QLineEdit *EdtNbrChars = nullptr;
-    sorvane::app::UpDown *UpDown2 = nullptr;
+    sorvane::widgets::UpDown *UpDown2 = nullptr;
     QToolButton *btnGetCursor = nullptr;
     QToolButton *btnInfo = nullptr;
 
@@ -85,12 +81,12 @@ public:
     QCheckBox *CheckBoxCapture = nullptr;
     sorvane::text::SourceEditor *richEdBrut = nullptr;
     QListWidget *lstBoxURL = nullptr;
-    sorvane::app::StatusPanels *StatusBarBrut = nullptr;
-    sorvane::app::ClickableLabel *lblChoixMode = nullptr;
+    sorvane::widgets::StatusPanels *StatusBarBrut = nullptr;
+    sorvane::widgets::ClickableLabel *lblChoixMode = nullptr;
     QPushButton *BtnPasteTrad = nullptr;
     sorvane::text::RichEditor *richEdTrad = nullptr;
     QPushButton *btnEnregistrer = nullptr;
-    sorvane::app::StatusPanels *StatusBarTrad = nullptr;
+    sorvane::widgets::StatusPanels *StatusBarTrad = nullptr;
 
     // Menus.
     QMenu *Options1 = nullptr;
@@ -108,18 +104,6 @@ public:
     QAction *Enregistrer1 = nullptr;
     QAction *Annuler1 = nullptr;
     QAction *Supprimertoutletexte2 = nullptr;
-
-    // The settings mirror: never shown.
-    QCheckBox *cbMEM_ModeTrad = nullptr;
-    QCheckBox *cbMEM_ModeVadel = nullptr;
-    QCheckBox *cbMEM_SeparsStd = nullptr;
-    QCheckBox *cbMEM_SeparUnique = nullptr;
-    QCheckBox *cbMEM_PleinEcran = nullptr;
-    QLineEdit *edtMEM_NameFont = nullptr;
-    QLineEdit *edtMEM_FontSize = nullptr;
-    QLineEdit *edtMEM_ColorFont = nullptr;
-    QLineEdit *edtMEM_ColorBack = nullptr;
-    QLabel *lblMEM_SeparUnique = nullptr;
 
 public Q_SLOTS:
     void FormCreate();
@@ -162,12 +146,12 @@ private:
     void buildToolBar(QWidget *central);
     void buildBody(QWidget *central);
     void buildMenus();
-    void buildMirror(QWidget *central);
     void wireEvents();
     bool EdtNbrCharsKeyPress(const QString &typed);
     void changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title);
 
     QString m_programFolder;
+    sorvane::workspace::Workspace *m_workspace = nullptr;
     bool m_shown = false;
     QColor m_lastBrutFont = Qt::black;
     QColor m_lastBrutBack = Qt::black;

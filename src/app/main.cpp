@@ -1,7 +1,7 @@
-#include "app/Hints.h"
-#include "app/Icons.h"
+#include "widgets/Hints.h"
+#include "widgets/Icons.h"
 #include "app/MainForm.h"
-#include "settings/UnitPreferences.h"
+#include "preferences/UnitPreferences.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
-    QApplication::setWindowIcon(sorvane::app::icon(QStringLiteral("sorvane")));
+    QApplication::setWindowIcon(sorvane::widgets::icon(QStringLiteral("sorvane")));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
     // Qt's own dialogs (files, colours) speak French like the rest of the program.
@@ -21,11 +21,11 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    sorvane::app::hints::install(app);
+    sorvane::widgets::hints::install(app);
 
     TMain mainWindow;
     // Created hidden at start-up and never shown; each command opens a fresh window.
-    Preferences = new TPreferences(&mainWindow);
+    Preferences = new TPreferences(nullptr, &mainWindow);
 
     mainWindow.show();
     return QApplication::exec();

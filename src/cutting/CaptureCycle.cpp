@@ -1,10 +1,12 @@
 #include "cutting/CaptureCycle.h"
 
-#include "app/MainForm.h"
-#include "app/StatusPanels.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include <QLineEdit>
 
 namespace sorvane::cutting {
 
@@ -19,11 +21,11 @@ struct SearchSpan
     QString head;
 };
 
-SearchSpan readSearchSpan(const TMain &main)
+SearchSpan readSearchSpan(const workspace::Workspace &ws)
 {
     SearchSpan span;
-    span.settings = main.cutSettings();
-    const QTextDocument *doc = main.richEdBrut->document();
+    span.settings = cutSettings(ws);
+    const QTextDocument *doc = ws.source->document();
     span.total = text::length(doc);
     span.head = text::head(doc, qMax<qsizetype>(span.settings.blockSize, 0));
     return span;
@@ -36,9 +38,21 @@ void inform(QWidget *owner, const QString &text, const QString &title)
 
 } // namespace
 
-CutOutcome cutSourceText(TMain &main, Caller caller, QWidget *owner, const QString &title)
+CutSettings cutSettings(const workspace::Workspace &ws)
 {
-    const SearchSpan span = readSearchSpan(main);
+    CutSettings settings;
+    bool ok = false;
+    const int n = ws.blockSizeField->text().toInt(&ok);
+    settings.blockSize = ok ? n : 0;
+    settings.blockSizeText = ws.blockSizeField->text();
+    settings.unique = ws.mirror.separUnique;
+    settings.uniqueSeparator = firstCharacter(ws.mirror.uniqueSeparator);
+    return settings;
+}
+
+CutOutcome cutSourceText(workspace::Workspace &ws, Caller caller, QWidget *owner, const QString &title)
+{
+    const SearchSpan span = readSearchSpan(ws);
     const CutResult result = cut(span.head, span.total, span.settings);
     switch (result.kind) {
     case CutKind::NoText:
@@ -55,21 +69,21 @@ CutOutcome cutSourceText(TMain &main, Caller caller, QWidget *owner, const QStri
     return {result.kind, {}};
 }
 
-bool separatorInSpan(TMain &main, QWidget *owner, const QString &title)
+bool separatorInSpan(workspace::Workspace &ws, QWidget *owner, const QString &title)
 {
-    const SearchSpan span = readSearchSpan(main);
+    const SearchSpan span = readSearchSpan(ws);
     if (span.settings.blockSize < 1 || separatorPresent(span.head, span.total, span.settings))
         return true;
     inform(owner, refusalMessage(span.total, span.settings, Caller::PreCheck), title);
     return false;
 }
 
-void removeBlock(TMain &main, qsizetype n, const std::function<void()> &callerStep)
+void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep)
 {
-    main.StatusBarBrut->setPanelText(2, capturedText(n));
+    ws.sourceStatus->setPanelText(2, capturedText(n));
     callerStep();
-    main.richEdBrut->setFocus();
-    text::removeHead(main.richEdBrut->document(), n);
+    ws.source->setFocus();
+    text::removeHead(ws.source->document(), n);
 }
 
 } // namespace sorvane::cutting

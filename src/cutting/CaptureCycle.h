@@ -5,7 +5,10 @@
 #include <functional>
 
 class QWidget;
-class TMain;
+
+namespace sorvane::workspace {
+class Workspace;
+}
 
 namespace sorvane::cutting {
 
@@ -15,16 +18,19 @@ struct CutOutcome
     QString block;
 };
 
-/// Runs the cutter on the main window's source text with its current settings. A refusal or
+/// Block size, its text and the separator choice, as they stand now.
+CutSettings cutSettings(const workspace::Workspace &ws);
+
+/// Runs the cutter on the source text with the current settings. A refusal or
 /// an empty text is reported in a box with the caller's title, owned by `owner`.
-CutOutcome cutSourceText(TMain &main, Caller caller, QWidget *owner, const QString &title);
+CutOutcome cutSourceText(workspace::Workspace &ws, Caller caller, QWidget *owner, const QString &title);
 
 /// The test before the capture window opens: true when a separator stands in the search span
 /// (or the block size is below 1, which cuts nothing); otherwise the refusal is shown.
-bool separatorInSpan(TMain &main, QWidget *owner, const QString &title);
+bool separatorInSpan(workspace::Workspace &ws, QWidget *owner, const QString &title);
 
 /// The common end of a cut of n characters: the status panel, the caller's own step, the focus
 /// to the source editor, and the block off the source editor.
-void removeBlock(TMain &main, qsizetype n, const std::function<void()> &callerStep);
+void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep);
 
 } // namespace sorvane::cutting

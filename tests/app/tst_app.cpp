@@ -1,10 +1,11 @@
-#include "app/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 #include "app/MainForm.h"
 #include "app/Statistics.h"
-#include "app/StatusPanels.h"
-#include "app/UpDown.h"
+#include "widgets/StatusPanels.h"
+#include "widgets/UpDown.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -177,21 +178,16 @@ void TestApp::designValues()
     QCOMPARE(m.editorTextColor(m.richEdTrad), QColor(0xFF, 0xFF, 0xFF));
 
     // The settings mirror.
-    QVERIFY(m.cbMEM_ModeTrad->isChecked());
-    QVERIFY(!m.cbMEM_ModeVadel->isChecked());
-    QVERIFY(m.cbMEM_SeparsStd->isChecked());
-    QVERIFY(!m.cbMEM_SeparUnique->isChecked());
-    QVERIFY(!m.cbMEM_PleinEcran->isChecked());
-    QCOMPARE(m.lblMEM_SeparUnique->text(), QString());
-    QCOMPARE(m.edtMEM_NameFont->text(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(m.edtMEM_FontSize->text(), QStringLiteral("12"));
-    QCOMPARE(m.edtMEM_ColorFont->text(), QStringLiteral("$00A00000"));
-    QCOMPARE(m.edtMEM_ColorBack->text(), QStringLiteral("$00FFC4C4"));
-    for (QWidget *hidden : std::initializer_list<QWidget *>{
-             m.cbMEM_ModeTrad, m.cbMEM_ModeVadel, m.cbMEM_SeparsStd, m.cbMEM_SeparUnique, m.cbMEM_PleinEcran,
-             m.edtMEM_NameFont, m.edtMEM_FontSize, m.edtMEM_ColorFont, m.edtMEM_ColorBack,
-             m.lblMEM_SeparUnique})
-        QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+    QVERIFY(m.workspace().mirror.modeTrad);
+    QVERIFY(!m.workspace().mirror.modeVadel);
+    QVERIFY(m.workspace().mirror.separsStd);
+    QVERIFY(!m.workspace().mirror.separUnique);
+    QVERIFY(!m.workspace().mirror.fullScreen);
+    QCOMPARE(m.workspace().mirror.uniqueSeparator, QString());
+    QCOMPARE(m.workspace().mirror.nameFont, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(m.workspace().mirror.fontSize, QStringLiteral("12"));
+    QCOMPARE(m.workspace().mirror.colorFont, QStringLiteral("$00A00000"));
+    QCOMPARE(m.workspace().mirror.colorBack, QStringLiteral("$00FFC4C4"));
     QVERIFY(m.modeControlsVisible());
 
     // Status panels after the first show.
@@ -325,7 +321,7 @@ void TestApp::captureCycle()
     QCOMPARE(m.richEdBrut->wholeText(), second);
     QCOMPARE(f.panel(2), QString::number(first.size()) + QStringLiteral(" caractères capturés"));
     QCOMPARE(f.panel(1), QString::number(second.size()) + QStringLiteral(" caractères"));
-    QCOMPARE(m.lastBlock, first);
+    QCOMPARE(m.workspace().lastBlock, first);
 }
 
 void TestApp::captureWithoutMessageBox()
@@ -419,9 +415,9 @@ void TestApp::uniqueSeparatorGovernsTheCut()
     Fixture f;
     TMain &m = f.main;
     m.CheckBoxCapture->setChecked(true);
-    m.cbMEM_SeparsStd->setChecked(true);
-    m.cbMEM_SeparUnique->setChecked(true);
-    m.lblMEM_SeparUnique->setText(QStringLiteral("#"));
+    m.workspace().mirror.separsStd = true;
+    m.workspace().mirror.separUnique = true;
+    m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
     m.richEdBrut->setWholeText(QStringLiteral("Un. Deux # Trois. Quatre"));
     m.BtnCopy->click();
     QCOMPARE(clipboard(), QStringLiteral("Un. Deux #"));
@@ -478,9 +474,9 @@ void TestApp::dispatchByMode()
     QFETCH(bool, refused);
     Fixture f;
     TMain &m = f.main;
-    m.cbMEM_ModeTrad->setChecked(trad);
-    m.cbMEM_ModeVadel->setChecked(vadel);
-    m.captureRefused = true; // the button clears it before the pre-check
+    m.workspace().mirror.modeTrad = trad;
+    m.workspace().mirror.modeVadel = vadel;
+    m.workspace().captureRefused = true; // the button clears it before the pre-check
     m.richEdBrut->setWholeText(text);
     m.BtnCopy->click();
     if (title.isEmpty()) {
@@ -491,7 +487,7 @@ void TestApp::dispatchByMode()
     }
     QCOMPARE(m.richEdBrut->wholeText().isEmpty(), captured);
     if (vadel && !trad && text.size() >= 10)
-        QCOMPARE(m.captureRefused, refused);
+        QCOMPARE(m.workspace().captureRefused, refused);
 }
 
 void TestApp::pasteAndUndo()

@@ -1,10 +1,11 @@
 // The settings file as the main window reads and writes it, and the preferences dialog that
 // edits the settings mirror.
-#include "app/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 #include "app/MainForm.h"
 #include "platform/ScriptedServices.h"
-#include "settings/UnitPreferences.h"
+#include "preferences/UnitPreferences.h"
 #include "text/TextEditors.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,19 +97,19 @@ QString vadelUnique(const QString &separator)
 
 Choice mirrorOf(const TMain &main)
 {
-    return {main.cbMEM_ModeTrad->isChecked(),   main.cbMEM_ModeVadel->isChecked(),
-            main.cbMEM_SeparsStd->isChecked(),  main.cbMEM_SeparUnique->isChecked(),
-            main.cbMEM_PleinEcran->isChecked(), main.lblMEM_SeparUnique->text()};
+    return {main.workspace().mirror.modeTrad,   main.workspace().mirror.modeVadel,
+            main.workspace().mirror.separsStd,  main.workspace().mirror.separUnique,
+            main.workspace().mirror.fullScreen, main.workspace().mirror.uniqueSeparator};
 }
 
 void setMirror(TMain &main, const Choice &c)
 {
-    main.cbMEM_ModeTrad->setChecked(c.trad);
-    main.cbMEM_ModeVadel->setChecked(c.vadel);
-    main.cbMEM_SeparsStd->setChecked(c.standard);
-    main.cbMEM_SeparUnique->setChecked(c.unique);
-    main.cbMEM_PleinEcran->setChecked(c.fullScreen);
-    main.lblMEM_SeparUnique->setText(c.separator);
+    main.workspace().mirror.modeTrad = c.trad;
+    main.workspace().mirror.modeVadel = c.vadel;
+    main.workspace().mirror.separsStd = c.standard;
+    main.workspace().mirror.separUnique = c.unique;
+    main.workspace().mirror.fullScreen = c.fullScreen;
+    main.workspace().mirror.uniqueSeparator = c.separator;
 }
 
 Choice dialogOf(const TPreferences &dialog)
@@ -335,10 +336,10 @@ void SettingsTest::restartRoundTrip()
         main.setEditorColors(main.richEdBrut, sourceText, sourceBack);
         main.setEditorColors(main.richEdTrad, resultText, resultBack);
         setMirror(main, choice);
-        main.edtMEM_NameFont->setText(QStringLiteral("Nimbus Mono"));
-        main.edtMEM_FontSize->setText(QStringLiteral("31"));
-        main.edtMEM_ColorFont->setText(QStringLiteral("$00123456"));
-        main.edtMEM_ColorBack->setText(QStringLiteral("$00ABCDEF"));
+        main.workspace().mirror.nameFont = QStringLiteral("Nimbus Mono");
+        main.workspace().mirror.fontSize = QStringLiteral("31");
+        main.workspace().mirror.colorFont = QStringLiteral("$00123456");
+        main.workspace().mirror.colorBack = QStringLiteral("$00ABCDEF");
         QVERIFY(main.close());
     }
     QVERIFY(services.boxes.isEmpty());
@@ -358,10 +359,10 @@ void SettingsTest::restartRoundTrip()
     QCOMPARE(again.editorTextColor(again.richEdTrad), resultText);
     QCOMPARE(again.editorBackColor(again.richEdTrad), resultBack);
     QCOMPARE(mirrorOf(again), choice);
-    QCOMPARE(again.edtMEM_NameFont->text(), QStringLiteral("Nimbus Mono"));
-    QCOMPARE(again.edtMEM_FontSize->text(), QStringLiteral("31"));
-    QCOMPARE(again.edtMEM_ColorFont->text(), QStringLiteral("$00123456"));
-    QCOMPARE(again.edtMEM_ColorBack->text(), QStringLiteral("$00ABCDEF"));
+    QCOMPARE(again.workspace().mirror.nameFont, QStringLiteral("Nimbus Mono"));
+    QCOMPARE(again.workspace().mirror.fontSize, QStringLiteral("31"));
+    QCOMPARE(again.workspace().mirror.colorFont, QStringLiteral("$00123456"));
+    QCOMPARE(again.workspace().mirror.colorBack, QStringLiteral("$00ABCDEF"));
     QCOMPARE(again.lblChoixMode->text(), caption);
     QCOMPARE(again.modeControlsVisible(), controlsVisible);
     QVERIFY(services.boxes.isEmpty());
@@ -383,9 +384,9 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                           .fullScreen = true,
                           .separator = QStringLiteral("#")};
     QCOMPARE(mirrorOf(main), defaults);
-    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("23"));
-    QCOMPARE(main.edtMEM_ColorFont->text(), QStringLiteral("$00FF75BA"));
-    QCOMPARE(main.edtMEM_ColorBack->text(), QStringLiteral("$00000040"));
+    QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("23"));
+    QCOMPARE(main.workspace().mirror.colorFont, QStringLiteral("$00FF75BA"));
+    QCOMPARE(main.workspace().mirror.colorBack, QStringLiteral("$00000040"));
     QCOMPARE(main.lblChoixMode->text(), tradStandard());
     QVERIFY(main.modeControlsVisible());
 
@@ -430,14 +431,14 @@ void SettingsTest::noFileMeansNoFile()
     // The design values, untouched by any file default.
     QCOMPARE(mirrorOf(main), Choice{});
     QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
-    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("12"));
-    QCOMPARE(main.edtMEM_ColorFont->text(), QStringLiteral("$00A00000"));
-    QCOMPARE(main.edtMEM_ColorBack->text(), QStringLiteral("$00FFC4C4"));
+    QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("12"));
+    QCOMPARE(main.workspace().mirror.colorFont, QStringLiteral("$00A00000"));
+    QCOMPARE(main.workspace().mirror.colorBack, QStringLiteral("$00FFC4C4"));
     QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
     QVERIFY(main.modeControlsVisible());
 
     // A changed setting is still not a reason to create the file.
-    main.lblMEM_SeparUnique->setText(QStringLiteral("*"));
+    main.workspace().mirror.uniqueSeparator = QStringLiteral("*");
     QVERIFY(main.close());
     QVERIFY(!main.isVisible());
     QVERIFY(services.boxes.isEmpty());
@@ -668,10 +669,10 @@ void SettingsTest::readTexts()
     // The size field's own handler passes the size on to the result editor.
     QCOMPARE(main.richEdTrad->font().pointSize(), points);
     QCOMPARE(main.EdtNbrChars->text(), blockSize);
-    QCOMPARE(main.edtMEM_NameFont->text(), nameCapt);
-    QCOMPARE(main.edtMEM_FontSize->text(), sizeCapt);
-    QCOMPARE(main.edtMEM_ColorFont->text(), colorCapt);
-    QCOMPARE(main.edtMEM_ColorBack->text(), backCapt);
+    QCOMPARE(main.workspace().mirror.nameFont, nameCapt);
+    QCOMPARE(main.workspace().mirror.fontSize, sizeCapt);
+    QCOMPARE(main.workspace().mirror.colorFont, colorCapt);
+    QCOMPARE(main.workspace().mirror.colorBack, backCapt);
     if (main.EdtFontName->findText(family, Qt::MatchFixedString) >= 0)
         QCOMPARE(main.EdtFontName->currentText().toLower(), family.toLower());
     QVERIFY(services.boxes.isEmpty());
@@ -731,7 +732,7 @@ void SettingsTest::otherLinesKept()
     TMain main(dir.path());
     QVERIFY(showMain(main));
     if (!separator.isNull())
-        main.lblMEM_SeparUnique->setText(separator);
+        main.workspace().mirror.uniqueSeparator = separator;
     QVERIFY(main.close());
     QVERIFY(services.boxes.isEmpty());
 
@@ -758,7 +759,7 @@ void SettingsTest::folderInPlaceOfFile()
     // Nothing read: the design values stay.
     QCOMPARE(mirrorOf(main), Choice{});
     QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
-    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("12"));
+    QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("12"));
 
     QVERIFY(main.close());
     QVERIFY(!main.isVisible());
@@ -779,7 +780,7 @@ void SettingsTest::failedRewriteLeavesFile()
     platform::ScriptedServices services;
     TMain main(dir.path());
     QVERIFY(showMain(main));
-    main.lblMEM_SeparUnique->setText(QStringLiteral("@"));
+    main.workspace().mirror.uniqueSeparator = QStringLiteral("@");
 
     // Root ignores file modes, but not the file-size limit: no file can grow past 16 bytes.
     rlimit saved{};
@@ -843,7 +844,7 @@ void SettingsTest::garbageFile()
     QCOMPARE(main.lblChoixMode->text(), tradStandard());
     QCOMPARE(main.editorTextColor(main.richEdBrut), QColor(255, 255, 0));
     QCOMPARE(main.editorBackColor(main.richEdTrad), QColor(74, 74, 0));
-    QCOMPARE(main.edtMEM_FontSize->text(), QStringLiteral("23"));
+    QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("23"));
     QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
 
     QVERIFY(main.close());
@@ -1039,7 +1040,7 @@ void SettingsTest::preferencesWarnings()
     // Closing stores a usable separator without a further warning.
     QCOMPARE(services.boxes.size(), warnings.size());
     QCOMPARE(fieldAfterClose, stored);
-    QCOMPARE(main.lblMEM_SeparUnique->text(), stored);
+    QCOMPARE(main.workspace().mirror.uniqueSeparator, stored);
     QCOMPARE(main.lblChoixMode->text(), tradUnique(stored));
 }
 
@@ -1058,8 +1059,8 @@ void SettingsTest::preferencesModeHidesControls()
     });
     main.PreferencesClick();
     QVERIFY(run->closedByAction);
-    QVERIFY(!main.cbMEM_ModeTrad->isChecked());
-    QVERIFY(main.cbMEM_ModeVadel->isChecked());
+    QVERIFY(!main.workspace().mirror.modeTrad);
+    QVERIFY(main.workspace().mirror.modeVadel);
     QVERIFY(!main.btnURL->isVisible());
     QVERIFY(!main.separ12->isVisible());
     QVERIFY(main.BtnPasteTrad->isHidden());
@@ -1076,8 +1077,8 @@ void SettingsTest::preferencesModeHidesControls()
     main.PreferencesClick();
     QVERIFY(run->closedByAction);
     QVERIFY(vadelShown);
-    QVERIFY(main.cbMEM_ModeTrad->isChecked());
-    QVERIFY(!main.cbMEM_ModeVadel->isChecked());
+    QVERIFY(main.workspace().mirror.modeTrad);
+    QVERIFY(!main.workspace().mirror.modeVadel);
     QVERIFY(main.btnURL->isVisible());
     QVERIFY(main.separ12->isVisible());
     QVERIFY(main.BtnPasteTrad->isVisible());
@@ -1209,7 +1210,7 @@ void SettingsTest::captionClickOpensPreferences()
     QVERIFY(run->modal);
     QVERIFY(run->closedByAction);
     QCOMPARE(parent, &main);
-    QVERIFY(main.cbMEM_ModeVadel->isChecked());
+    QVERIFY(main.workspace().mirror.modeVadel);
     QCOMPARE(main.lblChoixMode->text(), vadelStandard());
 }
 

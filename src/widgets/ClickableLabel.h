@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 class ClickableLabel : public QLabel
 {
@@ -17,4 +17,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

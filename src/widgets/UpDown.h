@@ -5,7 +5,7 @@
 class QLineEdit;
 class QToolButton;
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 // Spin arrows bound to a text field: each step reads the field's number, adds or takes away 1
 // within the range and writes plain decimal digits back. The Up and Down keys in the field
@@ -34,4 +34,4 @@ private:
     int m_position;
 };
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

@@ -2,9 +2,9 @@
 
 #include <QIcon>
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 /// One of the program's own pictures, by name (resources/icons/NAME.svg).
 QIcon icon(const QString &name);
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 // A status bar split into panels of fixed widths; the last panel takes the rest of the bar.
 class StatusPanels : public QWidget
@@ -22,4 +22,4 @@ private:
     QList<QLabel *> m_panels;
 };
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

@@ -1,11 +1,11 @@
-#include "app/UpDown.h"
+#include "widgets/UpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 UpDown::UpDown(QLineEdit *buddy, int minimum, int maximum, int position, QWidget *parent)
     : QWidget(parent), m_buddy(buddy), m_up(new QToolButton(this)), m_down(new QToolButton(this)),
@@ -53,4 +53,4 @@ bool UpDown::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

@@ -1,9 +1,9 @@
-#include "app/StatusPanels.h"
+#include "widgets/StatusPanels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent)
 {
@@ -37,4 +37,4 @@ QString StatusPanels::panelText(int index) const
     return panel ? panel->text() : QString();
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

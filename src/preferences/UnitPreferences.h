@@ -14,14 +14,19 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 
+namespace sorvane::workspace {
+class Workspace;
+}
+
 // The preferences dialog: the working mode, the separators and the full-screen capture window.
-// It loads its controls from the main window's settings mirror when shown and writes them back
-// whenever it closes, whatever closes it; there is no cancel.
+// It loads its controls from the settings mirror when shown and writes them back whenever it
+// closes, whatever closes it; there is no cancel.
 class TPreferences : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPreferences(QWidget *parent = nullptr);
+    /// Without a workspace (the hidden start-up instance) it loads and stores nothing.
+    explicit TPreferences(sorvane::workspace::Workspace *workspace, QWidget *parent = nullptr);
 
     QTabWidget *PageCtrl = nullptr;
     QWidget *TabSheet2 = nullptr;
@@ -60,6 +65,7 @@ public:
     void done(int result) override;
 
 private:
+    sorvane::workspace::Workspace *m_workspace = nullptr;
     QButtonGroup *m_modes = nullptr;
     bool m_shown = false;
     bool m_closed = false;

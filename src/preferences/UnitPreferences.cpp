@@ -1,9 +1,9 @@
-#include "settings/UnitPreferences.h"
+#include "preferences/UnitPreferences.h"
 
-#include "app/ClickableLabel.h"
-#include "app/MainForm.h"
+#include "widgets/ClickableLabel.h"
 #include "platform/Services.h"
 #include "settings/ModeCaption.h"
+#include "workspace/Workspace.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,7 +36,8 @@ QFont bold(QFont font)
 
 } // namespace
 
-TPreferences::TPreferences(QWidget *parent) : QDialog(parent)
+TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Préférences"));
@@ -162,13 +163,14 @@ void TPreferences::showEvent(QShowEvent *event)
 
 void TPreferences::FormShow()
 {
-    if (!Main)
+    if (!m_workspace)
         return;
-    cbPleinEcran->setChecked(Main->cbMEM_PleinEcran->isChecked());
-    rbSeparsStd->setChecked(Main->cbMEM_SeparsStd->isChecked());
-    rbSeparUnique->setChecked(Main->cbMEM_SeparUnique->isChecked());
-    edtSeparUnique->setText(Main->lblMEM_SeparUnique->text());
-    if (Main->cbMEM_ModeTrad->isChecked())
+    const sorvane::settings::Mirror &mirror = m_workspace->mirror;
+    cbPleinEcran->setChecked(mirror.fullScreen);
+    rbSeparsStd->setChecked(mirror.separsStd);
+    rbSeparUnique->setChecked(mirror.separUnique);
+    edtSeparUnique->setText(mirror.uniqueSeparator);
+    if (mirror.modeTrad)
         rbModeTrad->setChecked(true);
     else
         rbModeVadel->setChecked(true);
@@ -214,27 +216,28 @@ void TPreferences::done(int result)
 
 void TPreferences::FormClose()
 {
-    if (!Main)
+    if (!m_workspace)
         return;
+    sorvane::settings::Mirror &mirror = m_workspace->mirror;
     const bool trad = rbModeTrad->isChecked();
-    Main->cbMEM_ModeTrad->setChecked(trad);
-    Main->cbMEM_ModeVadel->setChecked(!trad);
-    Main->setModeControlsVisible(trad);
+    mirror.modeTrad = trad;
+    mirror.modeVadel = !trad;
+    m_workspace->showTradControls(trad);
 
-    Main->cbMEM_SeparsStd->setChecked(rbSeparsStd->isChecked());
-    Main->cbMEM_SeparUnique->setChecked(rbSeparUnique->isChecked());
+    mirror.separsStd = rbSeparsStd->isChecked();
+    mirror.separUnique = rbSeparUnique->isChecked();
 
     const QString separator = edtSeparUnique->text();
     if (!separator.isEmpty() && !separator.contains(QLatin1Char(' '))) {
-        Main->lblMEM_SeparUnique->setText(separator);
+        mirror.uniqueSeparator = separator;
     } else {
         edtSeparUnique->setText(QStringLiteral("#"));
-        Main->lblMEM_SeparUnique->setText(QStringLiteral("#"));
+        mirror.uniqueSeparator = QStringLiteral("#");
     }
 
-    Main->cbMEM_PleinEcran->setChecked(cbPleinEcran->isChecked());
+    mirror.fullScreen = cbPleinEcran->isChecked();
 
     using sorvane::settings::Mode;
-    Main->lblChoixMode->setText(sorvane::settings::modeCaption(
-        trad ? Mode::Trad : Mode::Vadel, rbSeparsStd->isChecked(), Main->lblMEM_SeparUnique->text()));
+    m_workspace->modeCaption->setText(sorvane::settings::modeCaption(
+        trad ? Mode::Trad : Mode::Vadel, rbSeparsStd->isChecked(), mirror.uniqueSeparator));
 }

@@ -1,4 +1,4 @@
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 // Resources compiled into a static library must be registered by hand.
 static void registerResources()
@@ -6,7 +6,7 @@ static void registerResources()
     Q_INIT_RESOURCE(sorvane);
 }
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 QIcon icon(const QString &name)
 {
@@ -15,4 +15,4 @@ QIcon icon(const QString &name)
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

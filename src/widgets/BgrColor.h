@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 // Colours travel as 24-bit numbers $00BBGGRR: blue, green and red bytes.
 inline QColor colorFromBgr(quint32 value)
@@ -15,4 +15,4 @@ inline int bgrFromColor(const QColor &color)
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

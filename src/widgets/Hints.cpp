@@ -1,4 +1,4 @@
-#include "app/Hints.h"
+#include "widgets/Hints.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -6,7 +6,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-namespace sorvane::app::hints {
+namespace sorvane::widgets::hints {
 
 namespace {
 
@@ -65,4 +65,4 @@ void setHintSettings(int pauseMs, int hideMs, const QColor &background)
     QToolTip::setPalette(palette);
 }
 
-} // namespace sorvane::app::hints
+} // namespace sorvane::widgets::hints

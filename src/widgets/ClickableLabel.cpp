@@ -1,8 +1,8 @@
-#include "app/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 
 #include <QMouseEvent>
 
-namespace sorvane::app {
+namespace sorvane::widgets {
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -11,4 +11,4 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT clicked();
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::widgets

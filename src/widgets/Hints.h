@@ -4,7 +4,7 @@
 
 class QApplication;
 
-namespace sorvane::app::hints {
+namespace sorvane::widgets::hints {
 
 /// Puts the program-wide hint timing in force for every window, present and future.
 void install(QApplication &app);
@@ -12,4 +12,4 @@ void install(QApplication &app);
 /// Delay before a hint shows, time it stays, and its background colour.
 void setHintSettings(int pauseMs, int hideMs, const QColor &background);
 
-} // namespace sorvane::app::hints
+} // namespace sorvane::widgets::hints

@@ -1,0 +1,69 @@
+#include "settings/SettingsValues.h"
+
+namespace sorvane::settings {
+
+namespace {
+
+const QString kFont = QStringLiteral("FONT");
+const QString kBlock = QStringLiteral("BLOCK");
+const QString kBackground = QStringLiteral("BACKGROUND");
+const QString kPreferences = QStringLiteral("PREFERENCES");
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+
+} // namespace
+
+StoredSettings readSettings(const ProfileFile &ini)
+{
+    StoredSettings s;
+    s.fontName = ini.readText(kFont, QStringLiteral("Name"), kSansSerif);
+    s.fontSize = ini.readInt(kFont, QStringLiteral("Size"), 12);
+    s.blockSize = ini.readText(kBlock, QStringLiteral("Size"), QStringLiteral("500"));
+    s.colorT = ini.readInt(kFont, QStringLiteral("ColorT"), 0x0000FFFF);
+    s.backT = ini.readInt(kBackground, QStringLiteral("ColorT"), 0x00A00000);
+    s.colorB = ini.readInt(kFont, QStringLiteral("ColorB"), 0x00FFFFFF);
+    s.backB = ini.readInt(kBackground, QStringLiteral("ColorB"), 0x00004A4A);
+
+    Mirror &m = s.mirror;
+    m.nameFont = ini.readText(kFont, QStringLiteral("NameCapt"), kSansSerif);
+    m.fontSize = ini.readText(kFont, QStringLiteral("SizeCapt"), QStringLiteral("23"));
+    m.colorFont = ini.readText(kFont, QStringLiteral("ColorCapt"), QStringLiteral("$00FF75BA"));
+    m.colorBack = ini.readText(kBackground, QStringLiteral("ColorCapt"), QStringLiteral("$00000040"));
+    m.modeTrad = ini.readFlag(kPreferences, QStringLiteral("ModeTrad"), true);
+    m.modeVadel = ini.readFlag(kPreferences, QStringLiteral("ModeVadel"), false);
+    m.fullScreen = ini.readFlag(kPreferences, QStringLiteral("FullScreen"), true);
+    m.uniqueSeparator = ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#"));
+    m.separsStd = ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true);
+    m.separUnique = ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true);
+
+    // Mode Vadel's caption wins when both flags are set; with neither the caption stays.
+    if (m.modeVadel)
+        s.captionMode = Mode::Vadel;
+    else if (m.modeTrad)
+        s.captionMode = Mode::Trad;
+    s.hideTradControls = m.modeVadel;
+    return s;
+}
+
+void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
+{
+    const Mirror &m = v.mirror;
+    ini.writeText(kFont, QStringLiteral("Name"), v.fontName);
+    ini.writeText(kFont, QStringLiteral("Size"), v.fontSize);
+    ini.writeText(kBlock, QStringLiteral("Size"), v.blockSize);
+    ini.writeInt(kFont, QStringLiteral("ColorT"), v.colorT);
+    ini.writeInt(kBackground, QStringLiteral("ColorT"), v.backT);
+    ini.writeInt(kFont, QStringLiteral("ColorB"), v.colorB);
+    ini.writeInt(kBackground, QStringLiteral("ColorB"), v.backB);
+    ini.writeFlag(kPreferences, QStringLiteral("ModeTrad"), m.modeTrad);
+    ini.writeFlag(kPreferences, QStringLiteral("ModeVadel"), m.modeVadel);
+    ini.writeFlag(kPreferences, QStringLiteral("FullScreen"), m.fullScreen);
+    ini.writeText(kPreferences, QStringLiteral("UniqueChar"), m.uniqueSeparator);
+    ini.writeFlag(kPreferences, QStringLiteral("SeparatorS"), m.separsStd);
+    ini.writeFlag(kPreferences, QStringLiteral("SeparatorU"), m.separUnique);
+    ini.writeText(kFont, QStringLiteral("NameCapt"), m.nameFont);
+    ini.writeText(kFont, QStringLiteral("SizeCapt"), m.fontSize);
+    ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
+    ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
+}
+
+} // namespace sorvane::settings

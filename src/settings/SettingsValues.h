@@ -1,0 +1,72 @@
+#pragma once
+
+#include "settings/ModeCaption.h"
+#include "settings/ProfileFile.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sorvane::settings {
+
+// The settings mirror: the current mode, separators and capture-window looks. Every window
+// that needs them reads them here; the settings file, the preferences dialog and the capture
+// window write them. The defaults are the design values, kept for a run without a settings file.
+struct Mirror
+{
+    bool modeTrad = true;
+    bool modeVadel = false;
+    bool separsStd = true;
+    bool separUnique = false;
+    bool fullScreen = false;
+    /// The capture editor's font name, size and colours, kept as the texts the file stores.
+    QString nameFont = QStringLiteral("MS Sans Serif");
+    QString fontSize = QStringLiteral("12");
+    QString colorFont = QStringLiteral("$00A00000");
+    QString colorBack = QStringLiteral("$00FFC4C4");
+    /// The unique separator as typed; the cutter uses its first character.
+    QString uniqueSeparator;
+
+    friend bool operator==(const Mirror &, const Mirror &) = default;
+};
+
+// What the settings file gives, in the form its readers take it.
+struct StoredSettings
+{
+    QString fontName;
+    int fontSize = 12;
+    QString blockSize;
+    /// Editor colours as $00BBGGRR numbers: text and background of the source (T) and result (B).
+    int colorT = 0;
+    int backT = 0;
+    int colorB = 0;
+    int backB = 0;
+    Mirror mirror;
+    /// The mode whose caption shows; none keeps the design caption.
+    std::optional<Mode> captionMode;
+    /// Whether the controls that exist for Mode Trad only are hidden.
+    bool hideTradControls = false;
+};
+
+/// Reads the seventeen keys with their defaults (a missing key or a bad number gives its
+/// default).
+StoredSettings readSettings(const ProfileFile &ini);
+
+// What the program writes back: the main window's fields as they stand, and the mirror.
+struct SettingsToWrite
+{
+    QString fontName;
+    QString fontSize;
+    QString blockSize;
+    int colorT = 0;
+    int backT = 0;
+    int colorB = 0;
+    int backB = 0;
+    Mirror mirror;
+};
+
+/// Writes all seventeen keys, in the order that lays out a new file's sections as the program
+/// always has; every other line of the file is kept.
+void writeSettings(ProfileFile &ini, const SettingsToWrite &values);
+
+} // namespace sorvane::settings

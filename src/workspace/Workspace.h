@@ -1,0 +1,58 @@
+#pragma once
+
+#include "settings/SettingsValues.h"
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace sorvane::text {
+class RichEditor;
+class SourceEditor;
+} // namespace sorvane::text
+namespace sorvane::widgets {
+class ClickableLabel;
+class StatusPanels;
+} // namespace sorvane::widgets
+
+namespace sorvane::workspace {
+
+// What two or more windows share: the two editors with their status bars, the block-size field,
+// the mode caption, the capture state and the settings mirror. The main window builds the
+// widgets and owns this object; the other windows and the commands take it instead of the main
+// window. It holds state only: features live in the windows and commands that use it.
+class Workspace : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    /// Owner of the boxes and windows opened on the main window's behalf.
+    QWidget *mainWindow = nullptr;
+    /// The source editor (upper) and its status bar: 0 lines, 1 characters, 2 capture report.
+    text::SourceEditor *source = nullptr;
+    widgets::StatusPanels *sourceStatus = nullptr;
+    /// The result editor (lower) and its status bar: 0 lines, 1 characters or saved file.
+    text::RichEditor *result = nullptr;
+    widgets::StatusPanels *resultStatus = nullptr;
+    /// The block size as typed.
+    QLineEdit *blockSizeField = nullptr;
+    /// The centred caption naming the mode and the separators.
+    widgets::ClickableLabel *modeCaption = nullptr;
+
+    settings::Mirror mirror;
+    /// Cleared by the capture button, raised by the pre-check when it refuses.
+    bool captureRefused = false;
+    /// The last block of a Mode Trad cut.
+    QString lastBlock;
+
+    /// Shows or hides the controls that exist for Mode Trad only.
+    void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }
+
+Q_SIGNALS:
+    void tradControlsShown(bool visible);
+};
+
+} // namespace sorvane::workspace
