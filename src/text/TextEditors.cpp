@@ -16,6 +16,37 @@ namespace sorvane::text {
 
 namespace {
 
+// Qt merges an insertion into the undo step before it when the two are adjacent, and so would
+// fold the first keys typed after a paste into the paste. The first key after a paste gets an
+// edit block of its own, which keeps the paste one undo step; typing then merges as usual.
+class UndoBarrier
+{
+public:
+    template <typename Editor>
+    UndoBarrier(Editor *editor, bool &afterPaste, const QKeyEvent *event)
+    {
+        if (!afterPaste)
+            return;
+        afterPaste = false;
+        if (event->text().isEmpty())
+            return;
+        m_cursor = editor->textCursor();
+        m_cursor.beginEditBlock();
+        m_open = true;
+    }
+    ~UndoBarrier()
+    {
+        if (m_open)
+            m_cursor.endEditBlock();
+    }
+    UndoBarrier(const UndoBarrier &) = delete;
+    UndoBarrier &operator=(const UndoBarrier &) = delete;
+
+private:
+    QTextCursor m_cursor;
+    bool m_open = false;
+};
+
 // Shift+Enter would put a line separator inside a paragraph, a break the program could not
 // count as CR LF; it makes a new paragraph like Enter.
 bool asPlainEnter(QKeyEvent *event)
@@ -82,6 +113,7 @@ void SourceEditor::setWholeText(const QString &text)
 void SourceEditor::keyPressEvent(QKeyEvent *event)
 {
     asPlainEnter(event);
+    const UndoBarrier barrier(this, m_afterPaste, event);
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -111,8 +143,16 @@ QMimeData *SourceEditor::createMimeDataFromSelection() const
 
 void SourceEditor::insertFromMimeData(const QMimeData *source)
 {
-    if (source && source->hasText())
-        insertPlainText(toEditorText(source->text()));
+    if (!source || !source->hasText())
+        return;
+    // One undo step for the paste alone (see RichEditor::insertFromMimeData).
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(toEditorText(source->text()));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    m_afterPaste = true;
+    ensureCursorVisible();
 }
 
 void SourceEditor::layOutAll()
@@ -180,6 +220,7 @@ void RichEditor::setWholeText(const QString &text)
 void RichEditor::keyPressEvent(QKeyEvent *event)
 {
     asPlainEnter(event);
+    const UndoBarrier barrier(this, m_afterPaste, event);
     QTextEdit::keyPressEvent(event);
 }
 
@@ -204,8 +245,13 @@ void RichEditor::insertFromMimeData(const QMimeData *source)
     if (!source || !source->hasText())
         return;
     QTextCursor cursor = textCursor();
+    // An edit block of its own: Qt would otherwise merge the paste with adjacent typing or an
+    // earlier paste into one undo step, and undoing it would take the user's other work too.
+    cursor.beginEditBlock();
     cursor.insertText(toEditorText(source->text()));
+    cursor.endEditBlock();
     setTextCursor(cursor);
+    m_afterPaste = true;
     ensureCursorVisible();
 }
 

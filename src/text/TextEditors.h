@@ -39,6 +39,7 @@ private:
 
     int m_pendingFrom = -1;
     int m_pendingTo = -1;
+    bool m_afterPaste = false;
 };
 
 // A rich-text editor whose paste takes the clipboard's plain text and whose copy keeps
@@ -63,6 +64,9 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    bool m_afterPaste = false;
 };
 
 } // namespace sorvane::text

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void dispatchByMode_data();
     void dispatchByMode();
     void pasteAndUndo();
+    void undoTakesOnlyTheLastPaste_data();
+    void undoTakesOnlyTheLastPaste();
     void pasteWithoutText();
     void resultMenuFollowsText();
 
@@ -512,6 +514,40 @@ void TestApp::pasteAndUndo()
     QCOMPARE(m.richEdTrad->wholeText(), QString());
     QCOMPARE(f.resultPanel(1), QStringLiteral("Nombre de caractères"));
     QVERIFY(f.services.boxes.isEmpty());
+}
+
+void TestApp::undoTakesOnlyTheLastPaste_data()
+{
+    QTest::addColumn<QString>("typed");   // typed before the pastes
+    QTest::addColumn<QStringList>("pastes");
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QString>("afterOneUndo");
+
+    QTest::newRow("two one-line pastes") << QString() << QStringList{QStringLiteral("Un."), QStringLiteral("Deux.")}
+                                         << QString() << QStringLiteral("Un.");
+    QTest::newRow("typing then a paste") << QStringLiteral("abc") << QStringList{QStringLiteral("Un.")}
+                                         << QString() << QStringLiteral("abc");
+    QTest::newRow("a paste then typing") << QString() << QStringList{QStringLiteral("Un.")}
+                                         << QStringLiteral("xyz") << QStringLiteral("Un.");
+}
+
+void TestApp::undoTakesOnlyTheLastPaste()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, pastes);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, afterOneUndo);
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdTrad->setFocus();
+    QTest::keyClicks(m.richEdTrad, typed);
+    for (const QString &paste : pastes) {
+        QGuiApplication::clipboard()->setText(paste);
+        m.BtnPasteTrad->click();
+    }
+    QTest::keyClicks(m.richEdTrad, typedAfter);
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), afterOneUndo);
 }
 
 void TestApp::pasteWithoutText()
