@@ -179,9 +179,10 @@ void TMain::buildToolBar(QWidget *central)
     EdtNbrChars->setGeometry(534, 5, 41, 24);
     EdtNbrChars->setFont(fontOf(kSansSerif, 10));
     EdtNbrChars->setToolTip(QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
-    // Pasted text is filtered like typed text; texts set by the program are not checked.
+    // Pasted text is held to digits and four characters like typed text; a paste that breaks
+    // the rule is refused whole. Texts set by the program (the spin arrows) are kept as they are.
     EdtNbrChars->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*$")), EdtNbrChars));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,4}$")), EdtNbrChars));
     UpDown2 = new UpDown(EdtNbrChars, 0, 32700, 500, central);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setGeometry(575, 5, 16, 24);
@@ -440,7 +441,9 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::KeyPress && FormKeyDown(key->key()))
                 return true;
             if (watched == EdtNbrChars) {
-                if (event->type() == QEvent::KeyPress && !EdtNbrCharsKeyPress(key->text()))
+                // Tab and Shift+Tab move the focus; they are not typed characters.
+                const bool focusKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+                if (event->type() == QEvent::KeyPress && !focusKey && !EdtNbrCharsKeyPress(key->text()))
                     return true;
                 if (event->type() == QEvent::KeyRelease)
                     EdtNbrCharsKeyUp();

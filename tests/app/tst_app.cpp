@@ -105,6 +105,8 @@ private Q_SLOTS:
     void toolBarAndMenus();
     void blockSizeField_data();
     void blockSizeField();
+    void tabLeavesTheBlockSizeField_data();
+    void tabLeavesTheBlockSizeField();
 
     void captureCycle();
     void captureWithoutMessageBox();
@@ -265,6 +267,12 @@ void TestApp::blockSizeField_data()
     QTest::newRow("pasted letters are refused")
         << QStringLiteral("set:42 End paste:x1") << QStringLiteral("42");
     QTest::newRow("pasted digits go in") << QStringLiteral("SelectAll paste:250") << QStringLiteral("250");
+    QTest::newRow("a paste beyond four digits is refused")
+        << QStringLiteral("set:42 SelectAll paste:123456") << QStringLiteral("42");
+    QTest::newRow("a paste that would make five digits is refused")
+        << QStringLiteral("set:42 End paste:123") << QStringLiteral("42");
+    QTest::newRow("a paste up to four digits goes in")
+        << QStringLiteral("set:42 End paste:12") << QStringLiteral("4212");
     QTest::newRow("four typed characters at most")
         << QStringLiteral("SelectAll 123456") << QStringLiteral("1234");
     QTest::newRow("deleting the last digit puts 500 back")
@@ -299,6 +307,28 @@ void TestApp::blockSizeField()
     QCOMPARE(f.main.EdtNbrChars->text(), text);
     QCOMPARE(f.main.BtnCopy->text(), QStringLiteral("Capture de chaque bloc un à un de ") + text +
                                          QStringLiteral(" caractères maximum"));
+}
+
+void TestApp::tabLeavesTheBlockSizeField_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Tab") << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TestApp::tabLeavesTheBlockSizeField()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Fixture f;
+    f.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.main.EdtNbrChars->setFocus();
+    QTRY_VERIFY(f.main.EdtNbrChars->hasFocus());
+    QTest::keyClick(f.main.EdtNbrChars, key, modifiers);
+    QTRY_VERIFY(!f.main.EdtNbrChars->hasFocus());
+    QCOMPARE(f.main.EdtNbrChars->text(), QStringLiteral("500"));
 }
 
 void TestApp::captureCycle()
