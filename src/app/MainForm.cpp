@@ -30,6 +30,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 using sorvane::widgets::ClickableLabel;
@@ -128,6 +129,9 @@ void TMain::buildToolBar(QWidget *central)
         QAction *action =
             StandardToolBar->addAction(sorvane::widgets::icon(QString::fromLatin1(iconName)), hint.trimmed());
         action->setObjectName(QString::fromLatin1(name));
+        // The button copies the action's hint back whenever the action changes (shown again
+        // after Mode Vadel): the action keeps the hint with its spaces too.
+        action->setToolTip(hint);
         QWidget *button = StandardToolBar->widgetForAction(action);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(hint);
@@ -369,11 +373,7 @@ void TMain::FormCreate()
 
     itemPaste->setEnabled(platform::services().clipboardHoldsText());
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size().expandedTo(sizeHint());
-        move((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
-    }
+    centreOnScreen();
 
     richEdBrut->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(richEdBrut, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -387,12 +387,26 @@ void TMain::FormCreate()
     });
 }
 
+void TMain::centreOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // Before the first show the frame is unknown: the window's own size stands for it.
+    const QSize outer = frameGeometry().size().expandedTo(size()).expandedTo(sizeHint());
+    // move() places the frame's corner for a window.
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
 void TMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // Centred again by its outer size once the window system has framed it.
+        QTimer::singleShot(0, this, &TMain::centreOnScreen);
     }
 }
 

@@ -147,6 +147,7 @@ private:
     void buildBody(QWidget *central);
     void buildMenus();
     void wireEvents();
+    void centreOnScreen();
     bool EdtNbrCharsKeyPress(const QString &typed);
     void changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title);
 

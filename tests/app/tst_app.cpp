@@ -105,6 +105,7 @@ private Q_SLOTS:
     void toolBarAndMenus();
     void blockSizeField_data();
     void blockSizeField();
+    void centredByOuterSize();
     void tabLeavesTheBlockSizeField_data();
     void tabLeavesTheBlockSizeField();
 
@@ -228,6 +229,11 @@ void TestApp::toolBarAndMenus()
     QVERIFY(!m.btnInfo->icon().pixmap(24).isNull());
     QCOMPARE(m.StandardToolBar->widgetForAction(m.btnColorBackB)->toolTip(),
              QStringLiteral(" Couleur du background de l'éditeur du bas "));
+    // Hidden for Mode Vadel and shown again, the sites button keeps its hint's spaces.
+    m.setModeControlsVisible(false);
+    m.setModeControlsVisible(true);
+    QCOMPARE(m.StandardToolBar->widgetForAction(m.btnURL)->toolTip(),
+             QStringLiteral(" Sites proposant la traduction "));
 
     const auto captionsOf = [](QMenu *menu) {
         QStringList list;
@@ -307,6 +313,14 @@ void TestApp::blockSizeField()
     QCOMPARE(f.main.EdtNbrChars->text(), text);
     QCOMPARE(f.main.BtnCopy->text(), QStringLiteral("Capture de chaque bloc un à un de ") + text +
                                          QStringLiteral(" caractères maximum"));
+}
+
+void TestApp::centredByOuterSize()
+{
+    Fixture f;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTRY_VERIFY((f.main.frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    QCOMPARE(f.main.centralWidget()->size(), QSize(674, 654));
 }
 
 void TestApp::tabLeavesTheBlockSizeField_data()
