@@ -13,8 +13,21 @@ qsizetype lastSeparator(QStringView head, qsizetype totalLength, const CutSettin
         if (sep.isEmpty())
             return 0; // an empty separator never occurs
         for (qsizetype i = span; i >= sep.size(); --i) {
-            if (head.mid(i - sep.size(), sep.size()) == sep)
+            if (head.mid(i - sep.size(), sep.size()) != sep)
+                continue;
+            if (sep != QStringLiteral("\r"))
                 return i;
+            // A carriage return chosen as separator: the cut takes the line feed that follows it
+            // too, so no capture ever parts the pair (and loses half of it). A pair that does not
+            // fit whole in the span is no cut point.
+            if (i < head.size() && head[i] == QLatin1Char('\n')) {
+                if (i + 1 <= span)
+                    return i + 1;
+                continue;
+            }
+            if (i == head.size() && i < totalLength)
+                continue; // what follows is unknown: the editors' CR always has its LF
+            return i;
         }
         return 0;
     }

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void refusedCaptureChangesNothing_data();
     void refusedCaptureChangesNothing();
     void uniqueSeparatorGovernsTheCut();
+    void carriageReturnSeparatorLosesNothing();
     void blockSizeReadAtEveryCapture();
     void dispatchByMode_data();
     void dispatchByMode();
@@ -472,6 +473,21 @@ void TestApp::uniqueSeparatorGovernsTheCut()
     m.BtnCopy->click();
     QCOMPARE(f.services.boxes.size(), 1);
     QVERIFY(f.services.boxes.at(0).text.endsWith(QStringLiteral("aucun séparateur \"#\" de référence.")));
+}
+
+void TestApp::carriageReturnSeparatorLosesNothing()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.CheckBoxCapture->setChecked(true);
+    m.workspace().mirror.separUnique = true;
+    m.workspace().mirror.uniqueSeparator = QStringLiteral("\r");
+    const QString text = QStringLiteral("Ligne un\r\nLigne deux\r\nReste");
+    m.richEdBrut->setWholeText(text);
+    m.BtnCopy->click();
+    QCOMPARE(clipboard(), QStringLiteral("Ligne un\r\nLigne deux\r\n"));
+    QCOMPARE(f.panel(2), QStringLiteral("22 caractères capturés"));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Reste"));
 }
 
 void TestApp::blockSizeReadAtEveryCapture()

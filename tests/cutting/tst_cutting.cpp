@@ -68,6 +68,15 @@ void TestCutting::cutRule_data()
     QTest::newRow("robustness: shorter text without separator is refused")
         << QStringLiteral("trois quatre cinq") << qsizetype(500) << false << QString() << CutKind::Refused
         << qsizetype(0);
+    QTest::newRow("robustness: a carriage return as separator takes its line feed along")
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\r") << CutKind::Cut
+        << qsizetype(10);
+    QTest::newRow("robustness: a carriage return whose line feed is beyond N is no cut point")
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(9) << true << QStringLiteral("\r") << CutKind::Cut
+        << qsizetype(4);
+    QTest::newRow("nominal: a line feed as separator ends the block after the pair")
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\n") << CutKind::Cut
+        << qsizetype(10);
     QTest::newRow("nominal: line break after the stop stays in the source")
         << QStringLiteral("Un.\r\nDeux.") << qsizetype(5) << false << QString() << CutKind::Cut
         << qsizetype(3);
@@ -134,6 +143,11 @@ void TestCutting::onlyTheHeadIsNeeded()
     const CutResult result = cut(QStringView(whole).left(100), whole.size(), settings);
     QCOMPARE(result.kind, CutKind::Cut);
     QCOMPARE(result.length, qsizetype(90));
+
+    // A head that ends on a carriage return does not show the line feed after it: no cut there.
+    const CutResult atReturn = cut(QStringLiteral("Un\r\nDeux\r"), 20, settingsFor(9, true, QStringLiteral("\r")));
+    QCOMPARE(atReturn.kind, CutKind::Cut);
+    QCOMPARE(atReturn.length, qsizetype(4));
 }
 
 void TestCutting::refusalMessage_data()
