@@ -9,6 +9,18 @@ namespace {
 
 constexpr qsizetype MaxValueLength = 2047;
 
+// Profile files trim blanks and control characters only: a no-break or thin space is a value.
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -17,14 +29,15 @@ bool sameName(QStringView a, QStringView b)
 // Name of the section a header line opens, or nullopt for any other line.
 std::optional<QStringView> sectionName(QStringView line)
 {
-    const QStringView trimmed = line.trimmed();
+    const QStringView trimmed = trimBlanks(line);
     if (!trimmed.startsWith(u'['))
         return std::nullopt;
     QStringView name = trimmed.sliced(1);
+    // A header without its closing bracket opens no section.
     const qsizetype close = name.indexOf(u']');
-    if (close >= 0)
-        name = name.first(close);
-    return name.trimmed();
+    if (close < 0)
+        return std::nullopt;
+    return trimBlanks(name.first(close));
 }
 
 struct KeyLine
@@ -36,17 +49,17 @@ struct KeyLine
 // Only meaningful for lines inside a section that are not headers.
 std::optional<KeyLine> keyLine(QStringView line)
 {
-    if (line.trimmed().startsWith(u';'))
+    if (trimBlanks(line).startsWith(u';'))
         return std::nullopt;
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
         return std::nullopt;
-    return KeyLine{line.first(equals).trimmed(), line.sliced(equals + 1)};
+    return KeyLine{trimBlanks(line.first(equals)), line.sliced(equals + 1)};
 }
 
 bool isBlank(QStringView line)
 {
-    return line.trimmed().isEmpty();
+    return trimBlanks(line).isEmpty();
 }
 
 QString withoutLineBreaks(QStringView text)
@@ -62,7 +75,7 @@ QString withoutLineBreaks(QStringView text)
 
 QString cleanedValue(QStringView raw)
 {
-    QStringView value = raw.trimmed();
+    QStringView value = trimBlanks(raw);
     if (value.size() >= 2) {
         const QChar first = value.front();
         if ((first == u'"' || first == u'\'') && value.back() == first)
@@ -258,12 +271,17 @@ QStringView ProfileFile::lineText(qsizetype index) const
 
 std::optional<qsizetype> ProfileFile::findKeyLine(QStringView section, QStringView key) const
 {
-    // Lines before the first header belong to no section, not even "[]".
+    // Lines before the first header belong to no section, not even "[]". Of two sections of
+    // the same name only the first is read and written.
     bool inSection = false;
+    bool seen = false;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const QStringView line = lineText(i);
         if (const std::optional<QStringView> name = sectionName(line)) {
-            inSection = sameName(*name, section);
+            if (inSection)
+                return std::nullopt;
+            inSection = !seen && sameName(*name, section);
+            seen = seen || inSection;
             continue;
         }
         if (!inSection)

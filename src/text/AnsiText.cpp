@@ -39,6 +39,24 @@ bool hasNonAscii(const QByteArray &bytes)
     return false;
 }
 
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString ignored = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A BOM after the one that marks the encoding is a character of the text (U+FEFF).
+QString decodeUtf8(QByteArrayView bytes, bool *ok = nullptr)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(bytes);
+    if (ok)
+        *ok = !utf8.hasError();
+    return text;
+}
+
 QString decodeWindows1252(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -54,14 +72,12 @@ QString decodeWindows1252(const QByteArray &bytes)
 
 DecodedText decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith(kUtf8Bom)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return {utf8(QByteArrayView(bytes).sliced(kUtf8Bom.size())), Encoding::Utf8WithBom};
-    }
+    if (bytes.startsWith(kUtf8Bom))
+        return {decodeUtf8(QByteArrayView(bytes).sliced(kUtf8Bom.size())), Encoding::Utf8WithBom};
     if (hasNonAscii(bytes)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8(bytes);
-        if (!utf8.hasError())
+        bool ok = false;
+        QString text = decodeUtf8(bytes, &ok);
+        if (ok)
             return {text, Encoding::Utf8};
     }
     return {decodeWindows1252(bytes), Encoding::Windows1252};
@@ -78,7 +94,19 @@ bool fitsWindows1252(QStringView text)
 
 Encoding encodingFor(QStringView text, Encoding preferred)
 {
-    if (preferred == Encoding::Windows1252 && !fitsWindows1252(text))
+    // The choice must read back as the same text under decode()'s rule.
+    if (preferred == Encoding::Windows1252) {
+        if (!fitsWindows1252(text))
+            return Encoding::Utf8WithBom;
+        // Single bytes that happen to form valid UTF-8 ("Â§" is C2 A7) would read back as UTF-8.
+        const QByteArray bytes = encode(text, Encoding::Windows1252);
+        // So would bytes that start like a BOM ("ï»¿").
+        if (bytes.startsWith(kUtf8Bom) || (hasNonAscii(bytes) && isValidUtf8(bytes)))
+            return Encoding::Utf8WithBom;
+        return preferred;
+    }
+    // Without a BOM, a leading U+FEFF would be taken for one.
+    if (preferred == Encoding::Utf8 && text.startsWith(QChar(0xFEFF)))
         return Encoding::Utf8WithBom;
     return preferred;
 }

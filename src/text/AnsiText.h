@@ -26,8 +26,10 @@ DecodedText decode(const QByteArray &bytes);
 /// Whether every character has a Windows-1252 byte.
 bool fitsWindows1252(QStringView text);
 
-/// The encoding to write the text in: the preferred one, unless it is Windows-1252 and the
-/// text does not fit, then UTF-8 with a BOM, so no character is ever lost.
+/// The encoding to write the text in: the preferred one, unless the bytes would not read back as
+/// the same text (a character outside Windows-1252, Windows-1252 bytes that form valid UTF-8, a
+/// leading U+FEFF without a BOM); then UTF-8 with a BOM. decode(encode(t, encodingFor(t, e)))
+/// gives t back for any text without unpaired surrogates.
 Encoding encodingFor(QStringView text, Encoding preferred);
 
 /// The text as bytes in that encoding (characters outside Windows-1252 become '?').

@@ -1,4 +1,5 @@
 #include "settings/ProfileFile.h"
+#include "settings/SettingsValues.h"
 
 #include <QTest>
 
@@ -32,26 +33,28 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
-// The keys the program saves at every close, in the order it saves them.
+// The seventeen keys the program saves at every close, through the settings module.
 void writeCloseSettings(ProfileFile &file)
 {
-    file.writeText(u"FONT", u"Name", QStringLiteral("Courier New"));
-    file.writeInt(u"FONT", u"Size", -13);
-    file.writeInt(u"BLOCK", u"Size", 5);
-    file.writeInt(u"FONT", u"ColorT", 0);
-    file.writeInt(u"BACKGROUND", u"ColorT", 16777215);
-    file.writeInt(u"FONT", u"ColorB", 128);
-    file.writeInt(u"BACKGROUND", u"ColorB", 12632256);
-    file.writeFlag(u"PREFERENCES", u"ModeTrad", true);
-    file.writeFlag(u"PREFERENCES", u"ModeVadel", false);
-    file.writeFlag(u"PREFERENCES", u"FullScreen", false);
-    file.writeFlag(u"PREFERENCES", u"UniqueChar", true);
-    file.writeText(u"PREFERENCES", u"SeparatorS", QStringLiteral("-"));
-    file.writeText(u"PREFERENCES", u"SeparatorU", QStringLiteral("/"));
-    file.writeText(u"FONT", u"NameCapt", QStringLiteral("Arial"));
-    file.writeInt(u"FONT", u"SizeCapt", 9);
-    file.writeInt(u"FONT", u"ColorCapt", -1);
-    file.writeInt(u"BACKGROUND", u"ColorCapt", 65280);
+    sorvane::settings::SettingsToWrite values;
+    values.fontName = QStringLiteral("Courier New");
+    values.fontSize = QStringLiteral("-13");
+    values.blockSize = QStringLiteral("5");
+    values.colorT = 0;
+    values.backT = 16777215;
+    values.colorB = 128;
+    values.backB = 12632256;
+    values.mirror.modeTrad = true;
+    values.mirror.modeVadel = false;
+    values.mirror.fullScreen = false;
+    values.mirror.uniqueSeparator = QStringLiteral("§");
+    values.mirror.separsStd = true;
+    values.mirror.separUnique = false;
+    values.mirror.nameFont = QStringLiteral("Arial");
+    values.mirror.fontSize = QStringLiteral("9");
+    values.mirror.colorFont = QStringLiteral("$00FF0000");
+    values.mirror.colorBack = QStringLiteral("clLime");
+    sorvane::settings::writeSettings(file, values);
 }
 
 } // namespace
@@ -130,8 +133,10 @@ void TestProfileFile::readValue_data()
         << "[A]\r\nx=1\r\n[B]\r\nk=1\r\n" << "A" << "k" << false << "";
     QTest::newRow("duplicate key: first one wins")
         << "[A]\r\nk=1\r\nk=2\r\n" << "A" << "k" << true << "1";
-    QTest::newRow("duplicate section: first one holding the key wins")
-        << "[A]\r\nx=0\r\n[B]\r\nk=9\r\n[a]\r\nk=2\r\n[A]\r\nk=3\r\n" << "A" << "k" << true << "2";
+    QTest::newRow("duplicate section: only the first is read")
+        << "[A]\r\nx=0\r\n[B]\r\nk=9\r\n[a]\r\nk=2\r\n[A]\r\nk=3\r\n" << "A" << "k" << false << "";
+    QTest::newRow("duplicate section: a later one of another case is not read")
+        << "[A]\r\nx=0\r\n[a]\r\nx=1\r\n" << "A" << "x" << true << "0";
     QTest::newRow("duplicate section: earlier one wins over later")
         << "[A]\r\nk=1\r\n[A]\r\nk=2\r\n" << "A" << "k" << true << "1";
     QTest::newRow("no section: key before any header ignored")
@@ -150,8 +155,17 @@ void TestProfileFile::readValue_data()
         << "[A]\r\nk\r\nk=3\r\n" << "A" << "k" << true << "3";
     QTest::newRow("header: text after bracket ignored")
         << "[A] trailing\r\nk=1\r\n" << "A" << "k" << true << "1";
-    QTest::newRow("header: missing bracket takes rest of line")
-        << "[A b \r\nk=1\r\n" << "A b" << "k" << true << "1";
+    QTest::newRow("header: without its closing bracket opens no section")
+        << "[A b \r\nk=1\r\n" << "A b" << "k" << false << "";
+    QTest::newRow("header: without its closing bracket leaves the key in the section before")
+        << "[A]\r\n[FONT\r\nk=1\r\n" << "A" << "k" << true << "1";
+    QTest::newRow("spaces: no-break space is a value")
+        << QString::fromUtf16(u"[A]\r\nk=\u00A0\r\n") << "A" << "k" << true << QString::fromUtf16(u"\u00A0");
+    QTest::newRow("spaces: narrow, thin and ideographic spaces are values")
+        << QString::fromUtf16(u"[A]\r\nk= \u202F\u2009\u3000 \r\n") << "A" << "k" << true
+        << QString::fromUtf16(u"\u202F\u2009\u3000");
+    QTest::newRow("spaces: blanks and control characters trimmed")
+        << QString::fromUtf16(u"[A]\r\nk=\t\u0001 x \u001F\r\n") << "A" << "k" << true << "x";
     QTest::newRow("header: indented bracket line with equals is a header")
         << "[A]\r\n  [B=1]\r\nk=1\r\n" << "B=1" << "k" << true << "1";
     QTest::newRow("line ends: LF only")
@@ -323,9 +337,9 @@ void TestProfileFile::write_data()
     QTest::newRow("replace: first of duplicate keys")
         << "[A]\r\nk=1\r\nk=2\r\n" << "A" << "k" << "9"
         << "[A]\r\nk=9\r\nk=2\r\n";
-    QTest::newRow("replace: key found in a later duplicate section")
+    QTest::newRow("append: to the first of duplicate sections, the later one untouched")
         << "[A]\r\nx=1\r\n[B]\r\n[A]\r\nk=1\r\n" << "A" << "k" << "9"
-        << "[A]\r\nx=1\r\n[B]\r\n[A]\r\nk=9\r\n";
+        << "[A]\r\nx=1\r\nk=9\r\n[B]\r\n[A]\r\nk=1\r\n";
     QTest::newRow("replace: empty value")
         << "[A]\r\nk=1\r\n" << "A" << "k" << ""
         << "[A]\r\nk=\r\n";
@@ -440,20 +454,20 @@ void TestProfileFile::closeSettingsIntoEmptyText()
                                             "ColorB=128\r\n"
                                             "NameCapt=Arial\r\n"
                                             "SizeCapt=9\r\n"
-                                            "ColorCapt=-1\r\n"
+                                            "ColorCapt=$00FF0000\r\n"
                                             "[BLOCK]\r\n"
                                             "Size=5\r\n"
                                             "[BACKGROUND]\r\n"
                                             "ColorT=16777215\r\n"
                                             "ColorB=12632256\r\n"
-                                            "ColorCapt=65280\r\n"
+                                            "ColorCapt=clLime\r\n"
                                             "[PREFERENCES]\r\n"
                                             "ModeTrad=1\r\n"
                                             "ModeVadel=0\r\n"
                                             "FullScreen=0\r\n"
-                                            "UniqueChar=1\r\n"
-                                            "SeparatorS=-\r\n"
-                                            "SeparatorU=/\r\n");
+                                            "UniqueChar=§\r\n"
+                                            "SeparatorS=1\r\n"
+                                            "SeparatorU=0\r\n");
     QCOMPARE(file.text(), expected);
 
     // A second close with the same values must leave the file as it is.
@@ -480,6 +494,7 @@ void TestProfileFile::closeSettingsKeepUserLayout()
                                           "SizeCapt=10\n"
                                           "[Extra]\n"
                                           "x=y");
+    // The later "[font]" is a duplicate: only the first section of a name is written.
     const QString after = QStringLiteral("; my settings\n"
                                          "\n"
                                          "[Font]\n"
@@ -489,19 +504,20 @@ void TestProfileFile::closeSettingsKeepUserLayout()
                                          "ColorT=0\r\n"
                                          "ColorB=128\r\n"
                                          "NameCapt=Arial\r\n"
-                                         "ColorCapt=-1\r\n"
+                                         "SizeCapt=9\r\n"
+                                         "ColorCapt=$00FF0000\r\n"
                                          "\n"
                                          "[PREFERENCES]\n"
                                          "FULLSCREEN=0\n"
                                          "; old=1\n"
                                          "ModeTrad=1\r\n"
                                          "ModeVadel=0\r\n"
-                                         "UniqueChar=1\r\n"
-                                         "SeparatorS=-\r\n"
-                                         "SeparatorU=/\r\n"
+                                         "UniqueChar=§\r\n"
+                                         "SeparatorS=1\r\n"
+                                         "SeparatorU=0\r\n"
                                          "\n"
                                          "[font]\n"
-                                         "SizeCapt=9\n"
+                                         "SizeCapt=10\n"
                                          "[Extra]\n"
                                          "x=y\r\n"
                                          "[BLOCK]\r\n"
@@ -509,7 +525,7 @@ void TestProfileFile::closeSettingsKeepUserLayout()
                                          "[BACKGROUND]\r\n"
                                          "ColorT=16777215\r\n"
                                          "ColorB=12632256\r\n"
-                                         "ColorCapt=65280\r\n");
+                                         "ColorCapt=clLime\r\n");
 
     ProfileFile file(before);
     writeCloseSettings(file);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -296,6 +297,18 @@ void SettingsTest::restartRoundTrip_data()
                                                                       .fullScreen = true,
                                                                       .separator = QStringLiteral("§")}
                                                             << tradStandard() << true << false;
+    QTest::newRow("single bytes that would read as UTF-8 get a BOM")
+        << Choice{.trad = true, .vadel = false, .standard = false, .unique = true, .fullScreen = false,
+                  .separator = QStringLiteral("Â§")}
+        << tradUnique(QStringLiteral("Â§")) << true << true;
+    QTest::newRow("no-break space separator survives")
+        << Choice{.trad = true, .vadel = false, .standard = false, .unique = true, .fullScreen = false,
+                  .separator = QStringLiteral("\u00A0")}
+        << tradUnique(QStringLiteral("\u00A0")) << true << false;
+    QTest::newRow("narrow no-break space separator survives")
+        << Choice{.trad = true, .vadel = false, .standard = false, .unique = true, .fullScreen = false,
+                  .separator = QStringLiteral("\u202F")}
+        << tradUnique(QStringLiteral("\u202F")) << true << true;
 }
 
 void SettingsTest::restartRoundTrip()
@@ -631,9 +644,9 @@ void SettingsTest::readTexts_data()
         << QStringLiteral("MS Sans Serif") << QStringLiteral("23") << QStringLiteral("$00FF75BA")
         << QStringLiteral("$00000040");
     QTest::newRow("values as written")
-        << QByteArray("[FONT]\r\nName=Nimbus Sans\r\nSize=20\r\nNameCapt=Courier\r\nSizeCapt=40\r\n"
+        << QByteArray("[FONT]\r\nName=DejaVu Serif\r\nSize=20\r\nNameCapt=Courier\r\nSizeCapt=40\r\n"
                       "ColorCapt=$00010203\r\n[BLOCK]\r\nSize=750\r\n[BACKGROUND]\r\nColorCapt=$00040506\r\n")
-        << QStringLiteral("Nimbus Sans") << 20 << QStringLiteral("750") << QStringLiteral("Courier")
+        << QStringLiteral("DejaVu Serif") << 20 << QStringLiteral("750") << QStringLiteral("Courier")
         << QStringLiteral("40") << QStringLiteral("$00010203") << QStringLiteral("$00040506");
     QTest::newRow("hexadecimal font size")
         << QByteArray("[FONT]\r\nSize=0x10\r\n") << QStringLiteral("MS Sans Serif") << 16
@@ -673,8 +686,12 @@ void SettingsTest::readTexts()
     QCOMPARE(main.workspace().mirror.fontSize, sizeCapt);
     QCOMPARE(main.workspace().mirror.colorFont, colorCapt);
     QCOMPARE(main.workspace().mirror.colorBack, backCapt);
-    if (main.EdtFontName->findText(family, Qt::MatchFixedString) >= 0)
-        QCOMPARE(main.EdtFontName->currentText().toLower(), family.toLower());
+    // The design font is not installed anywhere: the box shows the family drawn in its place.
+    // DejaVu Serif comes with the packages the build installs, so that row is checked everywhere.
+    const QString shown = main.EdtFontName->findText(family, Qt::MatchFixedString) >= 0
+                              ? family
+                              : QFontInfo(main.richEdBrut->font()).family();
+    QCOMPARE(main.EdtFontName->currentText().toLower(), shown.toLower());
     QVERIFY(services.boxes.isEmpty());
 }
 
