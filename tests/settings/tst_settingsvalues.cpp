@@ -1,0 +1,192 @@
+// The settings values read from and written to the profile text, without any widget.
+#include "settings/ProfileFile.h"
+#include "settings/SettingsValues.h"
+
+#include <QtTest>
+
+using sorvane::settings::Mirror;
+using sorvane::settings::Mode;
+using sorvane::settings::ProfileFile;
+using sorvane::settings::readSettings;
+using sorvane::settings::SettingsToWrite;
+using sorvane::settings::StoredSettings;
+using sorvane::settings::writeSettings;
+
+Q_DECLARE_METATYPE(std::optional<sorvane::settings::Mode>)
+
+class TestSettingsValues : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void designValues();
+    void emptyFileGivesReadDefaults();
+    void modes_data();
+    void modes();
+    void numbersAndTexts_data();
+    void numbersAndTexts();
+    void writeThenReadGivesTheValuesBack();
+};
+
+void TestSettingsValues::designValues()
+{
+    const Mirror m;
+    QVERIFY(m.modeTrad);
+    QVERIFY(!m.modeVadel);
+    QVERIFY(m.separsStd);
+    QVERIFY(!m.separUnique);
+    QVERIFY(!m.fullScreen);
+    QCOMPARE(m.nameFont, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(m.fontSize, QStringLiteral("12"));
+    QCOMPARE(m.colorFont, QStringLiteral("$00A00000"));
+    QCOMPARE(m.colorBack, QStringLiteral("$00FFC4C4"));
+    QCOMPARE(m.uniqueSeparator, QString());
+}
+
+void TestSettingsValues::emptyFileGivesReadDefaults()
+{
+    // The read defaults differ from the design values for six keys.
+    const StoredSettings s = readSettings(ProfileFile(QString()));
+    QCOMPARE(s.fontName, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(s.fontSize, 12);
+    QCOMPARE(s.blockSize, QStringLiteral("500"));
+    QCOMPARE(s.colorT, 0x0000FFFF);
+    QCOMPARE(s.backT, 0x00A00000);
+    QCOMPARE(s.colorB, 0x00FFFFFF);
+    QCOMPARE(s.backB, 0x00004A4A);
+    QCOMPARE(s.mirror.fontSize, QStringLiteral("23"));
+    QCOMPARE(s.mirror.colorFont, QStringLiteral("$00FF75BA"));
+    QCOMPARE(s.mirror.colorBack, QStringLiteral("$00000040"));
+    QVERIFY(s.mirror.fullScreen);
+    QCOMPARE(s.mirror.uniqueSeparator, QStringLiteral("#"));
+    QVERIFY(s.mirror.separsStd);
+    QVERIFY(s.mirror.separUnique);
+    QVERIFY(s.mirror.modeTrad);
+    QVERIFY(!s.mirror.modeVadel);
+    QCOMPARE(s.captionMode, std::optional<Mode>(Mode::Trad));
+    QVERIFY(!s.hideTradControls);
+}
+
+void TestSettingsValues::modes_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<std::optional<Mode>>("caption");
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("Mode Vadel") << QStringLiteral("[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=1\r\n")
+                                << std::optional<Mode>(Mode::Vadel) << true;
+    QTest::newRow("both flags: Mode Vadel's caption")
+        << QStringLiteral("[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=1\r\n") << std::optional<Mode>(Mode::Vadel)
+        << true;
+    QTest::newRow("neither flag keeps the caption")
+        << QStringLiteral("[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=0\r\n") << std::optional<Mode>() << false;
+    QTest::newRow("2 counts as set") << QStringLiteral("[PREFERENCES]\r\nModeTrad=2\r\n")
+                                     << std::optional<Mode>(Mode::Trad) << false;
+    QTest::newRow("an empty flag gives its default")
+        << QStringLiteral("[PREFERENCES]\r\nModeTrad=\r\nModeVadel=\r\n") << std::optional<Mode>(Mode::Trad)
+        << false;
+}
+
+void TestSettingsValues::modes()
+{
+    QFETCH(QString, ini);
+    QFETCH(std::optional<Mode>, caption);
+    QFETCH(bool, hidden);
+    const StoredSettings s = readSettings(ProfileFile(ini));
+    QCOMPARE(s.captionMode, caption);
+    QCOMPARE(s.hideTradControls, hidden);
+}
+
+void TestSettingsValues::numbersAndTexts_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<int>("colorT");
+    QTest::addColumn<QString>("unique");
+    QTest::addColumn<QString>("colorCapt");
+
+    QTest::newRow("0xFF is red") << QStringLiteral("[FONT]\r\nColorT=0xFF\r\n") << 0xFF << QStringLiteral("#")
+                                 << QStringLiteral("$00FF75BA");
+    QTest::newRow("$FF is red") << QStringLiteral("[FONT]\r\nColorT=$FF\r\n") << 0xFF << QStringLiteral("#")
+                                << QStringLiteral("$00FF75BA");
+    QTest::newRow("abc gives the default") << QStringLiteral("[FONT]\r\nColorT=abc\r\n") << 0x0000FFFF
+                                           << QStringLiteral("#") << QStringLiteral("$00FF75BA");
+    QTest::newRow("an empty separator stays empty")
+        << QStringLiteral("[PREFERENCES]\r\nUniqueChar=\r\n") << 0x0000FFFF << QString() << QStringLiteral("$00FF75BA");
+    QTest::newRow("a separator of several characters is kept whole")
+        << QStringLiteral("[PREFERENCES]\r\nUniqueChar=<->\r\n") << 0x0000FFFF << QStringLiteral("<->")
+        << QStringLiteral("$00FF75BA");
+    QTest::newRow("a no-break space separator is kept")
+        << QStringLiteral("[PREFERENCES]\r\nUniqueChar=\u00A0\r\n") << 0x0000FFFF << QStringLiteral("\u00A0")
+        << QStringLiteral("$00FF75BA");
+    QTest::newRow("a bad colour text is loaded unchanged")
+        << QStringLiteral("[FONT]\r\nColorCapt=clNowhere\r\n") << 0x0000FFFF << QStringLiteral("#")
+        << QStringLiteral("clNowhere");
+}
+
+void TestSettingsValues::numbersAndTexts()
+{
+    QFETCH(QString, ini);
+    QFETCH(int, colorT);
+    QFETCH(QString, unique);
+    QFETCH(QString, colorCapt);
+    const StoredSettings s = readSettings(ProfileFile(ini));
+    QCOMPARE(s.colorT, colorT);
+    QCOMPARE(s.mirror.uniqueSeparator, unique);
+    QCOMPARE(s.mirror.colorFont, colorCapt);
+}
+
+void TestSettingsValues::writeThenReadGivesTheValuesBack()
+{
+    // Generated values over a file that already holds lines of its own; values are written as
+    // the fields hold them, so a value with surrounding blanks or a line break is out of scope.
+    const QStringList texts = {QStringLiteral("#"), QStringLiteral("§"), QStringLiteral("\u00A0"),
+                               QStringLiteral("→"), QStringLiteral("a b"), QStringLiteral("$00FF75BA"),
+                               QStringLiteral("clNavy"), QStringLiteral(";x"), QStringLiteral("[y]"),
+                               QStringLiteral("=")};
+    quint32 seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const QString original = QStringLiteral("; mine\r\n[Other]\r\nk=v\r\n[font]\r\nExtra=1\r\n");
+    for (int round = 0; round < 500; ++round) {
+        SettingsToWrite v;
+        v.fontName = texts.at(int(next() % texts.size()));
+        v.fontSize = QString::number(int(next() % 90) + 1);
+        v.blockSize = QString::number(int(next() % 32700));
+        v.colorT = int(next() & 0xFFFFFF);
+        v.backT = int(next() & 0xFFFFFF);
+        v.colorB = int(next() & 0xFFFFFF);
+        v.backB = int(next() & 0xFFFFFF);
+        Mirror &m = v.mirror;
+        m.modeTrad = next() % 2;
+        m.modeVadel = !m.modeTrad;
+        m.separsStd = next() % 2;
+        m.separUnique = !m.separsStd;
+        m.fullScreen = next() % 2;
+        m.nameFont = texts.at(int(next() % texts.size()));
+        m.fontSize = QString::number(int(next() % 90));
+        m.colorFont = texts.at(int(next() % texts.size()));
+        m.colorBack = texts.at(int(next() % texts.size()));
+        m.uniqueSeparator = texts.at(int(next() % texts.size()));
+
+        ProfileFile file(original);
+        writeSettings(file, v);
+        const QString written = file.text();
+        QVERIFY(written.startsWith(QStringLiteral("; mine\r\n[Other]\r\nk=v\r\n[font]\r\nExtra=1\r\n")));
+        const StoredSettings back = readSettings(ProfileFile(written));
+        QCOMPARE(back.mirror, m);
+        QCOMPARE(back.fontName, v.fontName);
+        QCOMPARE(QString::number(back.fontSize), v.fontSize);
+        QCOMPARE(back.blockSize, v.blockSize);
+        QCOMPARE(back.colorT, v.colorT);
+        QCOMPARE(back.backB, v.backB);
+
+        // A second write of the same values changes nothing.
+        ProfileFile again(written);
+        writeSettings(again, v);
+        QCOMPARE(again.text(), written);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSettingsValues)
+#include "tst_settingsvalues.moc"
