@@ -86,7 +86,7 @@ QWidget *boxOwner()
 void showError(const QString &text)
 {
     platform::services().messageBox(boxOwner(), text, ErrorTitle, platform::Icon::Error,
-                                     platform::Buttons::Ok);
+                                    platform::Buttons::Ok);
 }
 
 QString settingOrEnvironment(const char *variable, const char *builtIn)
@@ -193,7 +193,8 @@ Answer fetch(const QUrl &url, const QByteArray &agent, int timeoutMs, Read read)
         answer.answered = answer.answered || (!timedOut && status.isValid());
         return answer;
     }
-    answer.body += reply->read(cap + 1 - answer.body.size());
+    if (reply->isOpen())
+        answer.body += reply->read(cap + 1 - answer.body.size());
     const int code = status.toInt();
     answer.answered = status.isValid();
     answer.complete = !timedOut && !tooLarge && answer.body.size() <= cap &&
@@ -250,9 +251,8 @@ void showNotice(const Notice &notice)
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setGeometry((notice.width - 75) / 2, notice.okTop, 75, 25);
     // The same request as the preferences dialog's hidden QuitViaPreferences button.
-    QObject::connect(ok, &QPushButton::clicked, ok, [] {
-        platform::services().closeWindowByCaption(updateCaption());
-    });
+    QObject::connect(ok, &QPushButton::clicked, ok,
+                     [] { platform::services().closeWindowByCaption(updateCaption()); });
 
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
@@ -269,7 +269,6 @@ void showNotice(const Notice &notice)
     });
 
     window->show();
-    window->raise();
     QCoreApplication::processEvents();
     // OK only hides the notice: the wait runs to its end.
     platform::services().responsiveWait(notice.passes, notice.passMs);
@@ -342,11 +341,13 @@ DownloadResult DownloadFile(const QString &url, const QString &path)
 
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return {DownloadResult::Outcome::LocalError, QStringLiteral("Le dossier %1 n'a pu être créé.").arg(folder)};
+        return {DownloadResult::Outcome::LocalError,
+                QStringLiteral("Le dossier %1 n'a pu être créé.").arg(folder)};
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // QSaveFile would write through a link; the link itself is replaced instead.
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))
-        return {DownloadResult::Outcome::LocalError, QStringLiteral("Le lien %1 n'a pu être remplacé.").arg(path)};
+        return {DownloadResult::Outcome::LocalError,
+                QStringLiteral("Le lien %1 n'a pu être remplacé.").arg(path)};
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(answer.body) != answer.body.size() || !file.commit())
@@ -362,8 +363,8 @@ void CheckVersion()
     const DownloadResult download = DownloadFile(url, path);
     if (download.outcome == DownloadResult::Outcome::LocalError) {
         normalCursor();
-        showError(QStringLiteral("Impossible d'écrire le fichier %1 :\r\n%2").arg(QDir::toNativeSeparators(path),
-                                                                                  download.error));
+        showError(QStringLiteral("Impossible d'écrire le fichier %1 :\r\n%2")
+                      .arg(QDir::toNativeSeparators(path), download.error));
         return;
     }
     if (download.outcome == DownloadResult::Outcome::ServerFailed) {
@@ -375,8 +376,8 @@ void CheckVersion()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         normalCursor();
-        showError(QStringLiteral("Impossible de lire le fichier %1 :\r\n%2").arg(QDir::toNativeSeparators(path),
-                                                                                 file.errorString()));
+        showError(QStringLiteral("Impossible de lire le fichier %1 :\r\n%2")
+                      .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     const VersionFile versionFile(text::decode(file.readAll()).text);
@@ -439,13 +440,14 @@ std::optional<qint32> GetVersionNumber()
 
 void ShowNotConnected()
 {
-    showNotice({QStringLiteral("Cette machine n'est pas connectée à Internet"), QColor(), 350, 127, 60, 501, 20,
-                false});
+    showNotice({QStringLiteral("Cette machine n'est pas connectée à Internet"), QColor(), 350, 127, 60, 501,
+                20, false});
 }
 
 void ShowUpToDate()
 {
-    showNotice({QStringLiteral("\r\nCette version ") + GetCaptionVersion() + QStringLiteral(" de Sorvane est à jour"),
+    showNotice({QStringLiteral("\r\nCette version ") + GetCaptionVersion() +
+                    QStringLiteral(" de Sorvane est à jour"),
                 QColor(0x00, 0x00, 0x80), 360, 140, 70, 101, 50, true});
 }
 

@@ -161,8 +161,8 @@ void TUpdateVersion::GetUpdate()
     news += QStringLiteral("\n\nL'auteur vous souhaite un agréable et utile usage de Sorvane,\n");
     news += QString::fromUtf8(SORVANE_UPDATE_AUTHOR) + QStringLiteral("\n\n");
     news += QString::fromUtf8(SORVANE_UPDATE_MAKER);
-    // One more entry after the memo's one empty design line.
-    memoUpdate->appendPlainText(news);
+    // One more entry after the memo's design content, its one empty line.
+    memoUpdate->setPlainText(memoUpdate->toPlainText() + QLatin1Char('\n') + news);
 }
 
 void TUpdateVersion::showEvent(QShowEvent *event)
@@ -173,7 +173,8 @@ void TUpdateVersion::showEvent(QShowEvent *event)
 
 void TUpdateVersion::FormShow()
 {
-    lblInfoVersion->setText(QStringLiteral("Progr%1 - Serv%2").arg(update::ProgVersion).arg(update::ServVersion));
+    lblInfoVersion->setText(
+        QStringLiteral("Progr%1 - Serv%2").arg(update::ProgVersion).arg(update::ServVersion));
     lblInfoVersion->adjustSize();
 }
 
