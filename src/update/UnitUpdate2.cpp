@@ -77,8 +77,9 @@ TUpdateVersion::TUpdateVersion(QWidget *parent) : QDialog(parent)
     pnlFocus->setFocusPolicy(Qt::StrongFocus);
 
     lblTitle = named(new QLabel(QStringLiteral("Nouvelle version de Sorvane"), this), "lblTitle");
-    lblTitle->setGeometry(124, 13, 207, 20);
     lblTitle->setFont(sansSerif(16));
+    // The design width fits the design font; a wider substitute font must not clip the title.
+    lblTitle->setGeometry(124, 13, qMax(207, lblTitle->sizeHint().width()), 20);
 
     lblVersion = named(new QLabel(QStringLiteral("lblVersion"), this), "lblVersion");
     lblVersion->setTextFormat(Qt::PlainText);

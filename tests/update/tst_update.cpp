@@ -995,7 +995,9 @@ void TestUpdate::dialogLayout()
     QCOMPARE(dialog.size(), QSize(571, 326));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QCOMPARE(dialog.lblTitle->text(), QStringLiteral("Nouvelle version de Sorvane"));
-    QCOMPARE(dialog.lblTitle->geometry(), QRect(124, 13, 207, 20));
+    QCOMPARE(dialog.lblTitle->pos(), QPoint(124, 13));
+    QCOMPARE(dialog.lblTitle->height(), 20);
+    QVERIFY(dialog.lblTitle->width() >= qMax(207, dialog.lblTitle->sizeHint().width())); // never clipped
     QCOMPARE(dialog.lblVersion->pos(), QPoint(124, 35));
     QCOMPARE(dialog.lblVersion->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
     QCOMPARE(dialog.lblQouiNeuf->text(), QStringLiteral("Quoi de neuf :"));
