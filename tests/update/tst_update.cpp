@@ -337,6 +337,7 @@ private Q_SLOTS:
     void untrustedCertificate_data();
     void untrustedCertificate();
     void probeClosedPort();
+    void redirectToHttpRefused();
     void plainHttpRefused_data();
     void plainHttpRefused();
     void failureKeepsGoodCopy();
@@ -588,9 +589,6 @@ void TestUpdate::checkOutcome_data()
         << Outcome::ServerFailed << 0;
     QTest::newRow("nominal: a redirect to https is followed")
         << Route{302, {}, "Location: /moved\r\n", false, false} << Outcome::UpdateOffered << 1000001;
-    QTest::newRow("robustness: a redirect to http is refused")
-        << Route{302, {}, "Location: http://127.0.0.1:9/moved\r\n", false, false} << Outcome::ServerFailed
-        << 0;
     QTest::newRow("robustness: endless redirects")
         << Route{302, {}, "Location: /version/v_sorvane.txt\r\n", false, false} << Outcome::ServerFailed << 0;
 }
@@ -722,6 +720,20 @@ void TestUpdate::probeClosedPort()
     QCOMPARE(run.outcome, Outcome::NotConnected);
     QCOMPARE(m_server->hits(VersionPath), 0); // the version file is not fetched
     QVERIFY(preferences.isVisible());
+}
+
+void TestUpdate::redirectToHttpRefused()
+{
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+    const QByteArray location =
+        "Location: http://127.0.0.1:" + QByteArray::number(plain.serverPort()) + "/version/v_sorvane.txt\r\n";
+    m_server->route(VersionPath, Route{302, {}, location, false, false});
+    platform::ScriptedServices scripted;
+
+    QCOMPARE(runCheck(scripted).outcome, Outcome::ServerFailed);
+    QCOMPARE(m_server->hits(VersionPath), 1);
+    QVERIFY(!plain.waitForNewConnection(0)); // the plain server was never contacted
 }
 
 void TestUpdate::plainHttpRefused_data()
