@@ -150,18 +150,19 @@ Answer fetch(const QUrl &url, const QByteArray &agent, int timeoutMs, Read read)
     const qint64 cap = networkLimits().maxBytes;
     bool timedOut = false;
     bool tooLarge = false;
-    QNetworkReply *reply = manager.get(request);
+    // Deleted before the flags its handlers write, and before the manager.
+    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
 
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
         timedOut = true;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&] { answer.body.clear(); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+    QObject::connect(reply.get(), &QNetworkReply::redirected, reply.get(), [&] { answer.body.clear(); });
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
         if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
             return;
         if (read == Read::StatusOnly) {
@@ -175,7 +176,7 @@ Answer fetch(const QUrl &url, const QByteArray &agent, int timeoutMs, Read read)
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         answer.body += reply->read(cap + 1 - answer.body.size());
         if (answer.body.size() > cap) {
             tooLarge = true;
