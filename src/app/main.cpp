@@ -2,6 +2,7 @@
 #include "widgets/Icons.h"
 #include "app/MainForm.h"
 #include "preferences/UnitPreferences.h"
+#include "update/UnitUpdate2.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     TMain mainWindow;
     // Created hidden at start-up and never shown; each command opens a fresh window.
     Preferences = new TPreferences(nullptr, &mainWindow);
+    UpdateVersion = new TUpdateVersion(&mainWindow);
 
     mainWindow.show();
     return QApplication::exec();

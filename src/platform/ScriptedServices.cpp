@@ -1,5 +1,7 @@
 #include "platform/ScriptedServices.h"
 
+#include <QCoreApplication>
+
 namespace sorvane::platform {
 
 ScriptedServices::ScriptedServices()
@@ -32,6 +34,14 @@ Button ScriptedServices::messageBox(QWidget *owner, const QString &text, const Q
 void ScriptedServices::shellOpen(QWidget *, const QString &verb, const QString &target)
 {
     opens.append({verb, target});
+}
+
+void ScriptedServices::responsiveWait(int passes, int ms)
+{
+    waits.append({passes, ms});
+    QCoreApplication::processEvents();
+    if (onWait)
+        onWait(passes, ms);
 }
 
 } // namespace sorvane::platform

@@ -6,10 +6,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace sorvane::platform {
 
 // Test stand-in: message boxes are answered from a script and recorded; the clipboard and
-// window lookup stay real. Shell opens are recorded instead of launching programs.
+// window lookup stay real. Shell opens are recorded instead of launching programs, and
+// responsive waits are recorded and return at once.
 class ScriptedServices : public QtServices
 {
 public:
@@ -37,9 +40,19 @@ public:
     Button messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon, Buttons buttons,
                       int defaultButton = 0) override;
     void shellOpen(QWidget *owner, const QString &verb, const QString &target) override;
+    /// Records the wait, handles pending events once and runs onWait, without sleeping.
+    void responsiveWait(int passes, int ms) override;
 
     QList<Box> boxes;
     QList<Open> opens;
+    struct Wait
+    {
+        int passes = 0;
+        int ms = 0;
+    };
+    QList<Wait> waits;
+    /// Runs in place of each responsive wait, so a test acts while the code under test waits.
+    std::function<void(int passes, int ms)> onWait;
 
 private:
     QList<Button> m_answers;

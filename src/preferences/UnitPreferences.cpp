@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "settings/ModeCaption.h"
 #include "workspace/Workspace.h"
+#include "update/UnitUpdate1.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -191,7 +192,8 @@ void TPreferences::edtSeparUniqueChange()
 
 void TPreferences::btnVerifMaJClick()
 {
-    // The update check comes with the update service.
+    // A press while a check runs is ignored by the update service itself.
+    sorvane::update::StartUpdateCheck();
 }
 
 void TPreferences::btnOKClick()
