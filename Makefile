@@ -15,7 +15,10 @@ build: configure
 run: build
 	./$(BUILD)/sorvane
 
-test: build
+# The tests build with warnings as errors, so CI fails on a new warning.
+test: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build

@@ -1,5 +1,6 @@
 #include "widgets/Hints.h"
 #include "widgets/Icons.h"
+#include "widgets/Resources.h"
 #include "app/MainForm.h"
 #include "preferences/UnitPreferences.h"
 #include "update/UnitUpdate2.h"
@@ -12,6 +13,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    sorvane::widgets::registerResources();
+    QGuiApplication::setDesktopFileName(QStringLiteral("sorvane"));
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setWindowIcon(sorvane::widgets::icon(QStringLiteral("sorvane")));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

@@ -63,7 +63,7 @@ QString decodeWindows1252(const QByteArray &bytes)
     QChar *out = text.data();
     for (char b : bytes) {
         const auto v = static_cast<unsigned char>(b);
-        *out++ = (v >= 0x80 && v <= 0x9F) ? QChar(kHighControls[v - 0x80]) : QChar(v);
+        *out++ = (v >= 0x80 && v <= 0x9F) ? QChar(kHighControls[v - 0x80]) : QChar(char16_t(v));
     }
     return text;
 }

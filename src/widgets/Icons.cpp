@@ -1,17 +1,12 @@
 #include "widgets/Icons.h"
 
-// Resources compiled into a static library must be registered by hand.
-static void registerResources()
-{
-    Q_INIT_RESOURCE(sorvane);
-}
+#include "widgets/Resources.h"
 
 namespace sorvane::widgets {
 
 QIcon icon(const QString &name)
 {
-    static const bool registered = (registerResources(), true);
-    Q_UNUSED(registered);
+    registerResources();
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
