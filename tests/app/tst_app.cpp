@@ -4,6 +4,7 @@
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
 #include "platform/ScriptedServices.h"
+#include "MainFixture.h"
 #include "text/TextEditors.h"
 #include "workspace/Workspace.h"
 
@@ -35,27 +36,7 @@ Q_DECLARE_METATYPE(platform::Button)
 namespace {
 
 // A shown main window on an empty folder (so no settings file), with scripted message boxes.
-struct Fixture
-{
-    QTemporaryDir dir;
-    ScriptedServices services;
-    TMain main{dir.path()};
-
-    Fixture()
-    {
-        main.show();
-        if (!QTest::qWaitForWindowExposed(&main))
-            qWarning("main window not exposed");
-    }
-    ~Fixture()
-    {
-        // Nobody must be asked anything more while the window goes.
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
-    }
-    QString panel(int i) const { return main.StatusBarBrut->panelText(i); }
-    QString resultPanel(int i) const { return main.StatusBarTrad->panelText(i); }
-};
+using Fixture = sorvane::testsupport::MainFixture;
 
 QString clipboard()
 {

@@ -63,7 +63,7 @@ class TestProfileFile : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readValue_data();
     void readValue();
     void parseInt_data();

@@ -1,0 +1,60 @@
+#include "MainFixture.h"
+
+#include "platform/Paths.h"
+#include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace sorvane::testsupport {
+
+namespace {
+
+std::unique_ptr<TMain> makeWindow(const QTemporaryDir &dir, const std::optional<QByteArray> &settings)
+{
+    platform::setProgramFolder(dir.path());
+    if (settings) {
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("Sorvane.ini")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(*settings) != settings->size())
+            qWarning("settings file not written");
+    }
+    return std::make_unique<TMain>(dir.path());
+}
+
+} // namespace
+
+MainFixture::MainFixture(const std::optional<QByteArray> &settings)
+    : window(makeWindow(dir, settings)), main(*window)
+{
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        qWarning("main window not exposed");
+}
+
+MainFixture::~MainFixture()
+{
+    // Nobody must be asked anything more while the window goes.
+    main.richEdBrut->clear();
+    main.richEdTrad->clear();
+    window.reset();
+    platform::setProgramFolder(QString());
+}
+
+QString MainFixture::settingsPath() const
+{
+    return QDir(dir.path()).filePath(QStringLiteral("Sorvane.ini"));
+}
+
+QString MainFixture::panel(int i) const
+{
+    return main.StatusBarBrut->panelText(i);
+}
+
+QString MainFixture::resultPanel(int i) const
+{
+    return main.StatusBarTrad->panelText(i);
+}
+
+} // namespace sorvane::testsupport

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/MainForm.h"
+#include "platform/ScriptedServices.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace sorvane::testsupport {
+
+// A shown main window over a fresh temporary folder that stands for the program's folder, with
+// scripted message boxes. With settings bytes, they are written as Sorvane.ini first.
+struct MainFixture
+{
+    explicit MainFixture(const std::optional<QByteArray> &settings = std::nullopt);
+    ~MainFixture();
+    MainFixture(const MainFixture &) = delete;
+    MainFixture &operator=(const MainFixture &) = delete;
+
+    QString settingsPath() const;
+    QString panel(int i) const;
+    QString resultPanel(int i) const;
+
+    QTemporaryDir dir;
+    platform::ScriptedServices services;
+    std::unique_ptr<TMain> window;
+    TMain &main;
+};
+
+} // namespace sorvane::testsupport
