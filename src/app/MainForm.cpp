@@ -8,6 +8,7 @@
 #include "app/StatusPanels.h"
 #include "app/UpDown.h"
 #include "cutting/CaptureCycle.h"
+#include "info/Info.h"
 #include "platform/Services.h"
 #include "settings/UnitPreferences.h"
 #include "text/TextEditors.h"
@@ -497,22 +498,22 @@ void TMain::PreferencesClick()
 
 void TMain::btnInfoClick()
 {
-    // The operating-principle window comes with the help windows.
+    sorvane::info::showHelp(this);
 }
 
 void TMain::Apropos1Click()
 {
-    // The about box comes with the information windows.
+    sorvane::info::showAbout(this);
 }
 
 void TMain::Licence1Click()
 {
-    // The licence window comes with the information windows.
+    sorvane::info::showLicence(this);
 }
 
 void TMain::CreditsClick()
 {
-    // The credits window comes with the information windows.
+    sorvane::info::showCredits(this);
 }
 
 // ---- Block-size field ------------------------------------------------------------------------

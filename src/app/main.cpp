@@ -1,6 +1,7 @@
 #include "app/Hints.h"
 #include "app/Icons.h"
 #include "app/MainForm.h"
+#include "info/Info.h"
 #include "settings/UnitPreferences.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     TMain mainWindow;
     // Created hidden at start-up and never shown; each command opens a fresh window.
     Preferences = new TPreferences(&mainWindow);
+    sorvane::info::createHiddenInstances(&mainWindow);
 
     mainWindow.show();
     return QApplication::exec();

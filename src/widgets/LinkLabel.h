@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+namespace sorvane::widgets {
+
+// A label that stands for a link: navy at rest, blue and underlined under the mouse with the
+// hand pointer; a click hands its target to the user's default program.
+class LinkLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
+
+    QString target() const { return m_target; }
+    void setTarget(const QString &target) { m_target = target; }
+    bool hovered() const { return m_hovered; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void setHovered(bool hovered);
+
+    QString m_target;
+    bool m_hovered = false;
+};
+
+} // namespace sorvane::widgets
