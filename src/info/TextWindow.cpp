@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
-#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPushButton>
 
 namespace sorvane::info {
@@ -18,6 +20,32 @@ QString resourceText(const QString &resource)
         return {};
     return withMakerAddresses(QString::fromUtf8(file.readAll()));
 }
+
+namespace {
+
+void setMemoText(QTextEdit *memo, const QString &text)
+{
+    memo->setPlainText(text);
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().startsWith(QLatin1Char(' ')))
+            continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setAlignment(Qt::AlignHCenter);
+        cursor.setBlockFormat(format);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(bold);
+        cursor = QTextCursor(block);
+        // The marking space goes; the heading is centred by its format.
+        while (cursor.block().text().startsWith(QLatin1Char(' ')))
+            cursor.deleteChar();
+    }
+    memo->moveCursor(QTextCursor::Start);
+}
+
+} // namespace
 
 TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resource, const QString &caption)
 {
@@ -37,12 +65,12 @@ TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resou
     }
     parts.panel->setGeometry(8, 8, width - 16, 220);
 
-    parts.memo = new QPlainTextEdit(parts.panel);
+    parts.memo = new QTextEdit(parts.panel);
     parts.memo->setObjectName(QStringLiteral("Memo1"));
     parts.memo->setReadOnly(true);
     parts.memo->setFrameStyle(QFrame::NoFrame);
     parts.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    parts.memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    parts.memo->setLineWrapMode(QTextEdit::WidgetWidth);
     {
         QFont font;
         font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
@@ -54,7 +82,7 @@ TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resou
         parts.memo->setPalette(palette);
     }
     parts.memo->setGeometry(8, 8, width - 32, 204);
-    parts.memo->setPlainText(resourceText(resource));
+    setMemoText(parts.memo, resourceText(resource));
 
     parts.button = widgets::okButton(caption, dialog);
     parts.button->setObjectName(QStringLiteral("Bouton1"));

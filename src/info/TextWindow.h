@@ -4,7 +4,7 @@
 
 class QDialog;
 class QFrame;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 namespace sorvane::info {
@@ -14,12 +14,13 @@ namespace sorvane::info {
 struct TextWindowParts
 {
     QFrame *panel = nullptr;
-    QPlainTextEdit *memo = nullptr;
+    QTextEdit *memo = nullptr;
     QPushButton *button = nullptr;
 };
 
 /// Builds the parts on the dialog (client width given, height 274) with the memo holding the
-/// text of the resource. The button closes the dialog.
+/// text of the resource: one paragraph a line, word-wrapped; a line that begins with a space is
+/// a heading shown centred.
 TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resource, const QString &caption);
 
 /// A resource text (UTF-8) with the maker's addresses filled in; empty when missing.

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QFrame;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 // The acknowledgements: the parts the program is built on and who made them.
@@ -14,7 +14,7 @@ public:
     explicit TCredits(QWidget *parent = nullptr);
 
     QFrame *Panel1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QTextEdit *Memo1 = nullptr;
     QPushButton *Bouton1 = nullptr;
 
 public Q_SLOTS:

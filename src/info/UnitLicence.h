@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QFrame;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 // The licence agreement of the product, in French.
@@ -14,7 +14,7 @@ public:
     explicit TLicence(QWidget *parent = nullptr);
 
     QFrame *Panel1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QTextEdit *Memo1 = nullptr;
     QPushButton *Bouton1 = nullptr;
 
 public Q_SLOTS:
