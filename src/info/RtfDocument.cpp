@@ -41,6 +41,10 @@ QTextBlockFormat blockFormat(const rtf::ParaFormat &para)
     format.setTextIndent(pixels(para.firstLineTwips));
     format.setTopMargin(pixels(para.spaceBeforeTwips));
     format.setBottomMargin(pixels(para.spaceAfterTwips));
+    // A hanging indent has an implicit tab stop at the left indent, where the text after a
+    // bullet or a number lines up; the layout counts tab stops from the first line's start.
+    if (para.firstLineTwips < 0 && para.leftTwips > 0)
+        format.setTabPositions({QTextOption::Tab(pixels(-para.firstLineTwips), QTextOption::LeftTab)});
     return format;
 }
 
