@@ -28,9 +28,10 @@ public:
         m_decoder.reset();
         if (page == 1252 || page <= 0)
             return;
-        const QByteArray name = page == 10000 ? QByteArray("macintosh")
-                                              : (page == 437 || page == 850 ? "IBM" + QByteArray::number(page)
-                                                                            : "windows-" + QByteArray::number(page));
+        const QByteArray name = page == 10000
+                                    ? QByteArray("macintosh")
+                                    : (page == 437 || page == 850 ? "IBM" + QByteArray::number(page)
+                                                                  : "windows-" + QByteArray::number(page));
         auto decoder = std::make_unique<QStringDecoder>(name.constData());
         if (decoder->isValid())
             m_decoder = std::move(decoder);
@@ -73,15 +74,71 @@ struct State
 // Destinations whose content is not part of the text.
 const QSet<QByteArray> &skippedDestinations()
 {
-    static const QSet<QByteArray> words = {
-        "stylesheet", "info", "pict", "object", "objdata", "header", "headerl", "headerr", "headerf",
-        "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "filetbl", "listtable",
-        "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "themedata", "colorschememapping",
-        "latentstyles", "datastore", "generator", "pn", "pntxta", "pntxtb", "pgdsctbl", "template",
-        "bkmkstart", "bkmkend", "annotation", "atnid", "atnauthor", "comment", "nonshppict", "shp",
-        "xe", "tc", "txe", "userprops", "docvar", "protusertbl", "author", "operator", "title",
-        "subject", "keywords", "doccomm", "company", "category", "manager", "hlinkbase", "private",
-        "mmathPr", "wgrffmtfilter", "fchars", "lchars", "blipuid", "shpinst", "sp", "sn", "sv"};
+    static const QSet<QByteArray> words = {"stylesheet",
+                                           "info",
+                                           "pict",
+                                           "object",
+                                           "objdata",
+                                           "header",
+                                           "headerl",
+                                           "headerr",
+                                           "headerf",
+                                           "footer",
+                                           "footerl",
+                                           "footerr",
+                                           "footerf",
+                                           "footnote",
+                                           "fldinst",
+                                           "filetbl",
+                                           "listtable",
+                                           "listoverridetable",
+                                           "revtbl",
+                                           "rsidtbl",
+                                           "xmlnstbl",
+                                           "themedata",
+                                           "colorschememapping",
+                                           "latentstyles",
+                                           "datastore",
+                                           "generator",
+                                           "pn",
+                                           "pntxta",
+                                           "pntxtb",
+                                           "pgdsctbl",
+                                           "template",
+                                           "bkmkstart",
+                                           "bkmkend",
+                                           "annotation",
+                                           "atnid",
+                                           "atnauthor",
+                                           "comment",
+                                           "nonshppict",
+                                           "shp",
+                                           "xe",
+                                           "tc",
+                                           "txe",
+                                           "userprops",
+                                           "docvar",
+                                           "protusertbl",
+                                           "author",
+                                           "operator",
+                                           "title",
+                                           "subject",
+                                           "keywords",
+                                           "doccomm",
+                                           "company",
+                                           "category",
+                                           "manager",
+                                           "hlinkbase",
+                                           "private",
+                                           "mmathPr",
+                                           "wgrffmtfilter",
+                                           "fchars",
+                                           "lchars",
+                                           "blipuid",
+                                           "shpinst",
+                                           "sp",
+                                           "sn",
+                                           "sv"};
     return words;
 }
 
@@ -199,7 +256,8 @@ private:
         bool hasParam = false;
         qint64 param = 0;
         bool negative = false;
-        if (m_pos < m_in.size() && m_in.at(m_pos) == '-' && m_pos + 1 < m_in.size() && isDigit(m_in.at(m_pos + 1))) {
+        if (m_pos < m_in.size() && m_in.at(m_pos) == '-' && m_pos + 1 < m_in.size() &&
+            isDigit(m_in.at(m_pos + 1))) {
             negative = true;
             ++m_pos;
         }
@@ -229,7 +287,7 @@ private:
             return;
         const bool groupStart = m_groupStart;
         m_groupStart = false;
-        word_(word, hasParam, value, groupStart);
+        applyWord(word, hasParam, value, groupStart);
     }
 
     void controlSymbol(char c)
@@ -288,7 +346,7 @@ private:
         }
     }
 
-    void word_(const QByteArray &w, bool hasParam, int value, bool groupStart)
+    void applyWord(const QByteArray &w, bool hasParam, int value, bool groupStart)
     {
         State &s = state();
         const bool on = !hasParam || value != 0;
@@ -388,8 +446,8 @@ private:
         } else if (w == "i") {
             flushBytes();
             s.chars.italic = on;
-        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "ulw" || w == "ulth"
-                   || w == "ulwave" || w == "uldashd" || w == "uldashdd" || w == "ulhair") {
+        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "ulw" || w == "ulth" ||
+                   w == "ulwave" || w == "uldashd" || w == "uldashdd" || w == "ulhair") {
             flushBytes();
             s.chars.underline = on;
         } else if (w == "ulnone") {
@@ -472,7 +530,9 @@ private:
             break;
         case Destination::ColorTable:
             if (c == ';') {
-                m_colors.append(m_colorPending ? std::optional<quint32>(quint32((m_red << 16) | (m_green << 8) | m_blue)) : std::nullopt);
+                m_colors.append(m_colorPending
+                                    ? std::optional<quint32>(quint32((m_red << 16) | (m_green << 8) | m_blue))
+                                    : std::nullopt);
                 m_red = m_green = m_blue = 0;
                 m_colorPending = false;
             }
@@ -616,7 +676,8 @@ QString Document::plainText() const
 bool looksLikeRtf(const QByteArray &bytes)
 {
     qsizetype i = 0;
-    while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r' || bytes.at(i) == '\n'))
+    while (i < bytes.size() &&
+           (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r' || bytes.at(i) == '\n'))
         ++i;
     return QByteArrayView(bytes).sliced(i).startsWith("{\\rtf");
 }

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -27,8 +27,8 @@ struct CharFormat
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    int halfPoints = 24; // \fs
-    QString family;      // empty when the font table does not name it
+    int halfPoints = 24;               // \fs
+    QString family;                    // empty when the font table does not name it
     std::optional<quint32> foreground; // 0xRRGGBB; none is the automatic colour
     std::optional<quint32> background;
 

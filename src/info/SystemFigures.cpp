@@ -83,12 +83,14 @@ int usedShare(qint64 capacity, qint64 free)
 
 QString capacityLine(qint64 capacity, const QString &separator)
 {
-    return QStringLiteral("Capacité totale : ") + formatBytesField(capacity, separator) + QStringLiteral(" octets");
+    return QStringLiteral("Capacité totale : ") + formatBytesField(capacity, separator) +
+           QStringLiteral(" octets");
 }
 
 QString freeSpaceLine(qint64 free, const QString &separator)
 {
-    return QStringLiteral("Espace libre    : ") + formatBytesField(free, separator) + QStringLiteral(" octets");
+    return QStringLiteral("Espace libre    : ") + formatBytesField(free, separator) +
+           QStringLiteral(" octets");
 }
 
 QString usedShareLine(qint64 capacity, qint64 free)
@@ -141,7 +143,8 @@ ProcessorStatus parseCpuinfo(const QByteArray &cpuinfo)
         }
     }
     if (model >= 0 && model <= 0xFF && stepping >= 0 && stepping <= 0xFF)
-        status.revision = QStringLiteral("%1%2").arg(model, 2, 16, QLatin1Char('0')).arg(stepping, 2, 16, QLatin1Char('0'));
+        status.revision =
+            QStringLiteral("%1%2").arg(model, 2, 16, QLatin1Char('0')).arg(stepping, 2, 16, QLatin1Char('0'));
     return status;
 }
 

@@ -6,10 +6,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QPushButton>
 
 namespace sorvane::info {
 
@@ -49,7 +49,8 @@ void setMemoText(QTextEdit *memo, const QString &text)
 
 TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resource, const QString &caption)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
     dialog->setFixedSize(width, 274);
 
     TextWindowParts parts;

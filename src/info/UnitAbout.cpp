@@ -136,8 +136,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     LabelURL2->setAlignment(Qt::AlignCenter);
     LabelURL2->setGeometry(3, 84, 356, 18);
 
-    lblEcrireAuteur = named(
-        new widgets::LinkLabel(QStringLiteral("Pour tout renseignement : écrire à l'auteur"), PnlBack), "lblEcrireAuteur");
+    lblEcrireAuteur =
+        named(new widgets::LinkLabel(QStringLiteral("Pour tout renseignement : écrire à l'auteur"), PnlBack),
+              "lblEcrireAuteur");
     lblEcrireAuteur->setToolTip(info::authorEmail());
     lblEcrireAuteur->setTarget(QStringLiteral("mailto:") + info::authorEmail());
     lblEcrireAuteur->setAlignment(Qt::AlignCenter);
@@ -150,7 +151,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     const QFont figureFont = fixedFont(11, false);
     const int captionLeft = 14;
     // The values stand in one column right of the 30-character captions.
-    const int valueLeft = captionLeft + QFontMetrics(figureFont).horizontalAdvance(QString(31, QLatin1Char('0')));
+    const int valueLeft =
+        captionLeft + QFontMetrics(figureFont).horizontalAdvance(QString(31, QLatin1Char('0')));
 
     auto label = [this, &figureFont](const QString &text, const char *name, int left, int top, int width) {
         auto *l = named(new QLabel(text, PnlBack), name);
@@ -166,13 +168,17 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Label12->setGeometry(captionLeft, 152, 200, 18);
 
     const int valueWidth = 356 - valueLeft;
-    Label2 = label(QStringLiteral("Mémoire physique disponible  :"), "Label2", captionLeft, 176, valueLeft - captionLeft);
+    Label2 = label(QStringLiteral("Mémoire physique disponible  :"), "Label2", captionLeft, 176,
+                   valueLeft - captionLeft);
     PhysMem = label(QStringLiteral("0"), "PhysMem", valueLeft, 176, valueWidth);
-    Label3 = label(QStringLiteral("Ressources système utilisées :"), "Label3", captionLeft, 194, valueLeft - captionLeft);
+    Label3 = label(QStringLiteral("Ressources système utilisées :"), "Label3", captionLeft, 194,
+                   valueLeft - captionLeft);
     FreeRes = label(QStringLiteral("0"), "FreeRes", valueLeft, 194, valueWidth);
-    Label4 = label(QStringLiteral("Nombre de processeurs        :"), "Label4", captionLeft, 212, valueLeft - captionLeft);
+    Label4 = label(QStringLiteral("Nombre de processeurs        :"), "Label4", captionLeft, 212,
+                   valueLeft - captionLeft);
     NbrProc = label(QStringLiteral("0"), "NbrProc", valueLeft, 212, valueWidth);
-    Label7 = label(QStringLiteral("N° de révision processeur(s) :"), "Label7", captionLeft, 230, valueLeft - captionLeft);
+    Label7 = label(QStringLiteral("N° de révision processeur(s) :"), "Label7", captionLeft, 230,
+                   valueLeft - captionLeft);
     RevisProc = label(QStringLiteral("0"), "RevisProc", valueLeft, 230, valueWidth);
 
     DLine2 = divider(PnlBack, "DLine2", 258);

@@ -10,8 +10,8 @@ TCredits::TCredits(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Credits"));
     setWindowTitle(QStringLiteral("Credits"));
-    const sorvane::info::TextWindowParts parts =
-        sorvane::info::buildTextWindow(this, 384, QStringLiteral(":/texts/credits.txt"), QStringLiteral("OK"));
+    const sorvane::info::TextWindowParts parts = sorvane::info::buildTextWindow(
+        this, 384, QStringLiteral(":/texts/credits.txt"), QStringLiteral("OK"));
     Panel1 = parts.panel;
     Memo1 = parts.memo;
     Bouton1 = parts.button;

@@ -18,8 +18,8 @@ TInfos::TInfos(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Infos"));
     setWindowTitle(QStringLiteral("Principe de fonctionnement Sorvane"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(765, 516);
     move(291, 152);
@@ -63,10 +63,9 @@ void TInfos::FormShow()
     const QString path = platform::dataFilePath(name);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        platform::services().messageBox(this,
-                                        QStringLiteral("Oupsss, fichier nommé \"%1\" introuvable !").arg(name),
-                                        QStringLiteral("Fichier manquant"), platform::Icon::Information,
-                                        platform::Buttons::Ok);
+        platform::services().messageBox(
+            this, QStringLiteral("Oupsss, fichier nommé \"%1\" introuvable !").arg(name),
+            QStringLiteral("Fichier manquant"), platform::Icon::Information, platform::Buttons::Ok);
         return;
     }
     const QByteArray bytes = file.read(sorvane::info::rtf::kMaxInputBytes);

@@ -223,13 +223,18 @@ void TestInfo::koFormat_data()
     QTest::addColumn<quint64>("bytes");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("2 GiB, space separator") << quint64(2) * 1024 * 1024 * 1024 << " " << "2 097 152 Ko";
-    QTest::newRow("16 GiB does not wrap at 32 bits")
-        << quint64(16) * 1024 * 1024 * 1024 << " " << "16 777 216 Ko";
-    QTest::newRow("the user's separator") << quint64(2) * 1024 * 1024 * 1024 << "." << "2.097.152 Ko";
-    QTest::newRow("a half kilo-octet rounds up") << quint64(1536) << " " << "2 Ko";
-    QTest::newRow("under a half rounds down") << quint64(1024 + 511) << " " << "1 Ko";
-    QTest::newRow("three digits, no separator") << quint64(999) * 1024 << " " << "999 Ko";
+    QTest::newRow("2 GiB, space separator") << quint64(2) * 1024 * 1024 * 1024 << " "
+                                            << "2 097 152 Ko";
+    QTest::newRow("16 GiB does not wrap at 32 bits") << quint64(16) * 1024 * 1024 * 1024 << " "
+                                                     << "16 777 216 Ko";
+    QTest::newRow("the user's separator") << quint64(2) * 1024 * 1024 * 1024 << "."
+                                          << "2.097.152 Ko";
+    QTest::newRow("a half kilo-octet rounds up") << quint64(1536) << " "
+                                                 << "2 Ko";
+    QTest::newRow("under a half rounds down") << quint64(1024 + 511) << " "
+                                              << "1 Ko";
+    QTest::newRow("three digits, no separator") << quint64(999) * 1024 << " "
+                                                << "999 Ko";
 }
 
 void TestInfo::koFormat()
@@ -303,7 +308,8 @@ void TestInfo::meminfo_data()
     QTest::addColumn<quint64>("total");
     QTest::addColumn<int>("load");
     QTest::newRow("available memory given")
-        << QByteArray("MemTotal:       16314512 kB\nMemFree:         1000000 kB\nMemAvailable:   10196570 kB\n")
+        << QByteArray(
+               "MemTotal:       16314512 kB\nMemFree:         1000000 kB\nMemAvailable:   10196570 kB\n")
         << quint64(16314512) * 1024 << 38;
     QTest::newRow("older kernel: free, buffers and caches")
         << QByteArray("MemTotal: 1000 kB\nMemFree: 200 kB\nBuffers: 50 kB\nCached: 150 kB\n")
@@ -327,10 +333,12 @@ void TestInfo::cpuinfo_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("revision");
     QTest::newRow("two processors, model and stepping as hexadecimal")
-        << QByteArray("processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
-                      "model name\t: Some CPU\nstepping\t: 10\n\nprocessor\t: 1\nmodel\t\t: 158\nstepping\t: 10\n")
+        << QByteArray(
+               "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
+               "model name\t: Some CPU\nstepping\t: 10\n\nprocessor\t: 1\nmodel\t\t: 158\nstepping\t: 10\n")
         << 2 << "9e0a";
-    QTest::newRow("small numbers are padded") << QByteArray("processor : 0\nmodel : 1\nstepping : 2\n") << 1 << "0102";
+    QTest::newRow("small numbers are padded")
+        << QByteArray("processor : 0\nmodel : 1\nstepping : 2\n") << 1 << "0102";
     QTest::newRow("no model nor stepping")
         << QByteArray("processor\t: 0\nCPU implementer\t: 0x41\n\nprocessor\t: 1\n") << 2 << "";
 }
@@ -399,15 +407,18 @@ void TestInfo::aboutBoxShowsTheMachine()
     QCOMPARE(box.RevisProc->x(), box.PhysMem->x());
     QVERIFY(box.PhysMem->x() > box.Label2->x());
 
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}(\\D\\d{3})* Ko$")).match(box.PhysMem->text()).hasMatch(),
-             qPrintable(box.PhysMem->text()));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^\\d{1,3}(\\D\\d{3})* Ko$")).match(box.PhysMem->text()).hasMatch(),
+        qPrintable(box.PhysMem->text()));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3} %$")).match(box.FreeRes->text()).hasMatch(),
              qPrintable(box.FreeRes->text()));
     QVERIFY(box.NbrProc->text().toInt() >= 1);
     QVERIFY(box.lblCapacite->text().startsWith(QStringLiteral("Capacité totale : ")));
     QVERIFY(box.lblCapacite->text().endsWith(QStringLiteral(" octets")));
     QVERIFY(box.lblHDDLibre->text().startsWith(QStringLiteral("Espace libre    : ")));
-    QVERIFY2(QRegularExpression(QStringLiteral("^Espace utilisé  : \\d{1,3} %$")).match(box.lblUtilise->text()).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^Espace utilisé  : \\d{1,3} %$"))
+                 .match(box.lblUtilise->text())
+                 .hasMatch(),
              qPrintable(box.lblUtilise->text()));
 }
 
@@ -416,7 +427,8 @@ void TestInfo::linksLightUpAndOpen_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("target");
     QTest::newRow("the maker's site") << "LabelURL2" << info::makerUrl();
-    QTest::newRow("the author's address") << "lblEcrireAuteur" << QString(QStringLiteral("mailto:") + info::authorEmail());
+    QTest::newRow("the author's address")
+        << "lblEcrireAuteur" << QString(QStringLiteral("mailto:") + info::authorEmail());
 }
 
 void TestInfo::linksLightUpAndOpen()
@@ -454,34 +466,90 @@ void TestInfo::rtfFormatting_data()
     QTest::addColumn<QString>("needle");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("bold") << "formatting.rtf" << "gras" << "bold" << QVariant(true);
-    QTest::newRow("plain text is not bold") << "formatting.rtf" << "Normal" << "bold" << QVariant(false);
-    QTest::newRow("bold ends with its group") << "formatting.rtf" << "italique" << "bold" << QVariant(false);
-    QTest::newRow("italic") << "formatting.rtf" << "italique" << "italic" << QVariant(true);
-    QTest::newRow("underline") << "formatting.rtf" << "souligne" << "underline" << QVariant(true);
-    QTest::newRow("underline switched off") << "formatting.rtf" << " fin" << "underline" << QVariant(false);
-    QTest::newRow("strike") << "formatting.rtf" << "barre" << "strike" << QVariant(true);
-    QTest::newRow("bold and italic together") << "formatting.rtf" << "les deux" << "italic" << QVariant(true);
-    QTest::newRow("b0 switches bold off") << "formatting.rtf" << " normal" << "bold" << QVariant(false);
-    QTest::newRow("size in half points") << "size-font.rtf" << "grand" << "size" << QVariant(20.0);
-    QTest::newRow("size outside the group") << "size-font.rtf" << "petit" << "size" << QVariant(10.0);
-    QTest::newRow("font from the table") << "size-font.rtf" << "machine" << "family" << QVariant(QStringLiteral("Courier New"));
-    QTest::newRow("default font") << "size-font.rtf" << "petit" << "family" << QVariant(QStringLiteral("Arial"));
-    QTest::newRow("text colour") << "colours.rtf" << "rouge" << "foreground" << QVariant(QColor(255, 0, 0));
-    QTest::newRow("background colour") << "colours.rtf" << "fond vert" << "background" << QVariant(QColor(0, 128, 0));
-    QTest::newRow("highlight") << "colours.rtf" << "surligne" << "background" << QVariant(QColor(255, 255, 0));
-    QTest::newRow("cf0 is the automatic colour") << "colours.rtf" << " auto" << "foreground" << QVariant();
-    QTest::newRow("centred") << "paragraphs.rtf" << "centre" << "align" << QVariant(int(Qt::AlignHCenter));
-    QTest::newRow("right") << "paragraphs.rtf" << "droite" << "align" << QVariant(int(Qt::AlignRight));
-    QTest::newRow("justified") << "paragraphs.rtf" << "justifie" << "align" << QVariant(int(Qt::AlignJustify));
-    QTest::newRow("pard goes back to the left") << "paragraphs.rtf" << "gauche" << "align" << QVariant(int(Qt::AlignLeft));
-    QTest::newRow("left indent in twips") << "paragraphs.rtf" << "retrait" << "left" << QVariant(48.0);
-    QTest::newRow("right indent") << "paragraphs.rtf" << "retrait" << "right" << QVariant(24.0);
-    QTest::newRow("first-line indent") << "paragraphs.rtf" << "retrait" << "first" << QVariant(-24.0);
-    QTest::newRow("no indent after pard") << "paragraphs.rtf" << "gauche" << "left" << QVariant(0.0);
-    QTest::newRow("huge size is bounded") << "huge-number.rtf" << "grand" << "size" << QVariant(1638.0);
-    QTest::newRow("unknown colour is automatic") << "huge-number.rtf" << "couleur" << "foreground" << QVariant();
-    QTest::newRow("huge indent is bounded") << "huge-number.rtf" << "retrait" << "left" << QVariant(-2112.0);
+    QTest::newRow("bold") << "formatting.rtf"
+                          << "gras"
+                          << "bold" << QVariant(true);
+    QTest::newRow("plain text is not bold") << "formatting.rtf"
+                                            << "Normal"
+                                            << "bold" << QVariant(false);
+    QTest::newRow("bold ends with its group") << "formatting.rtf"
+                                              << "italique"
+                                              << "bold" << QVariant(false);
+    QTest::newRow("italic") << "formatting.rtf"
+                            << "italique"
+                            << "italic" << QVariant(true);
+    QTest::newRow("underline") << "formatting.rtf"
+                               << "souligne"
+                               << "underline" << QVariant(true);
+    QTest::newRow("underline switched off") << "formatting.rtf"
+                                            << " fin"
+                                            << "underline" << QVariant(false);
+    QTest::newRow("strike") << "formatting.rtf"
+                            << "barre"
+                            << "strike" << QVariant(true);
+    QTest::newRow("bold and italic together") << "formatting.rtf"
+                                              << "les deux"
+                                              << "italic" << QVariant(true);
+    QTest::newRow("b0 switches bold off") << "formatting.rtf"
+                                          << " normal"
+                                          << "bold" << QVariant(false);
+    QTest::newRow("size in half points") << "size-font.rtf"
+                                         << "grand"
+                                         << "size" << QVariant(20.0);
+    QTest::newRow("size outside the group") << "size-font.rtf"
+                                            << "petit"
+                                            << "size" << QVariant(10.0);
+    QTest::newRow("font from the table") << "size-font.rtf"
+                                         << "machine"
+                                         << "family" << QVariant(QStringLiteral("Courier New"));
+    QTest::newRow("default font") << "size-font.rtf"
+                                  << "petit"
+                                  << "family" << QVariant(QStringLiteral("Arial"));
+    QTest::newRow("text colour") << "colours.rtf"
+                                 << "rouge"
+                                 << "foreground" << QVariant(QColor(255, 0, 0));
+    QTest::newRow("background colour") << "colours.rtf"
+                                       << "fond vert"
+                                       << "background" << QVariant(QColor(0, 128, 0));
+    QTest::newRow("highlight") << "colours.rtf"
+                               << "surligne"
+                               << "background" << QVariant(QColor(255, 255, 0));
+    QTest::newRow("cf0 is the automatic colour") << "colours.rtf"
+                                                 << " auto"
+                                                 << "foreground" << QVariant();
+    QTest::newRow("centred") << "paragraphs.rtf"
+                             << "centre"
+                             << "align" << QVariant(int(Qt::AlignHCenter));
+    QTest::newRow("right") << "paragraphs.rtf"
+                           << "droite"
+                           << "align" << QVariant(int(Qt::AlignRight));
+    QTest::newRow("justified") << "paragraphs.rtf"
+                               << "justifie"
+                               << "align" << QVariant(int(Qt::AlignJustify));
+    QTest::newRow("pard goes back to the left") << "paragraphs.rtf"
+                                                << "gauche"
+                                                << "align" << QVariant(int(Qt::AlignLeft));
+    QTest::newRow("left indent in twips") << "paragraphs.rtf"
+                                          << "retrait"
+                                          << "left" << QVariant(48.0);
+    QTest::newRow("right indent") << "paragraphs.rtf"
+                                  << "retrait"
+                                  << "right" << QVariant(24.0);
+    QTest::newRow("first-line indent") << "paragraphs.rtf"
+                                       << "retrait"
+                                       << "first" << QVariant(-24.0);
+    QTest::newRow("no indent after pard") << "paragraphs.rtf"
+                                          << "gauche"
+                                          << "left" << QVariant(0.0);
+    QTest::newRow("huge size is bounded") << "huge-number.rtf"
+                                          << "grand"
+                                          << "size" << QVariant(1638.0);
+    QTest::newRow("unknown colour is automatic") << "huge-number.rtf"
+                                                 << "couleur"
+                                                 << "foreground" << QVariant();
+    QTest::newRow("huge indent is bounded") << "huge-number.rtf"
+                                            << "retrait"
+                                            << "left" << QVariant(-2112.0);
 }
 
 void TestInfo::rtfFormatting()
@@ -507,11 +575,13 @@ void TestInfo::rtfFormatting()
     else if (property == QLatin1String("family"))
         actual = found.chars.fontFamilies().toStringList().value(0);
     else if (property == QLatin1String("foreground"))
-        actual = found.chars.hasProperty(QTextFormat::ForegroundBrush) ? QVariant(found.chars.foreground().color())
-                                                                       : QVariant();
+        actual = found.chars.hasProperty(QTextFormat::ForegroundBrush)
+                     ? QVariant(found.chars.foreground().color())
+                     : QVariant();
     else if (property == QLatin1String("background"))
-        actual = found.chars.hasProperty(QTextFormat::BackgroundBrush) ? QVariant(found.chars.background().color())
-                                                                       : QVariant();
+        actual = found.chars.hasProperty(QTextFormat::BackgroundBrush)
+                     ? QVariant(found.chars.background().color())
+                     : QVariant();
     else if (property == QLatin1String("align"))
         actual = int(found.block.alignment() & Qt::AlignHorizontal_Mask);
     else if (property == QLatin1String("left"))
@@ -527,25 +597,32 @@ void TestInfo::rtfText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("escaped braces and backslash") << readFile(kFixtures + QStringLiteral("/escapes.rtf"))
-        << QStringLiteral("accolades { et } barre \\ fin\ttab\u2028ligne\ninsecable a\u00A0b conditionnel c\u00ADd trait e\u2011f");
-    QTest::newRow("Unicode with its replacement skipped") << readFile(kFixtures + QStringLiteral("/unicode.rtf"))
+    QTest::newRow("escaped braces and backslash")
+        << readFile(kFixtures + QStringLiteral("/escapes.rtf"))
+        << QStringLiteral("accolades { et } barre \\ fin\ttab\u2028ligne\ninsecable a\u00A0b conditionnel "
+                          "c\u00ADd trait e\u2011f");
+    QTest::newRow("Unicode with its replacement skipped")
+        << readFile(kFixtures + QStringLiteral("/unicode.rtf"))
         << QStringLiteral("euro \u20AC e aigu \u00E9 puis \u0153 apres");
-    QTest::newRow("code-page bytes in Windows-1252") << readFile(kFixtures + QStringLiteral("/codepage.rtf"))
+    QTest::newRow("code-page bytes in Windows-1252")
+        << readFile(kFixtures + QStringLiteral("/codepage.rtf"))
         << QStringLiteral("mot \u00E9t\u00E9 \u20AC \u2026 \u2019 \u0153 uvre \u00AB guillemets \u00BB");
-    QTest::newRow("uc2 skips two characters") << QByteArray("{\\rtf1 a\\uc2\\u233 xyb\\par}") << QStringLiteral("a\u00E9b");
-    QTest::newRow("uc0 skips nothing") << QByteArray("{\\rtf1 a{\\uc0\\u339 }b\\par}") << QStringLiteral("a\u0153b");
+    QTest::newRow("uc2 skips two characters")
+        << QByteArray("{\\rtf1 a\\uc2\\u233 xyb\\par}") << QStringLiteral("a\u00E9b");
+    QTest::newRow("uc0 skips nothing")
+        << QByteArray("{\\rtf1 a{\\uc0\\u339 }b\\par}") << QStringLiteral("a\u0153b");
     QTest::newRow("a hex escape counts as one skipped character")
         << QByteArray("{\\rtf1 \\u8364\\'80x\\par}") << QStringLiteral("\u20ACx");
-    QTest::newRow("negative Unicode values") << QByteArray("{\\rtf1 \\u-3913 ?\\par}") << QStringLiteral("\uF0B7");
+    QTest::newRow("negative Unicode values")
+        << QByteArray("{\\rtf1 \\u-3913 ?\\par}") << QStringLiteral("\uF0B7");
     QTest::newRow("skipping stops at a group's end")
         << QByteArray("{\\rtf1 {\\uc3\\u233 a}bc\\par}") << QStringLiteral("\u00E9bc");
-    QTest::newRow("destinations are not text") << readFile(kFixtures + QStringLiteral("/destinations.rtf"))
-        << QStringLiteral("visible lien fin");
-    QTest::newRow("unknown control words are not shown") << readFile(kFixtures + QStringLiteral("/unknown-words.rtf"))
-        << QStringLiteral("avant apres");
+    QTest::newRow("destinations are not text")
+        << readFile(kFixtures + QStringLiteral("/destinations.rtf")) << QStringLiteral("visible lien fin");
+    QTest::newRow("unknown control words are not shown")
+        << readFile(kFixtures + QStringLiteral("/unknown-words.rtf")) << QStringLiteral("avant apres");
     QTest::newRow("paragraphs") << readFile(kFixtures + QStringLiteral("/paragraphs.rtf"))
-        << QStringLiteral("centre\ndroite\njustifie\nretrait\ngauche");
+                                << QStringLiteral("centre\ndroite\njustifie\nretrait\ngauche");
     QTest::newRow("special characters by name")
         << QByteArray("{\\rtf1 \\bullet\\endash\\emdash\\lquote\\rquote\\ldblquote\\rdblquote\\par}")
         << QStringLiteral("\u2022\u2013\u2014\u2018\u2019\u201C\u201D");
@@ -553,7 +630,8 @@ void TestInfo::rtfText_data()
         << QByteArray("{\\rtf1 a{\\pict\\bin4 }{\\}}b\\par}") << QStringLiteral("ab");
     QTest::newRow("another code page when the toolkit knows it, else Windows-1252")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252 \\'e0\\par}") << QStringLiteral("\u00E0");
-    QTest::newRow("text after the document is ignored") << QByteArray("{\\rtf1 fin\\par} apres") << QStringLiteral("fin");
+    QTest::newRow("text after the document is ignored")
+        << QByteArray("{\\rtf1 fin\\par} apres") << QStringLiteral("fin");
 }
 
 void TestInfo::rtfText()
@@ -576,13 +654,14 @@ void TestInfo::rtfMalformed_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("unbalanced braces") << readFile(kFixtures + QStringLiteral("/unbalanced.rtf"))
                                        << QStringLiteral("debut gras ouvert\nsuite");
-    QTest::newRow("truncated control word") << readFile(kFixtures + QStringLiteral("/truncated.rtf"))
-                                            << QStringLiteral("texte tronque ");
-    QTest::newRow("closing braces too many") << readFile(kFixtures + QStringLiteral("/extra-braces.rtf"))
-                                             << QStringLiteral("un");
+    QTest::newRow("truncated control word")
+        << readFile(kFixtures + QStringLiteral("/truncated.rtf")) << QStringLiteral("texte tronque ");
+    QTest::newRow("closing braces too many")
+        << readFile(kFixtures + QStringLiteral("/extra-braces.rtf")) << QStringLiteral("un");
     QTest::newRow("a lone backslash at the end") << QByteArray("{\\rtf1 abc\\") << QStringLiteral("abc");
     QTest::newRow("a hex escape cut short") << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc\u000E");
-    QTest::newRow("a hex escape without digits") << QByteArray("{\\rtf1 a\\'zz\\par}") << QStringLiteral("azz");
+    QTest::newRow("a hex escape without digits")
+        << QByteArray("{\\rtf1 a\\'zz\\par}") << QStringLiteral("azz");
     QTest::newRow("nesting within the bound")
         << (QByteArray("{\\rtf1 a") + QByteArray(200, '{') + "x" + QByteArray(200, '}') + "b\\par}")
         << QStringLiteral("axb");
@@ -592,10 +671,12 @@ void TestInfo::rtfMalformed_data()
     QTest::newRow("nesting past the bound is read over")
         << (QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "hidden" + QByteArray(300, '}') + "b\\par}")
         << QStringLiteral("ab");
-    QTest::newRow("binary length past the end") << QByteArray("{\\rtf1 a\\bin99999999999 bcd") << QStringLiteral("a");
+    QTest::newRow("binary length past the end")
+        << QByteArray("{\\rtf1 a\\bin99999999999 bcd") << QStringLiteral("a");
     QTest::newRow("an endless control word")
         << (QByteArray("{\\rtf1 a\\") + QByteArray(100000, 'q') + " b\\par}") << QStringLiteral("ab");
-    QTest::newRow("a huge Unicode number") << QByteArray("{\\rtf1 a\\u99999999999999999 ?b\\par}") << QStringLiteral("ab");
+    QTest::newRow("a huge Unicode number")
+        << QByteArray("{\\rtf1 a\\u99999999999999999 ?b\\par}") << QStringLiteral("ab");
     QTest::newRow("many paragraphs are bounded")
         << (QByteArray("{\\rtf1 ") + QByteArray("\\par ").repeated(int(rtf::kMaxParagraphs) + 50) + "}")
         << QString(int(rtf::kMaxParagraphs) - 1, QLatin1Char('\n'));
@@ -624,7 +705,8 @@ void TestInfo::notRtfIsPlainText()
 void TestInfo::agreesWithReference_data()
 {
     QTest::addColumn<QString>("path");
-    const QStringList fixtures = QDir(kFixtures).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    const QStringList fixtures =
+        QDir(kFixtures).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
     QVERIFY(fixtures.size() >= 10);
     for (const QString &name : fixtures)
         QTest::newRow(qPrintable(name)) << kFixtures + QLatin1Char('/') + name;
