@@ -15,6 +15,8 @@ TLicence::TLicence(QWidget *parent) : QDialog(parent)
     Panel1 = parts.panel;
     Memo1 = parts.memo;
     Bouton1 = parts.button;
+    // The button shows only its picture; its name is still there for screen readers.
+    Bouton1->setAccessibleName(QStringLiteral("OK"));
     connect(Bouton1, &QPushButton::clicked, this, &TLicence::Bouton1Click);
 }
 

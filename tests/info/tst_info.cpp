@@ -628,8 +628,11 @@ void TestInfo::rtfText_data()
         << QStringLiteral("\u2022\u2013\u2014\u2018\u2019\u201C\u201D");
     QTest::newRow("binary data is read over")
         << QByteArray("{\\rtf1 a{\\pict\\bin4 }{\\}}b\\par}") << QStringLiteral("ab");
-    QTest::newRow("another code page when the toolkit knows it, else Windows-1252")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1252 \\'e0\\par}") << QStringLiteral("\u00E0");
+    QTest::newRow("Windows-1252 without a code page")
+        << QByteArray("{\\rtf1\\ansi \\'e0\\'80\\par}") << QStringLiteral("\u00E0\u20AC");
+    QTest::newRow("another code page") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1\\par}")
+                                       << QStringLiteral("\u0410\u0431");
+    QTest::newRow("Macintosh characters") << QByteArray("{\\rtf1\\mac \\'8e\\par}") << QStringLiteral("\u00E9");
     QTest::newRow("text after the document is ignored")
         << QByteArray("{\\rtf1 fin\\par} apres") << QStringLiteral("fin");
 }
