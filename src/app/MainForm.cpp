@@ -8,6 +8,7 @@
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
 #include "cutting/CaptureCycle.h"
+#include "info/Info.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "preferences/UnitPreferences.h"
@@ -496,22 +497,22 @@ void TMain::PreferencesClick()
 
 void TMain::btnInfoClick()
 {
-    // The operating-principle window comes with the help windows.
+    sorvane::info::showHelp(this);
 }
 
 void TMain::Apropos1Click()
 {
-    // The about box comes with the information windows.
+    sorvane::info::showAbout(this);
 }
 
 void TMain::Licence1Click()
 {
-    // The licence window comes with the information windows.
+    sorvane::info::showLicence(this);
 }
 
 void TMain::CreditsClick()
 {
-    // The credits window comes with the information windows.
+    sorvane::info::showCredits(this);
 }
 
 // ---- Block-size field ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "widgets/Icons.h"
 #include "widgets/Resources.h"
 #include "app/MainForm.h"
+#include "info/Info.h"
 #include "preferences/UnitPreferences.h"
 #include "update/UnitUpdate2.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     TMain mainWindow;
     // Created hidden at start-up and never shown; each command opens a fresh window.
     Preferences = new TPreferences(nullptr, &mainWindow);
+    sorvane::info::createHiddenInstances(&mainWindow);
     UpdateVersion = new TUpdateVersion(&mainWindow);
 
     mainWindow.show();

@@ -57,7 +57,9 @@ QString decodeUtf8(QByteArrayView bytes, bool *ok = nullptr)
     return text;
 }
 
-QString decodeWindows1252(const QByteArray &bytes)
+} // namespace
+
+QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -67,8 +69,6 @@ QString decodeWindows1252(const QByteArray &bytes)
     }
     return text;
 }
-
-} // namespace
 
 DecodedText decode(const QByteArray &bytes)
 {

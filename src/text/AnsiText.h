@@ -23,6 +23,10 @@ struct DecodedText
 /// otherwise Windows-1252. Every byte of Windows-1252 maps to one character and back.
 DecodedText decode(const QByteArray &bytes);
 
+/// Bytes read as Windows-1252, one character each; the five bytes it leaves undefined keep their
+/// value as control characters, so every byte survives a write back.
+QString decodeWindows1252(QByteArrayView bytes);
+
 /// Whether every character has a Windows-1252 byte.
 bool fitsWindows1252(QStringView text);
 

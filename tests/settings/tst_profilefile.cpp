@@ -120,11 +120,11 @@ void TestProfileFile::readValue_data()
     QTest::newRow("quotes: opening only kept")
         << "[A]\r\nk=\"abc\r\n" << "A" << "k" << true << "\"abc";
     QTest::newRow("length: 2047 characters kept whole")
-        << "[A]\r\nk=" + limit + "\r\n" << "A" << "k" << true << limit;
+        << QStringLiteral("[A]\r\nk=") + limit + QStringLiteral("\r\n") << "A" << "k" << true << limit;
     QTest::newRow("length: longer value cut to 2047")
-        << "[A]\r\nk=" + longValue + "\r\n" << "A" << "k" << true << longValue.left(2047);
+        << QStringLiteral("[A]\r\nk=") + longValue + QStringLiteral("\r\n") << "A" << "k" << true << longValue.left(2047);
     QTest::newRow("length: cut after quotes are removed")
-        << "[A]\r\nk=\"" + limit + "\"\r\n" << "A" << "k" << true << limit;
+        << QStringLiteral("[A]\r\nk=\"") + limit + QStringLiteral("\"\r\n") << "A" << "k" << true << limit;
     QTest::newRow("missing: key")
         << "[A]\r\nother=1\r\n" << "A" << "k" << false << "";
     QTest::newRow("missing: section")

@@ -968,16 +968,20 @@ void TestUpdate::dialogContent_data()
 
     QTest::newRow("nominal: all eight lines")
         << versionFile("1000001") << "Sorvane 1.0.1"
-        << QStringList{"Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit"};
+        << QStringList{QStringLiteral("Deux"), QStringLiteral("Trois"), QStringLiteral("Quatre"),
+                       QStringLiteral("Cinq"), QStringLiteral("Six"),   QStringLiteral("Sept"),
+                       QStringLiteral("Huit")};
     QTest::newRow("edge: only the version section")
         << QByteArray("[version]\r\ndispo=1000001\r\n") << "" << QStringList(7, QString());
     QTest::newRow("edge: some lines missing")
         << QByteArray("[info]\r\nline1=L\r\nline3=Trois\r\nline8=Huit\r\n") << "L"
-        << QStringList{"", "Trois", "", "", "", "", "Huit"};
+        << QStringList{QStringLiteral(""), QStringLiteral("Trois"), QStringLiteral(""),    QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral(""),      QStringLiteral("Huit")};
     QTest::newRow("robustness: no local copy") << QByteArray("-") << "" << QStringList(7, QString());
     QTest::newRow("robustness: a Windows-1252 copy")
         << QByteArray("[info]\r\nline1=Am\xE9lior\xE9\r\nline2=\x80 1\r\n") << "Amélioré"
-        << QStringList{"€ 1", "", "", "", "", "", ""};
+        << QStringList{QStringLiteral("€ 1"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral(""),    QStringLiteral(""), QStringLiteral("")};
 }
 
 void TestUpdate::dialogContent()
