@@ -75,6 +75,7 @@ private Q_SLOTS:
     void emptyText();
     void caretLineAtTop_data();
     void caretLineAtTop();
+    void caretLineAtTopInWrappedText();
     void clickChangesNoText();
     void hint_data();
     void hint();
@@ -248,6 +249,30 @@ void TestPreview::caretLineAtTop()
     QCOMPARE(m.richEdBrut->textCursor().blockNumber(), line);
     // The line at the top of the view.
     QCOMPARE(m.richEdBrut->cursorForPosition(QPoint(4, 4)).blockNumber(), line);
+}
+
+void TestPreview::caretLineAtTopInWrappedText()
+{
+    Fixture f;
+    TMain &m = f.main;
+    // Long paragraphs that wrap over several shown lines each.
+    QStringList paragraphs;
+    for (int i = 0; i < 80; ++i)
+        paragraphs << QString(600, QLatin1Char('m')).replace(QLatin1Char('m'), QStringLiteral("mot "));
+    m.richEdBrut->setWholeText(paragraphs.join(QStringLiteral("\r\n")));
+    m.richEdBrut->verticalScrollBar()->setValue(m.richEdBrut->verticalScrollBar()->maximum());
+    // In the middle of the 31st paragraph: the caret's shown line is not its paragraph's first.
+    const qsizetype n = 30 * (2400 + 2) + 1300;
+    m.EdtNbrChars->setText(QString::number(n));
+    m.btnGetCursor->click();
+
+    QCOMPARE(f.caretAfter(), n);
+    QCOMPARE(m.richEdBrut->textCursor().blockNumber(), 30);
+    const QRect caret = m.richEdBrut->cursorRect();
+    QVERIFY2(caret.top() >= 0 && caret.top() < caret.height(), qPrintable(QString::number(caret.top())));
+    // The paragraph's start is above the view: its first shown lines scrolled out.
+    QVERIFY(m.richEdBrut->cursorForPosition(QPoint(4, 4)).position() >
+            m.richEdBrut->textCursor().block().position());
 }
 
 void TestPreview::clickChangesNoText()
