@@ -31,12 +31,23 @@ bool isStandardSeparator(const QString &ch)
     return ch == QStringLiteral(".") || ch == QStringLiteral("?") || ch == QStringLiteral("!");
 }
 
+// A line break character is named, as a space is: raw, it would break the status panel's
+// single line and push the closing quote out of sight.
+QString shown(const QString &ch)
+{
+    if (ch == QStringLiteral("\r"))
+        return QStringLiteral("retour chariot");
+    if (ch == QStringLiteral("\n"))
+        return QStringLiteral("saut de ligne");
+    return ch;
+}
+
 QString ordinaryReport(const QString &number, const QString &ch)
 {
     if (ch == QStringLiteral(" "))
         return QStringLiteral("Ce caractère n° ") + number + QStringLiteral(" est une ") +
                quoted(QStringLiteral("espace"));
-    return QStringLiteral("Ce caractère n° ") + number + QStringLiteral(" est un ") + quoted(ch);
+    return QStringLiteral("Ce caractère n° ") + number + QStringLiteral(" est un ") + quoted(shown(ch));
 }
 
 } // namespace

@@ -113,12 +113,12 @@ void TestPreview::report_data()
     QTest::newRow("nominal: N = 1 names the first character")
         << QStringLiteral("Bonjour. Suite") << QStringLiteral("1") << true << false << QString()
         << QStringLiteral("Ce caractère n° 1 est un \"B\"") << qsizetype(1);
-    QTest::newRow("line break: carriage return at N, caret after the pair")
+    QTest::newRow("line break: carriage return at N named, caret after the pair")
         << QStringLiteral("abc\r\ndef") << QStringLiteral("4") << true << false << QString()
-        << QStringLiteral("Ce caractère n° 4 est un \"\r\"") << qsizetype(5);
-    QTest::newRow("line break: line feed at N")
+        << QStringLiteral("Ce caractère n° 4 est un \"retour chariot\"") << qsizetype(5);
+    QTest::newRow("line break: line feed at N named")
         << QStringLiteral("abc\r\ndef") << QStringLiteral("5") << true << false << QString()
-        << QStringLiteral("Ce caractère n° 5 est un \"\n\"") << qsizetype(5);
+        << QStringLiteral("Ce caractère n° 5 est un \"saut de ligne\"") << qsizetype(5);
     QTest::newRow("line break: counted as two characters before N")
         << QStringLiteral("ab\r\ncd.ef") << QStringLiteral("7") << true << false << QString()
         << QStringLiteral("Ce caractère n° 7 est un point de référence") << qsizetype(7);
@@ -158,7 +158,7 @@ void TestPreview::report_data()
         << qsizetype(4);
     QTest::newRow("beyond the text: a last line break")
         << QStringLiteral("Fin.\r\n") << QStringLiteral("500") << true << false << QString()
-        << QStringLiteral("Ce caractère n° 6 est un \"\n\"") << qsizetype(6);
+        << QStringLiteral("Ce caractère n° 6 est un \"saut de ligne\"") << qsizetype(6);
     QTest::newRow("beyond the text: neither ticked") << QStringLiteral("Fin.") << QStringLiteral("500")
                                                      << false << false << QString() << kept << qsizetype(4);
     QTest::newRow("N = 0 names no character: the panel empties")
