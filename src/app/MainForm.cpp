@@ -653,7 +653,7 @@ void TMain::Compterlesmots1Click()
                                     platform::Buttons::Ok);
 }
 
-// ---- Cut preview and translation sites -----------------------------------------------------------
+// ---- Cut preview and translation sites ------------------------------------------------------
 
 void TMain::btnGetCursorMouseMove()
 {

@@ -174,6 +174,25 @@ void TestSites::selectedRowBoldBlueOnItsColour()
         return count;
     };
     QVERIFY(inked(after) > inked(before));
+
+    // With the keyboard on the list, a focus rectangle goes round the current row's edge.
+    const auto edge = [&rect](const QImage &picture) {
+        QList<QRgb> pixels;
+        for (int x = rect.left() + 2; x < rect.right() - 2; ++x)
+            pixels << (picture.pixelColor(x, rect.top()).rgb() & 0xFFFFFF)
+                   << (picture.pixelColor(x, rect.bottom()).rgb() & 0xFFFFFF);
+        return pixels;
+    };
+    f.main.richEdBrut->setFocus();
+    QTRY_VERIFY(!f.list()->hasFocus());
+    const QImage unfocused = f.list()->viewport()->grab().toImage();
+    QVERIFY(!edge(unfocused).isEmpty());
+    for (QRgb pixel : edge(unfocused))
+        QCOMPARE(pixel, kBlue);
+    f.list()->setFocus();
+    QTRY_VERIFY(f.list()->hasFocus());
+    const QList<QRgb> focused = edge(f.list()->viewport()->grab().toImage());
+    QVERIFY(std::any_of(focused.cbegin(), focused.cend(), [](QRgb pixel) { return pixel != kBlue; }));
 }
 
 void TestSites::lineBreaks_data()
