@@ -5,6 +5,9 @@
 #include "widgets/Hints.h"
 #include "widgets/Icons.h"
 #include "app/Statistics.h"
+#include "app/SitesList.h"
+#include "cutting/CutPreview.h"
+#include "widgets/MouseMoves.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
 #include "cutting/CaptureCycle.h"
@@ -102,6 +105,12 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     ws.blockSizeField = EdtNbrChars;
     ws.modeCaption = lblChoixMode;
     connect(&ws, &sorvane::workspace::Workspace::tradControlsShown, this, &TMain::setModeControlsVisible);
+    // Cut preview and translation sites.
+    m_sites = new sorvane::app::SitesList(ws, lstBoxURL, this);
+    connect(btnURL, &QAction::triggered, this, &TMain::btnURLClick);
+    connect(itemWebPage, &QAction::triggered, this, &TMain::itemWebPageClick);
+    connect(btnGetCursor, &QToolButton::clicked, this, &TMain::btnGetCursorClick);
+    sorvane::widgets::onMouseMove(btnGetCursor, [this] { btnGetCursorMouseMove(); });
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -660,4 +669,41 @@ void TMain::Compterlesmots1Click()
     platform::services().messageBox(this, sorvane::app::wordCountMessage(upper, lower),
                                     QStringLiteral("Nombre de mots"), platform::Icon::Information,
                                     platform::Buttons::Ok);
+}
+
+// ---- Cut preview and translation sites ------------------------------------------------------
+
+void TMain::btnGetCursorMouseMove()
+{
+    sorvane::cutting::refreshPreviewHint(*m_workspace, btnGetCursor);
+}
+
+void TMain::btnGetCursorClick()
+{
+    sorvane::cutting::showCutPreview(*m_workspace);
+}
+
+void TMain::btnURLClick()
+{
+    m_sites->btnURLClick();
+}
+
+void TMain::lstBoxURLMouseMove()
+{
+    m_sites->lstBoxURLMouseMove();
+}
+
+void TMain::lstBoxURLClick()
+{
+    m_sites->lstBoxURLClick();
+}
+
+void TMain::richEdBrutMouseUp()
+{
+    m_sites->richEdBrutMouseUp();
+}
+
+void TMain::itemWebPageClick()
+{
+    sorvane::app::openProductPage(this);
 }

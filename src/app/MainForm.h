@@ -26,6 +26,9 @@ class SourceEditor;
 namespace sorvane::workspace {
 class Workspace;
 } // namespace sorvane::workspace
+namespace sorvane::app {
+class SitesList;
+} // namespace sorvane::app
 
 // The main window. It builds the controls and owns the workspace through which the other
 // windows and commands reach the editors and the settings mirror. Its controls are public so
@@ -136,6 +139,15 @@ public Q_SLOTS:
     void btnColorBackHClick();
     void btnColorFontBClick();
     void btnColorBackBClick();
+    // Cut preview.
+    void btnGetCursorMouseMove();
+    void btnGetCursorClick();
+    // Translation sites.
+    void btnURLClick();
+    void lstBoxURLMouseMove();
+    void lstBoxURLClick();
+    void richEdBrutMouseUp();
+    void itemWebPageClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -153,6 +165,7 @@ private:
 
     QString m_programFolder;
     sorvane::workspace::Workspace *m_workspace = nullptr;
+    sorvane::app::SitesList *m_sites = nullptr;
     bool m_shown = false;
     QColor m_lastBrutFont = Qt::black;
     QColor m_lastBrutBack = Qt::black;

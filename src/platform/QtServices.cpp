@@ -1,5 +1,7 @@
 #include "platform/QtServices.h"
 
+#include "platform/ShellTarget.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -102,8 +104,9 @@ bool QtServices::clipboardHoldsText() const
 
 void QtServices::shellOpen(QWidget *, const QString &, const QString &target)
 {
-    // The target goes to the desktop's handler as a URL, never through a command line.
-    const QUrl url = QUrl::fromUserInput(target);
+    // The target goes to the desktop's handler as a URL, never through a command line, and
+    // never when it would start a program.
+    const QUrl url = openableUrl(target);
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }

@@ -65,4 +65,14 @@ void setHintSettings(int pauseMs, int hideMs, const QColor &background)
     QToolTip::setPalette(palette);
 }
 
+int hintPause()
+{
+    return g_pause;
+}
+
+int hintHideTime()
+{
+    return g_hide;
+}
+
 } // namespace sorvane::widgets::hints

@@ -12,4 +12,8 @@ void install(QApplication &app);
 /// Delay before a hint shows, time it stays, and its background colour.
 void setHintSettings(int pauseMs, int hideMs, const QColor &background);
 
+/// The delay and display time in force (a display time below 0 is Qt's own).
+int hintPause();
+int hintHideTime();
+
 } // namespace sorvane::widgets::hints

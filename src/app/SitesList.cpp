@@ -1,0 +1,164 @@
+#include "app/SitesList.h"
+
+#include "app/SitesFile.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "platform/ShellTarget.h"
+#include "platform/SiteAddress.h"
+#include "text/AnsiText.h"
+#include "text/TextEditors.h"
+#include "widgets/BgrColor.h"
+#include "widgets/MouseMoves.h"
+#include "workspace/Workspace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPainter>
+#include <QScopedValueRollback>
+
+namespace sorvane::app {
+
+namespace {
+
+// A sites file is a few lines long; beyond this many bytes the rest is not read, so a huge
+// file cannot hold the window up.
+constexpr qint64 kLargestRead = 8 * 1024 * 1024;
+// A row shows no more characters than fit across the list many times over.
+constexpr qsizetype kLongestShown = 1024;
+
+const QString kTitle = QStringLiteral("Sorvane");
+
+} // namespace
+
+SitesList::SitesList(workspace::Workspace &ws, QListWidget *list, QObject *parent)
+    : QObject(parent), m_ws(ws), m_list(list)
+{
+    m_list->setItemDelegate(new SiteRowDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSortingEnabled(false);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    widgets::onMouseMove(m_list->viewport(), [this] { lstBoxURLMouseMove(); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &SitesList::lstBoxURLClick);
+    connect(m_ws.source, &text::SourceEditor::mouseReleased, this, &SitesList::richEdBrutMouseUp);
+}
+
+void SitesList::btnURLClick()
+{
+    // From now on the program's folder is the current folder, for the file dialogs too.
+    QDir::setCurrent(platform::programFolder());
+    const QString path = platform::dataFilePath(QStringLiteral("URL.txt"));
+    if (!QFileInfo::exists(path)) {
+        platform::services().messageBox(m_ws.mainWindow, QStringLiteral("Oupssss, fichier URL.txt absent."),
+                                        kTitle, platform::Icon::None, platform::Buttons::Ok);
+        return;
+    }
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.read(kLargestRead);
+        // Only whole lines of a file read in part.
+        if (!file.atEnd())
+            bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        platform::services().messageBox(m_ws.mainWindow,
+                                        QStringLiteral("Impossible d'ouvrir le fichier \"") +
+                                            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+                                            QStringLiteral("\". ") + file.errorString(),
+                                        kTitle, platform::Icon::Error, platform::Buttons::Ok);
+        return;
+    }
+    file.close();
+
+    const QStringList entries = siteEntries(text::decode(bytes).text);
+    {
+        // Emptying the list changes its selection: that is no choice of the user's.
+        const QScopedValueRollback<bool> filling(m_filling, true);
+        m_list->clear();
+        m_list->addItems(entries);
+    }
+    m_list->show();
+    m_list->raise();
+}
+
+void SitesList::lstBoxURLMouseMove()
+{
+    // As a mouse focus, so no row becomes current before the user picks one: the first Down
+    // arrow then chooses the first row.
+    if (!m_list->hasFocus())
+        m_list->setFocus(Qt::MouseFocusReason);
+}
+
+void SitesList::lstBoxURLClick()
+{
+    if (m_filling)
+        return;
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString target = selected.first()->text();
+    // The list must never become a launcher for whatever the file beside the program says.
+    if (platform::openableUrl(target).isValid())
+        platform::services().shellOpen(m_ws.mainWindow, QStringLiteral("open"), target);
+    m_list->hide();
+}
+
+void SitesList::richEdBrutMouseUp()
+{
+    if (m_list->isVisible())
+        m_list->hide();
+}
+
+void SiteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    const QRect rect = option.rect;
+    const QColor back = widgets::colorFromBgr(index.row() % 2 == 1 ? 0x00FFBFBF : 0x00DFEFFD);
+    const bool selected = option.state & QStyle::State_Selected;
+    QString text = index.data(Qt::DisplayRole).toString();
+    if (text.size() > kLongestShown)
+        text.truncate(kLongestShown);
+
+    painter->save();
+    painter->fillRect(rect, back);
+    QFont font = option.font;
+    font.setBold(selected);
+    painter->setFont(font);
+    painter->setPen(selected ? widgets::colorFromBgr(0x00FF0000) : option.palette.color(QPalette::Text));
+    const QRect textRect = rect.adjusted(10, 2, 0, 0);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter->restore();
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = rect;
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = back;
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+QSize SiteRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    // Measuring the text is not needed: rows are all one height and the list never scrolls sideways.
+    return QSize(option.rect.width(), kRowHeight);
+}
+
+QString productPageUrl()
+{
+    return platform::siteBaseUrl() + QStringLiteral("/sorvane.php");
+}
+
+void openProductPage(QWidget *owner)
+{
+    platform::services().shellOpen(owner, QStringLiteral("Open"), productPageUrl());
+}
+
+} // namespace sorvane::app
