@@ -26,7 +26,9 @@ void setProgramFolder(const QString &folder)
 bool runsInstalled(const QString &folder)
 {
     const QFileInfo info(folder);
-    return !info.isDir() || !info.isWritable();
+    // The install folder counts as installed even for a user who may write there (root).
+    return !info.isDir() || !info.isWritable() ||
+           QDir(folder) == QDir(QStringLiteral(SORVANE_INSTALL_BINDIR));
 }
 
 QString settingsFilePath(const QString &folder)

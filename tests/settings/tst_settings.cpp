@@ -2,6 +2,7 @@
 // edits the settings mirror.
 #include "widgets/ClickableLabel.h"
 #include "app/MainForm.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "preferences/UnitPreferences.h"
 #include "text/TextEditors.h"
@@ -21,6 +22,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QStandardPaths>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <csignal>
@@ -251,6 +254,7 @@ private Q_SLOTS:
     void restartRoundTrip();
     void emptyFileReadsDefaultsAndWritesSeventeenKeys();
     void noFileMeansNoFile();
+    void installedProgramKeepsItsSettingsInTheUserFolder();
     void readMirror_data();
     void readMirror();
     void readColours_data();
@@ -457,6 +461,49 @@ void SettingsTest::noFileMeansNoFile()
     QVERIFY(services.boxes.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void SettingsTest::installedProgramKeepsItsSettingsInTheUserFolder()
+{
+    // A program folder that cannot be written stands for an installed program.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString configFile =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("Sorvane.ini"));
+    QFile::remove(configFile);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString installed = QDir(dir.path()).filePath(QStringLiteral("bin-not-writable"));
+    platform::ScriptedServices services;
+    {
+        TMain main(installed);
+        QVERIFY(showMain(main));
+        QCOMPARE(main.settingsPath(), configFile);
+        main.workspace().mirror.uniqueSeparator = QStringLiteral("*");
+        main.EdtNbrChars->setText(QStringLiteral("321"));
+        QVERIFY(main.close());
+    }
+    QVERIFY(services.boxes.isEmpty());
+    QVERIFY(QFileInfo::exists(configFile));
+    {
+        TMain again(installed);
+        QVERIFY(showMain(again));
+        QCOMPARE(again.workspace().mirror.uniqueSeparator, QStringLiteral("*"));
+        QCOMPARE(again.EdtNbrChars->text(), QStringLiteral("321"));
+        QVERIFY(again.close());
+    }
+    QFile::remove(configFile);
+
+    // The data files come from the user's data folder when the program folder has none.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(QDir().mkpath(dataFolder));
+    const QString userSites = QDir(dataFolder).filePath(QStringLiteral("URL.txt"));
+    QVERIFY(writeFile(userSites, QByteArray("https://example.org/\r\n")));
+    QCOMPARE(sorvane::platform::dataFilePath(QStringLiteral("URL.txt"), installed), userSites);
+    QFile::remove(userSites);
+    // Run from a writable folder, the files are beside the executable, existing or not.
+    QCOMPARE(sorvane::platform::dataFilePath(QStringLiteral("URL.txt"), dir.path()),
+             QDir(dir.path()).filePath(QStringLiteral("URL.txt")));
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 void SettingsTest::readMirror_data()
