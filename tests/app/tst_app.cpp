@@ -82,6 +82,8 @@ class TestApp : public QObject
 private Q_SLOTS:
     void initTestCase();
 
+    void designTable_data();
+    void designTable();
     void designValues();
     void toolBarAndMenus();
     void blockSizeField_data();
@@ -128,6 +130,43 @@ void TestApp::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
+void TestApp::designTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    const auto row = [](const char *name, const char *property, const QVariant &value) {
+        QTest::addRow("%s.%s", name, property) << QString::fromLatin1(name) << QByteArray(property) << value;
+    };
+    row("Main", "windowTitle", QStringLiteral("Sorvane v ") + QStringLiteral(SORVANE_VERSION));
+    row("BtnCopy", "text", QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"));
+    row("BtnCopy", "geometry", QRect(3, 38, 669, 25));
+    row("EdtNbrChars", "text", QStringLiteral("500"));
+    row("EdtNbrChars", "toolTip", QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
+    row("edtFontSize", "text", QStringLiteral("12"));
+    row("lblChoixMode", "text", QStringLiteral("Mode"));
+    row("lblChoixMode", "toolTip",
+        QStringLiteral(" Clic ici afin d'aller directement en \"Options > Préférences\" "));
+    row("BtnPasteTrad", "text", QStringLiteral("Coller un à un chaque bloc traité"));
+    row("btnEnregistrer", "text", QStringLiteral("Enregistrer sous..."));
+    row("CheckBoxCapture", "toolTip", QStringLiteral(" Ne pas montrer la capture "));
+    row("CheckBoxCapture", "checked", false);
+    row("lstBoxURL", "visible", false);
+    row("richEdBrut", "geometry", QRect(3, 64, 668, 281));
+    row("richEdTrad", "geometry", QRect(3, 440, 668, 165));
+}
+
+void TestApp::designTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    Fixture f;
+    QObject *object = name == f.main.objectName() ? &f.main : f.main.findChild<QObject *>(name);
+    QVERIFY2(object, qPrintable(name));
+    QCOMPARE(object->property(property.constData()), value);
+}
+
 void TestApp::designValues()
 {
     Fixture f;
@@ -135,22 +174,6 @@ void TestApp::designValues()
     QCOMPARE(m.windowTitle(), QStringLiteral("Sorvane v 1.0.0"));
     QCOMPARE(m.centralWidget()->size(), QSize(674, 654));
     QCOMPARE(m.minimumSize(), m.maximumSize());
-    QCOMPARE(m.BtnCopy->text(), QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"));
-    QCOMPARE(m.EdtNbrChars->text(), QStringLiteral("500"));
-    QCOMPARE(m.edtFontSize->text(), QStringLiteral("12"));
-    QCOMPARE(m.lblChoixMode->text(), QStringLiteral("Mode"));
-    QCOMPARE(m.BtnPasteTrad->text(), QStringLiteral("Coller un à un chaque bloc traité"));
-    QCOMPARE(m.btnEnregistrer->text(), QStringLiteral("Enregistrer sous..."));
-    QCOMPARE(m.lblChoixMode->toolTip(),
-             QStringLiteral(" Clic ici afin d'aller directement en \"Options > Préférences\" "));
-    QCOMPARE(m.CheckBoxCapture->toolTip(), QStringLiteral(" Ne pas montrer la capture "));
-    QCOMPARE(m.EdtNbrChars->toolTip(),
-             QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
-    QVERIFY(!m.CheckBoxCapture->isChecked());
-    QVERIFY(m.lstBoxURL->isHidden());
-    QCOMPARE(m.richEdBrut->geometry(), QRect(3, 64, 668, 281));
-    QCOMPARE(m.richEdTrad->geometry(), QRect(3, 440, 668, 165));
-    QCOMPARE(m.BtnCopy->geometry(), QRect(3, 38, 669, 25));
 
     // The source editor shows its text in 8 points until a settings file or the user says otherwise.
     QCOMPARE(m.richEdBrut->font().pointSize(), 8);
