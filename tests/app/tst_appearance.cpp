@@ -2,6 +2,7 @@
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/UpDown.h"
+#include "MainFixture.h"
 
 #include <QFontComboBox>
 #include <QLineEdit>
@@ -13,24 +14,8 @@ namespace platform = sorvane::platform;
 namespace {
 
 // A shown, active main window on an empty folder, with scripted message boxes.
-struct Fixture
+struct Fixture : sorvane::testsupport::MainFixture
 {
-    QTemporaryDir dir;
-    platform::ScriptedServices services;
-    TMain main{dir.path()};
-
-    Fixture()
-    {
-        main.show();
-        main.activateWindow();
-        if (!QTest::qWaitForWindowActive(&main))
-            qWarning("main window not active");
-    }
-    ~Fixture()
-    {
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
-    }
     int upperSize() const { return main.richEdBrut->font().pointSize(); }
     int lowerSize() const { return main.richEdTrad->font().pointSize(); }
 };

@@ -5,6 +5,7 @@
 #include "platform/ShellTarget.h"
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
+#include "MainFixture.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -19,29 +20,9 @@ using sorvane::widgets::colorFromBgr;
 namespace {
 
 // A shown, active main window whose program folder is a temporary folder, with scripted boxes
-// and recorded shell opens.
-struct Fixture
+// A shown, active main window on an empty folder, with scripted message boxes.
+struct Fixture : sorvane::testsupport::MainFixture
 {
-    QTemporaryDir dir;
-    ScriptedServices services;
-    TMain main{dir.path()};
-    QString previousCurrent = QDir::currentPath();
-
-    Fixture()
-    {
-        platform::setProgramFolder(dir.path());
-        main.show();
-        main.activateWindow();
-        if (!QTest::qWaitForWindowActive(&main))
-            qWarning("main window not active");
-    }
-    ~Fixture()
-    {
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
-        platform::setProgramFolder(QString());
-        QDir::setCurrent(previousCurrent);
-    }
     QString path(const QString &name) const { return dir.filePath(name); }
     void writeSites(const QByteArray &bytes) const
     {

@@ -6,6 +6,7 @@
 #include "widgets/Hints.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
+#include "MainFixture.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -18,25 +19,9 @@ namespace platform = sorvane::platform;
 
 namespace {
 
-// A shown main window on an empty folder, with scripted message boxes.
-struct Fixture
+// A shown, active main window on an empty folder, with scripted message boxes.
+struct Fixture : sorvane::testsupport::MainFixture
 {
-    QTemporaryDir dir;
-    platform::ScriptedServices services;
-    TMain main{dir.path()};
-
-    Fixture()
-    {
-        main.show();
-        main.activateWindow();
-        if (!QTest::qWaitForWindowActive(&main))
-            qWarning("main window not active");
-    }
-    ~Fixture()
-    {
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
-    }
     sorvane::workspace::Workspace &ws() { return main.workspace(); }
     QString panel() const { return main.StatusBarBrut->panelText(2); }
     // Characters before the caret, a line break counting two.

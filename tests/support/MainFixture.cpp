@@ -26,11 +26,12 @@ std::unique_ptr<TMain> makeWindow(const QTemporaryDir &dir, const std::optional<
 } // namespace
 
 MainFixture::MainFixture(const std::optional<QByteArray> &settings)
-    : window(makeWindow(dir, settings)), main(*window)
+    : m_previousCurrent(QDir::currentPath()), window(makeWindow(dir, settings)), main(*window)
 {
     main.show();
-    if (!QTest::qWaitForWindowExposed(&main))
-        qWarning("main window not exposed");
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main))
+        qWarning("main window not active");
 }
 
 MainFixture::~MainFixture()
@@ -40,6 +41,7 @@ MainFixture::~MainFixture()
     main.richEdTrad->clear();
     window.reset();
     platform::setProgramFolder(QString());
+    QDir::setCurrent(m_previousCurrent);
 }
 
 QString MainFixture::settingsPath() const

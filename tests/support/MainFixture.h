@@ -11,8 +11,9 @@
 
 namespace sorvane::testsupport {
 
-// A shown main window over a fresh temporary folder that stands for the program's folder, with
-// scripted message boxes. With settings bytes, they are written as Sorvane.ini first.
+// A shown, active main window over a fresh temporary folder that stands for the program's
+// folder, with scripted message boxes. With settings bytes, they are written as Sorvane.ini
+// first. The process's current folder is put back at the end.
 struct MainFixture
 {
     explicit MainFixture(const std::optional<QByteArray> &settings = std::nullopt);
@@ -24,6 +25,10 @@ struct MainFixture
     QString panel(int i) const;
     QString resultPanel(int i) const;
 
+private:
+    QString m_previousCurrent;
+
+public:
     QTemporaryDir dir;
     platform::ScriptedServices services;
     std::unique_ptr<TMain> window;
