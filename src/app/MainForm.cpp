@@ -7,6 +7,7 @@
 #include "app/Statistics.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
+#include "capture/UnitCapture.h"
 #include "cutting/CaptureCycle.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -555,7 +556,11 @@ void TMain::BtnCopyClick()
     if (ws.mirror.modeVadel) {
         ws.captureRefused = false;
         VerifConditionGetBoxCapture();
-        // The capture window comes with Mode Vadel; until then nothing opens.
+        if (!ws.captureRefused) {
+            // A new window each time, destroyed when it has closed.
+            TBoxCapture box(ws, this);
+            box.exec();
+        }
     }
 }
 
