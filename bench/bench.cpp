@@ -238,8 +238,10 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
         }
     }
     const double seconds = msSince(timer) / 1000.0;
+    const QString end =
+        quietBoxes.boxes.isEmpty() ? QStringLiteral("not closed") : quietBoxes.boxes.first().text;
     std::printf("\nwhole 10 MB text through the capture window: %d acceptances in %.2f s (%s)\n", acceptances,
-                seconds, quietBoxes.boxes.isEmpty() ? "not closed" : qPrintable(quietBoxes.boxes.first().text));
+                seconds, qPrintable(end));
     main.richEdBrut->clear();
     main.richEdTrad->clear();
 }

@@ -331,7 +331,8 @@ void TBoxCapture::endWindow()
 {
     // While the window is still being shown, its modal loop has not started yet: close after.
     if (m_inShow)
-        QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
     else
         done(QDialog::Rejected);
 }

@@ -488,7 +488,8 @@ void TestApp::dispatchByMode()
     if (opens) {
         sorvane::testsupport::whenModal([&](QWidget *modal) {
             shownTitle = modal->windowTitle();
-            auto *editor = sorvane::testsupport::child<sorvane::text::RichEditor>(modal, QStringLiteral("richEdCapture"));
+            auto *editor = sorvane::testsupport::child<sorvane::text::RichEditor>(
+                modal, QStringLiteral("richEdCapture"));
             QVERIFY(editor);
             shownBlock = editor->wholeText();
         });

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void helpMessage();
     void walkThroughTheWindow();
     void lastBlockClosesTheWindow();
+    void closesItselfWhenShownWithNothingToCut();
     void userCloseReturnsTheBlock_data();
     void userCloseReturnsTheBlock();
     void blockSizeZero();
@@ -136,8 +137,8 @@ void TestCapture::colourText_data()
     QTest::newRow("colour without a name")
         << QStringLiteral("$00FF75BA") << 0x00FF75BAu << QStringLiteral("$00FF75BA");
     QTest::newRow("short hexadecimal") << QStringLiteral("$a0") << 0x000000A0u << QStringLiteral("$000000A0");
-    QTest::newRow("last named colour") << QStringLiteral("clMedGray") << 0x00A4A0A0u
-                                       << QStringLiteral("clMedGray");
+    QTest::newRow("last named colour")
+        << QStringLiteral("clMedGray") << 0x00A4A0A0u << QStringLiteral("clMedGray");
     QTest::newRow("system colour") << QStringLiteral("clBtnFace") << 0xFF00000Fu
                                    << QStringLiteral("clBtnFace");
     QTest::newRow("system colour as a negative number")
@@ -344,8 +345,8 @@ void TestCapture::walkThroughTheWindow()
     m.BtnCopy->click();
     QVERIFY(modalAnswered());
     QVERIFY(opened.isNull()); // destroyed once closed
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout") + block2 +
-                                            QStringLiteral("\r\nFin.") + block3);
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout") +
+                                            block2 + QStringLiteral("\r\nFin.") + block3);
     QCOMPARE(clipboard(), block3); // no-break space kept
     QCOMPARE(m.richEdBrut->wholeText(), rest);
     QCOMPARE(f.ws.mirror.nameFont, QStringLiteral("MS Sans Serif"));
@@ -374,6 +375,27 @@ void TestCapture::lastBlockClosesTheWindow()
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Vadel"));
     QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Un. Deux. Trois."));
     QCOMPARE(m.richEdBrut->textLength(), 0); // the accepted block is not put back
+}
+
+void TestCapture::closesItselfWhenShownWithNothingToCut()
+{
+    // Opened on an empty source, the window says so and ends its own modal run.
+    Fixture f;
+    TBoxCapture box(f.ws, &f.main);
+    bool rescued = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &box, [&] {
+        rescued = true;
+        box.reject();
+    });
+    guard.start(10000);
+    box.exec();
+    QVERIFY(!rescued);
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
+    QCOMPARE(f.services.boxes.at(0).owner.data(), &box);
+    QVERIFY(!box.isVisible());
 }
 
 void TestCapture::userCloseReturnsTheBlock_data()
@@ -459,9 +481,9 @@ void TestCapture::shownColours_data()
     QTest::addColumn<QString>("backWritten");
 
     const QPalette palette = QApplication::palette("QTextEdit");
-    QTest::newRow("named and hexadecimal") << QStringLiteral("clNavy") << QStringLiteral("$00FF75BA")
-                                           << QColor(0, 0, 128) << QColor(186, 117, 255)
-                                           << QStringLiteral("clNavy") << QStringLiteral("$00FF75BA");
+    QTest::newRow("named and hexadecimal")
+        << QStringLiteral("clNavy") << QStringLiteral("$00FF75BA") << QColor(0, 0, 128)
+        << QColor(186, 117, 255) << QStringLiteral("clNavy") << QStringLiteral("$00FF75BA");
     QTest::newRow("system colours show the palette's")
         << QStringLiteral("clInfoText") << QStringLiteral("clInfoBk") << palette.color(QPalette::ToolTipText)
         << palette.color(QPalette::ToolTipBase) << QStringLiteral("clInfoText") << QStringLiteral("clInfoBk");
