@@ -1,14 +1,17 @@
 // Times loading, capturing and typing through the real main window, offscreen, on generated
 // French text of growing size. Prints a table; asserts nothing.
 #include "app/MainForm.h"
+#include "capture/UnitCapture.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -122,6 +125,127 @@ Row measure(const QString &label, qsizetype size)
     return row;
 }
 
+// ---- Mode Vadel: acceptances through the capture window ----------------------------------------
+
+// A bare editor doing the least an acceptance must: a block appended to 1 MB of text in one
+// editor, the next block set into another.
+double bareAcceptance(const QString &result, const QString &block)
+{
+    QTextEdit resultEditor;
+    QTextEdit blockEditor;
+    resultEditor.show();
+    blockEditor.show();
+    resultEditor.setPlainText(result);
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < 200; ++i) {
+        timer.start();
+        QTextCursor end(resultEditor.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(block);
+        blockEditor.setPlainText(block);
+        QCoreApplication::processEvents();
+        times.push_back(msSince(timer));
+    }
+    return median(times);
+}
+
+// Median time of one acceptance (block appended, next block cut and shown), the result editor
+// holding `result` when the window opens.
+double vadelAcceptance(qsizetype size, const QString &result)
+{
+    QTemporaryDir dir;
+    TMain main(dir.path());
+    main.show();
+    QCoreApplication::processEvents();
+    sorvane::workspace::Workspace &ws = main.workspace();
+    ws.mirror.modeTrad = false;
+    ws.mirror.modeVadel = true;
+    ws.mirror.fullScreen = false;
+    const QString text = frenchText(size);
+    main.richEdBrut->setWholeText(text);
+    main.richEdTrad->setWholeText(result);
+    QCoreApplication::processEvents();
+
+    std::vector<double> times;
+    {
+        TBoxCapture box(ws, &main);
+        box.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        for (int i = 0; i < 200; ++i) {
+            // A small text runs out: put it back, untimed, so every timed press cuts a block.
+            if (main.richEdBrut->textLength() < 2000) {
+                main.richEdBrut->setWholeText(text);
+                QCoreApplication::processEvents();
+            }
+            timer.start();
+            box.btnOK->click();
+            QCoreApplication::processEvents();
+            times.push_back(msSince(timer));
+        }
+        box.close();
+    }
+    main.richEdBrut->clear();
+    main.richEdTrad->clear();
+    return median(times);
+}
+
+void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
+{
+    const QString result = frenchText(1000 * 1000);
+    const double bare = bareAcceptance(result, frenchText(400).left(400));
+    std::printf("\nMode Vadel, one acceptance with 1 MB in the result editor (bare editor: %.3f ms)\n", bare);
+    std::printf("%-8s %14s %10s %14s\n", "size", "accept (ms)", "x 10 KB", "x bare editor");
+    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
+                                                    {QStringLiteral("1 MB"), 1000 * 1000},
+                                                    {QStringLiteral("10 MB"), 10 * 1000 * 1000},
+                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
+    double first = 0;
+    for (const auto &[label, size] : sizes) {
+        const double ms = vadelAcceptance(size, result);
+        if (first == 0)
+            first = ms;
+        std::printf("%-8s %14.3f %10.2f %14.2f\n", qPrintable(label), ms, first > 0 ? ms / first : 0.0,
+                    bare > 0 ? ms / bare : 0.0);
+        std::fflush(stdout);
+    }
+
+    // A whole 10 MB text walked through the window to its end.
+    QTemporaryDir dir;
+    TMain main(dir.path());
+    main.show();
+    QCoreApplication::processEvents();
+    sorvane::workspace::Workspace &ws = main.workspace();
+    ws.mirror.modeTrad = false;
+    ws.mirror.modeVadel = true;
+    ws.mirror.fullScreen = false;
+    main.richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
+    QCoreApplication::processEvents();
+    quietBoxes.boxes.clear();
+    int acceptances = 0;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        TBoxCapture box(ws, &main);
+        box.show();
+        while (box.isVisible()) {
+            box.btnOK->click();
+            // Repaints are coalesced as they would be between a user's presses.
+            if (++acceptances % 100 == 0)
+                QCoreApplication::processEvents();
+        }
+    }
+    const double seconds = msSince(timer) / 1000.0;
+    const QString end =
+        quietBoxes.boxes.isEmpty() ? QStringLiteral("not closed") : quietBoxes.boxes.first().text;
+    std::printf("\nwhole 10 MB text through the capture window: %d acceptances in %.2f s (%s)\n", acceptances,
+                seconds, qPrintable(end));
+    main.richEdBrut->clear();
+    main.richEdTrad->clear();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,6 +253,11 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     sorvane::platform::ScriptedServices quietBoxes;
+    // "vadel" runs only the capture window's rows.
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("vadel")) {
+        vadelRows(quietBoxes);
+        return 0;
+    }
 
     std::printf("%-8s %12s %16s %16s\n", "size", "load (ms)", "capture (ms)", "keystroke (ms)");
     const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
@@ -162,5 +291,7 @@ int main(int argc, char *argv[])
     std::printf("\nwhole 10 MB document: %d captures in %.2f s (%s)\n", captures, msSince(timer) / 1000.0,
                 quietBoxes.boxes.isEmpty() ? "to its end" : qPrintable(quietBoxes.boxes.first().text));
     main.richEdBrut->clear();
+
+    vadelRows(quietBoxes);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "widgets/MouseMoves.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
+#include "capture/UnitCapture.h"
 #include "cutting/CaptureCycle.h"
 #include "info/Info.h"
 #include "platform/Paths.h"
@@ -582,7 +583,11 @@ void TMain::BtnCopyClick()
     if (ws.mirror.modeVadel) {
         ws.captureRefused = false;
         VerifConditionGetBoxCapture();
-        // The capture window comes with Mode Vadel; until then nothing opens.
+        if (!ws.captureRefused) {
+            // A new window each time, destroyed when it has closed.
+            TBoxCapture box(ws, this);
+            box.exec();
+        }
     }
 }
 

@@ -10,14 +10,28 @@ namespace sorvane::text {
 
 namespace {
 
-// selectedText keeps no-break spaces (toPlainText would turn them into spaces) and marks
-// paragraph breaks with U+2029.
+// The raw text of the fragments keeps no-break spaces (toPlainText would turn them into
+// spaces); paragraph breaks are marked with U+2029. Walking the fragments, unlike moving a
+// cursor, lays nothing out.
 QString rangeText(const QTextDocument *doc, int from, int to)
 {
-    QTextCursor cursor(const_cast<QTextDocument *>(doc));
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    return withCrLf(cursor.selectedText());
+    QString text;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int breakAt = block.position() + block.length() - 1;
+        const int begin = qMax(from, block.position());
+        const int end = qMin(to, breakAt);
+        for (auto it = block.begin(); begin < end && !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = qMax(begin, fragment.position());
+            const int b = qMin(end, fragment.position() + fragment.length());
+            if (b > a)
+                text += QStringView(fragment.text()).mid(a - fragment.position(), b - a);
+        }
+        if (to > breakAt && block.next().isValid())
+            text += QChar::ParagraphSeparator;
+    }
+    return withCrLf(text);
 }
 
 } // namespace
@@ -63,9 +77,12 @@ void removeHead(QTextDocument *doc, qsizetype n)
     if (to <= 0)
         return;
     QTextCursor cursor(doc);
+    // Inside an edit block the cursor moves without laying out the paragraph it leaves.
+    cursor.beginEditBlock();
     cursor.setPosition(0);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 QString wholeText(const QTextDocument *doc)

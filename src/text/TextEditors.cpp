@@ -187,17 +187,35 @@ RichEditor::RichEditor(QWidget *parent) : QTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        m_changedFrom = m_changedFrom < 0 ? from : qMin(m_changedFrom, from);
+        m_changedTo = qMax(m_changedTo, from + added);
+    });
 }
 
 int RichEditor::lineCount() const
 {
-    const QTextDocument *doc = document();
+    QTextDocument *doc = document();
     // Lays out the whole document (it normally is already) so every paragraph's lines are known.
     doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-    int lines = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
-    return qMax(0, lines - emptyLastLine(doc));
+    const auto store = [](QTextBlock block) {
+        block.setLineCount(qMax(1, block.layout() ? block.layout()->lineCount() : 1));
+    };
+    if (m_countAll) {
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            store(block);
+    } else if (m_changedFrom >= 0) {
+        const QTextBlock last = doc->findBlock(m_changedTo);
+        for (QTextBlock block = doc->findBlock(m_changedFrom); block.isValid(); block = block.next()) {
+            store(block);
+            if (block == last)
+                break;
+        }
+    }
+    m_countAll = false;
+    m_changedFrom = m_changedTo = -1;
+    // The document adds up the stored counts.
+    return qMax(0, doc->lineCount() - emptyLastLine(doc));
 }
 
 qsizetype RichEditor::textLength() const
@@ -228,6 +246,19 @@ void RichEditor::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
     Q_EMIT mouseReleased();
+}
+
+void RichEditor::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    m_countAll = true;
+}
+
+void RichEditor::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_countAll = true;
 }
 
 QMimeData *RichEditor::createMimeDataFromSelection() const

@@ -61,11 +61,18 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Each paragraph's wrapped line count is kept in the document, so the total costs only the
+    // paragraphs changed since the last count; a new width or font counts them all again.
+    mutable bool m_countAll = true;
+    mutable int m_changedFrom = -1;
+    mutable int m_changedTo = -1;
     bool m_afterPaste = false;
 };
 

@@ -8,6 +8,8 @@
 #include "text/TextEditors.h"
 #include "workspace/Workspace.h"
 
+#include "Modal.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -544,7 +546,26 @@ void TestApp::dispatchByMode()
     m.workspace().mirror.modeVadel = vadel;
     m.workspace().captureRefused = true; // the button clears it before the pre-check
     m.richEdBrut->setWholeText(text);
+    // A passed pre-check opens the capture window on the first block; closing it puts the
+    // block back.
+    const bool opens = vadel && !trad && text.size() >= 10 && !refused;
+    QString shownTitle;
+    QString shownBlock;
+    if (opens) {
+        sorvane::testsupport::whenModal([&](QWidget *modal) {
+            shownTitle = modal->windowTitle();
+            auto *editor = sorvane::testsupport::child<sorvane::text::RichEditor>(
+                modal, QStringLiteral("richEdCapture"));
+            QVERIFY(editor);
+            shownBlock = editor->wholeText();
+        });
+    }
     m.BtnCopy->click();
+    if (opens) {
+        QVERIFY(sorvane::testsupport::modalAnswered());
+        QCOMPARE(shownTitle, QStringLiteral("Sorvane - Mode Vadel"));
+        QCOMPARE(shownBlock, text);
+    }
     if (title.isEmpty()) {
         QVERIFY(f.services.boxes.isEmpty());
     } else {

@@ -32,7 +32,8 @@ sleep 0.5
 # A copy of the program in a folder of its own: no settings file is read or written.
 cp "$exe" "$work/sorvane"
 (cd "$work" && exec ./sorvane > "$work/app.log" 2>&1) &
-pids+=($!)
+app=$!
+pids+=($app)
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown"
 xdotool windowactivate --sync "$wid" || true
@@ -58,4 +59,57 @@ got=$(timeout 5 xclip -o -selection clipboard || true)
 [ "$got" = "Bonjour tout le monde." ] || fail "clipboard holds '$got'"
 
 echo "e2e: captured block read back from the X clipboard"
-echo "1 passed, 0 failed"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Sorvane v 1\.0\.0$' > /dev/null 2>&1 || break
+  sleep 0.1
+done
+
+# Mode Vadel: another copy whose settings file chooses the mode and blocks of at most 25
+# characters, so the text below makes two blocks.
+mkdir "$work/vadel"
+cp "$exe" "$work/vadel/sorvane"
+printf '[FONT]\r\nSizeCapt=14\r\n[BLOCK]\r\nSize=25\r\n[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=1\r\nFullScreen=0\r\nSeparatorS=1\r\nSeparatorU=0\r\n' \
+  > "$work/vadel/Sorvane.ini"
+(cd "$work/vadel" && exec ./sorvane > "$work/app.log" 2>&1) &
+pids+=($!)
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (Mode Vadel)"
+xdotool windowactivate --sync "$wid" || true
+xdotool mousemove --window "$wid" 300 180 click 1
+sleep 0.3
+xdotool type --delay 20 "Bonjour tout le monde. Encore une phrase. Reste"
+sleep 0.3
+xdotool mousemove --window "$wid" 336 76 click 1
+
+cap=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sorvane - Mode Vadel$' | head -n1) || fail "no capture window"
+xdotool windowactivate --sync "$cap" || true
+# Into the capture editor, at the end of the block; a word typed; Enter accepts.
+xdotool mousemove --window "$cap" 300 200 click 1
+sleep 0.2
+xdotool key ctrl+End
+xdotool type --delay 20 " Salut"
+xdotool key Return
+sleep 0.5
+got=$(timeout 5 xclip -o -selection clipboard || true)
+[ "$got" = "Bonjour tout le monde. Salut" ] || fail "accepted block on the clipboard is '$got'"
+xdotool search --onlyvisible --name '^Sorvane - Mode Vadel$' > /dev/null 2>&1 || fail "capture window closed after the first block"
+
+# Escape closes the window; the block on show goes back to the head of the source editor.
+xdotool key Escape
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Sorvane - Mode Vadel$' > /dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name '^Sorvane - Mode Vadel$' > /dev/null 2>&1 && fail "Escape left the capture window open"
+xdotool windowactivate --sync "$wid" || true
+xdotool mousemove --window "$wid" 300 180 click 1
+sleep 0.2
+xdotool key ctrl+a ctrl+c
+sleep 0.3
+got=$(timeout 5 xclip -o -selection clipboard || true)
+[ "$got" = " Encore une phrase. Reste" ] || fail "source editor holds '$got' after Escape"
+
+echo "e2e: Mode Vadel block edited, accepted with Enter, read back; Escape put the next one back"
+echo "2 passed, 0 failed"

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void removeHeadNeverSplitsABreak();
 
     void wrappedLinesStayExactAfterEdits();
+    void richLinesStayExactAfterEdits();
     void lineCountEdges_data();
     void lineCountEdges();
     void copyKeepsNoBreakSpacesAndCrLf();
@@ -272,6 +273,63 @@ void TestText::wrappedLinesStayExactAfterEdits()
     editor->setFont(bigger);
     reference->setFont(bigger);
     check("font change");
+}
+
+void TestText::richLinesStayExactAfterEdits()
+{
+    // The rich editor counts again only the paragraphs changed since the last count; a fresh
+    // editor counting everything must agree after every kind of edit.
+    QWidget window;
+    window.resize(700, 400);
+    auto *editor = new RichEditor(&window);
+    editor->setGeometry(3, 3, 668, 165);
+    auto *reference = new RichEditor(&window);
+    reference->setGeometry(3, 200, 668, 165);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString sentence =
+        QStringLiteral("Une phrase assez longue pour remplir une bonne partie de la ligne. ");
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += sentence.repeated(1 + i % 4) + QStringLiteral("\r\n");
+    editor->setWholeText(text);
+
+    const auto check = [&](const char *step) {
+        reference->setPlainText(QString());
+        reference->setFont(editor->font());
+        reference->setWholeText(editor->wholeText());
+        if (editor->lineCount() != reference->lineCount())
+            QFAIL(qPrintable(QStringLiteral("%1: %2 lines, expected %3")
+                                 .arg(QString::fromLatin1(step))
+                                 .arg(editor->lineCount())
+                                 .arg(reference->lineCount())));
+    };
+    check("load");
+    QVERIFY2(editor->lineCount() > 50, qPrintable(QString::number(editor->lineCount())));
+
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(10);
+    cursor.insertText(sentence.repeated(3));
+    check("typing inside a paragraph");
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(sentence.repeated(2) + QStringLiteral("\n") + sentence.repeated(3));
+    check("appending paragraphs at the end");
+    removeHead(editor->document(), 700);
+    check("removing the head");
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 5);
+    cursor.removeSelectedText();
+    check("deleting across paragraphs");
+    editor->undo();
+    check("undo");
+    QFont bigger = editor->font();
+    bigger.setPointSize(bigger.pointSize() + 6);
+    editor->setFont(bigger);
+    check("font change");
+    editor->setFixedWidth(400);
+    reference->setFixedWidth(400);
+    check("narrower editor");
 }
 
 void TestText::lineCountEdges_data()
