@@ -2,8 +2,10 @@
 
 #include "text/AnsiText.h"
 #include "text/EditorText.h"
+#include "text/LineCounter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -11,6 +13,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
 
 namespace sorvane::text {
 
@@ -42,20 +50,107 @@ int emptyLastLine(const QTextDocument *doc)
 
 } // namespace
 
-SourceEditor::SourceEditor(QWidget *parent) : QPlainTextEdit(parent)
+struct SourceEditor::CountJob
 {
+    std::atomic<bool> cancelled{false};
+    LineLayoutSetup setup;
+    QString text;
+    int paragraphs = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::vector<int> counts;
+};
+
+struct SourceEditor::LoadJob
+{
+    std::atomic<bool> cancelled{false};
+    std::function<std::optional<QString>()> produce;
+    std::function<void(bool)> done;
+    QFont font;
+    QTextOption option;
+    qreal margin = 0;
+    QTextDocument *doc = nullptr;
+    QString text;
+};
+
+SourceEditor::SourceEditor(QWidget *parent) : QPlainTextEdit(parent), m_pool(new QThreadPool(this))
+{
+    // One worker: the other core stays with the user-interface thread.
+    m_pool->setMaxThreadCount(1);
     // A scroll bar that comes and goes would change the width and re-wrap every paragraph.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+    watchDocument();
+}
+
+SourceEditor::~SourceEditor()
+{
+    if (m_count)
+        m_count->cancelled = true;
+    if (m_load)
+        m_load->cancelled = true;
+    m_pool->waitForDone();
+    showBusy(false);
+    // A document built for a load that never arrived.
+    if (m_load && m_load->doc)
+        delete m_load->doc;
+}
+
+void SourceEditor::watchDocument()
+{
+    m_trackedBlocks = document()->blockCount();
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int, int added) { documentChanged(from, added); });
+}
+
+void SourceEditor::documentChanged(int from, int added)
+{
+    const QTextDocument *doc = document();
+    const int blocks = doc->blockCount();
+    const int delta = blocks - m_trackedBlocks;
+    m_trackedBlocks = blocks;
+    if (!m_count) {
         m_pendingFrom = m_pendingFrom < 0 ? from : qMin(m_pendingFrom, from);
         m_pendingTo = qMax(m_pendingTo, from + added);
-    });
+        return;
+    }
+    // While the count runs, the changed paragraphs are marked, and the others keep their place
+    // in the counted copy; one paragraph more than Qt names is marked, to be safe.
+    const int first = doc->findBlock(from).blockNumber();
+    const QTextBlock end = doc->findBlock(from + added);
+    const int last = qMin((end.isValid() ? end.blockNumber() : blocks - 1) + 1, blocks - 1);
+    const int oldLast = last - delta;
+    if (first < 0 || oldLast < first - 1 || oldLast >= int(m_origin.size())) {
+        recount();
+        return;
+    }
+    m_origin.erase(m_origin.begin() + first, m_origin.begin() + oldLast + 1);
+    m_origin.insert(m_origin.begin() + first, size_t(last - first + 1), -1);
 }
 
 int SourceEditor::lineCount()
 {
+    if (m_count) {
+        const std::shared_ptr<CountJob> job = m_count;
+        std::unique_lock lock(job->mutex);
+        job->finished.wait(lock, [&job] { return job->done; });
+        lock.unlock();
+        finishCount(job);
+    }
     layOutPending();
     return qMax(0, document()->lineCount() - emptyLastLine(document()));
+}
+
+std::optional<int> SourceEditor::knownLineCount()
+{
+    if (m_replacing)
+        return std::nullopt;
+    // A large paste or change goes to the background like a load.
+    if (!m_count && m_pendingFrom >= 0 && m_pendingTo - m_pendingFrom >= m_backgroundFrom)
+        recount();
+    if (m_count)
+        return std::nullopt;
+    return lineCount();
 }
 
 qsizetype SourceEditor::textLength() const
@@ -68,15 +163,123 @@ QString SourceEditor::wholeText() const
     return text::wholeText(document());
 }
 
+bool SourceEditor::sameText(const QString &text) const
+{
+    // Each paragraph break counts two characters: a cheap test before comparing the texts.
+    qsizetype newLength = 0;
+    forEachParagraph(text, [&newLength](qsizetype from, qsizetype to) { newLength += to - from + 2; });
+    if (newLength - 2 != textLength())
+        return false;
+    QTextBlock block = document()->begin();
+    bool same = true;
+    forEachParagraph(text, [&](qsizetype from, qsizetype to) {
+        if (!same)
+            return;
+        same = block.isValid() && block.text() == QStringView(text).sliced(from, to - from);
+        block = block.next();
+    });
+    return same && !block.isValid();
+}
+
 void SourceEditor::setWholeText(const QString &text)
 {
-    const QString editorText = toEditorText(text);
-    // Each paragraph break counts two characters: a cheap test before comparing the texts.
-    const qsizetype newLength = editorText.size() + editorText.count(QLatin1Char('\n'));
-    if (newLength == textLength() && wholeText() == withCrLf(editorText))
+    cancelLoad();
+    if (sameText(text))
         return;
-    setPlainText(editorText);
-    layOutAll();
+    // The document takes CR LF, LF and CR as paragraph breaks itself. The count follows.
+    m_replacing = true;
+    setPlainText(text);
+    m_replacing = false;
+    recount(text);
+}
+
+void SourceEditor::loadInBackground(std::function<std::optional<QString>()> produce,
+                                    std::function<void(bool)> done)
+{
+    cancelLoad();
+    auto job = std::make_shared<LoadJob>();
+    job->produce = std::move(produce);
+    job->done = std::move(done);
+    job->font = document()->defaultFont();
+    job->option = document()->defaultTextOption();
+    job->margin = document()->documentMargin();
+    m_load = job;
+    showBusy(true);
+    QThread *home = thread();
+    m_pool->start([this, job, home] {
+        std::optional<QString> text = job->produce();
+        job->produce = nullptr;
+        if (text && !job->cancelled) {
+            auto *doc = new QTextDocument;
+            doc->setDefaultFont(job->font);
+            doc->setDefaultTextOption(job->option);
+            doc->setDocumentMargin(job->margin);
+            doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+            doc->setPlainText(*text);
+            // Each paragraph's layout object is made here, not on the interface thread when the
+            // editor takes the document and clears them all.
+            for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+                block.layout();
+            doc->moveToThread(home);
+            job->doc = doc;
+            job->text = std::move(*text);
+        }
+        QMetaObject::invokeMethod(this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
+    });
+}
+
+void SourceEditor::cancelLoad()
+{
+    if (!m_load)
+        return;
+    m_load->cancelled = true;
+    // Its document, if it comes, is deleted when it arrives.
+    m_load.reset();
+    showBusy(false);
+}
+
+void SourceEditor::showBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
+{
+    if (job != m_load) {
+        delete job->doc;
+        return;
+    }
+    m_load.reset();
+    showBusy(false);
+    if (!job->doc) {
+        if (job->done)
+            job->done(false);
+        return;
+    }
+    cancelCount();
+    QTextDocument *old = document();
+    disconnect(old, &QTextDocument::contentsChange, this, nullptr);
+    job->doc->setParent(this);
+    // The known count comes with the count that follows: none while the editor raises its
+    // change for the new text.
+    m_replacing = true;
+    setDocument(job->doc);
+    m_replacing = false;
+    job->doc = nullptr;
+    m_pendingFrom = m_pendingTo = -1;
+    watchDocument();
+    if (old->parent() == this)
+        old->deleteLater();
+    recount(job->text);
+    job->text = QString();
+    if (job->done)
+        job->done(true);
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent *event)
@@ -94,14 +297,15 @@ void SourceEditor::mouseReleaseEvent(QMouseEvent *event)
 void SourceEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    layOutAll();
+    if (!(LineLayoutSetup::of(this) == m_countedSetup))
+        recount();
 }
 
 void SourceEditor::changeEvent(QEvent *event)
 {
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        layOutAll();
+    if (event->type() == QEvent::FontChange && !(LineLayoutSetup::of(this) == m_countedSetup))
+        recount();
 }
 
 QMimeData *SourceEditor::createMimeDataFromSelection() const
@@ -113,6 +317,83 @@ void SourceEditor::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText())
         insertPlainText(toEditorText(source->text()));
+}
+
+void SourceEditor::recount(const QString &loaded)
+{
+    cancelCount();
+    m_countedSetup = LineLayoutSetup::of(this);
+    if (textLength() < m_backgroundFrom) {
+        layOutAll();
+        Q_EMIT lineCountChanged();
+        return;
+    }
+    startCount(loaded.isNull() ? document()->toRawText() : loaded);
+}
+
+void SourceEditor::startCount(QString snapshot)
+{
+    auto job = std::make_shared<CountJob>();
+    job->setup = m_countedSetup;
+    job->text = std::move(snapshot);
+    job->paragraphs = document()->blockCount();
+    m_count = job;
+    m_trackedBlocks = job->paragraphs;
+    m_origin.resize(size_t(job->paragraphs));
+    std::iota(m_origin.begin(), m_origin.end(), 0);
+    m_pendingFrom = m_pendingTo = -1;
+    m_pool->start([this, job] {
+        std::vector<int> counts = countParagraphLines(job->text, job->setup, job->cancelled);
+        {
+            std::lock_guard lock(job->mutex);
+            job->counts = std::move(counts);
+            job->text = QString();
+            job->done = true;
+        }
+        job->finished.notify_all();
+        if (!job->cancelled)
+            QMetaObject::invokeMethod(this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
+    });
+    Q_EMIT lineCountChanged();
+}
+
+void SourceEditor::cancelCount()
+{
+    if (!m_count)
+        return;
+    m_count->cancelled = true;
+    m_count.reset();
+    m_origin = {};
+}
+
+void SourceEditor::finishCount(const std::shared_ptr<CountJob> &job)
+{
+    if (job != m_count)
+        return;
+    m_count.reset();
+    QTextDocument *doc = document();
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(doc->documentLayout());
+    const std::vector<int> &counts = job->counts;
+    if (!layout || counts.size() != size_t(job->paragraphs) || m_origin.size() != size_t(doc->blockCount())) {
+        // The copy did not split as the document did: count from the document itself.
+        m_origin = {};
+        layOutAll();
+        Q_EMIT lineCountChanged();
+        return;
+    }
+    size_t i = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++i) {
+        const int origin = m_origin[i];
+        if (origin < 0)
+            layout->ensureBlockLayout(block); // changed while counting
+        else if (block.layout()->lineCount() == 0) // the ones Qt laid out are exact already
+            block.setLineCount(counts[size_t(origin)]);
+    }
+    m_origin = {};
+    m_pendingFrom = m_pendingTo = -1;
+    // Line counts set directly raise no size change: one for them all, for the scroll bar.
+    Q_EMIT layout->documentSizeChanged(layout->documentSize());
+    Q_EMIT lineCountChanged();
 }
 
 void SourceEditor::layOutAll()
