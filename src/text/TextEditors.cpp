@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -263,7 +264,8 @@ void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
         return;
     }
     cancelCount();
-    QTextDocument *old = document();
+    // The editor deletes its own first document when it takes another.
+    const QPointer<QTextDocument> old = document();
     disconnect(old, &QTextDocument::contentsChange, this, nullptr);
     job->doc->setParent(this);
     // The known count comes with the count that follows: none while the editor raises its
@@ -274,7 +276,7 @@ void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
     job->doc = nullptr;
     m_pendingFrom = m_pendingTo = -1;
     watchDocument();
-    if (old->parent() == this)
+    if (old && old->parent() == this)
         old->deleteLater();
     recount(job->text);
     job->text = QString();
