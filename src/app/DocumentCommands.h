@@ -37,6 +37,6 @@ QString withDefaultSuffix(const QString &path);
 QString savedMessage(const QString &path);
 
 /// Files from this size are read and laid out in the background.
-inline constexpr qint64 kBackgroundOpenFrom = 1024 * 1024;
+inline constexpr qint64 kBackgroundOpenFrom = 256 * 1024;
 
 } // namespace sorvane::app
