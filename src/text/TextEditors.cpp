@@ -5,6 +5,7 @@
 #include "text/LineCounter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -57,6 +58,8 @@ struct SourceEditor::CountJob
     LineLayoutSetup setup;
     QString text;
     int paragraphs = 0;
+    /// Taken from the document, whose paragraphs it splits into exactly.
+    bool fromDocument = false;
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -125,6 +128,10 @@ void SourceEditor::documentChanged(int from, int added)
         recount();
         return;
     }
+    if (m_applied > oldLast)
+        m_applied += delta;
+    else if (m_applied > first)
+        m_applied = first;
     m_origin.erase(m_origin.begin() + first, m_origin.begin() + oldLast + 1);
     m_origin.insert(m_origin.begin() + first, size_t(last - first + 1), -1);
 }
@@ -136,7 +143,7 @@ int SourceEditor::lineCount()
         std::unique_lock lock(job->mutex);
         job->finished.wait(lock, [&job] { return job->done; });
         lock.unlock();
-        finishCount(job);
+        finishCount(job, true);
     }
     layOutPending();
     return qMax(0, document()->lineCount() - emptyLastLine(document()));
@@ -330,17 +337,22 @@ void SourceEditor::recount(const QString &loaded)
         Q_EMIT lineCountChanged();
         return;
     }
-    startCount(loaded.isNull() ? document()->toRawText() : loaded);
+    if (loaded.isNull())
+        startCount(document()->toRawText(), true);
+    else
+        startCount(loaded, false);
 }
 
-void SourceEditor::startCount(QString snapshot)
+void SourceEditor::startCount(QString snapshot, bool fromDocument)
 {
     auto job = std::make_shared<CountJob>();
+    job->fromDocument = fromDocument;
     job->setup = m_countedSetup;
     job->text = std::move(snapshot);
     job->paragraphs = document()->blockCount();
     m_count = job;
     m_trackedBlocks = job->paragraphs;
+    m_applied = 0;
     m_origin.resize(size_t(job->paragraphs));
     std::iota(m_origin.begin(), m_origin.end(), 0);
     m_pendingFrom = m_pendingTo = -1;
@@ -366,32 +378,49 @@ void SourceEditor::cancelCount()
     m_count->cancelled = true;
     m_count.reset();
     m_origin = {};
+    m_applied = 0;
 }
 
-void SourceEditor::finishCount(const std::shared_ptr<CountJob> &job)
+void SourceEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)
 {
     if (job != m_count)
         return;
-    m_count.reset();
     QTextDocument *doc = document();
     auto *layout = qobject_cast<QPlainTextDocumentLayout *>(doc->documentLayout());
     const std::vector<int> &counts = job->counts;
     if (!layout || counts.size() != size_t(job->paragraphs) || m_origin.size() != size_t(doc->blockCount())) {
-        // The copy did not split as the document did: count from the document itself.
-        m_origin = {};
+        // The copy did not split as the document did: count from the document's own text.
+        if (layout && !job->fromDocument) {
+            startCount(doc->toRawText(), true);
+            if (atOnce)
+                lineCount();
+            return;
+        }
+        cancelCount();
         layOutAll();
         Q_EMIT lineCountChanged();
         return;
     }
-    size_t i = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++i) {
-        const int origin = m_origin[i];
-        if (origin < 0)
-            layout->ensureBlockLayout(block); // changed while counting
-        else if (block.layout()->lineCount() == 0) // the ones Qt laid out are exact already
+    // Setting the counts of a large document takes a while: in slices, between which the
+    // interface handles its events and edits are tracked as while counting.
+    QElapsedTimer slice;
+    slice.start();
+    for (QTextBlock block = doc->findBlockByNumber(m_applied); block.isValid(); block = block.next()) {
+        const int origin = m_origin[size_t(m_applied)];
+        // The paragraphs Qt laid out already are exact.
+        if (origin >= 0 && block.layout()->lineCount() == 0)
             block.setLineCount(counts[size_t(origin)]);
+        if ((++m_applied & 1023) == 0 && !atOnce && slice.elapsed() >= 20) {
+            QMetaObject::invokeMethod(this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
+            return;
+        }
     }
-    m_origin = {};
+    // The paragraphs changed since the copy was taken.
+    for (size_t i = 0; i < m_origin.size(); ++i) {
+        if (m_origin[i] < 0)
+            layout->ensureBlockLayout(doc->findBlockByNumber(int(i)));
+    }
+    cancelCount();
     m_pendingFrom = m_pendingTo = -1;
     // Line counts set directly raise no size change: one for them all, for the scroll bar.
     Q_EMIT layout->documentSizeChanged(layout->documentSize());

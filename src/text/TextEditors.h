@@ -73,8 +73,8 @@ private:
     void recount(const QString &snapshot = QString());
     void layOutAll();
     void layOutPending();
-    void startCount(QString snapshot);
-    void finishCount(const std::shared_ptr<CountJob> &job);
+    void startCount(QString snapshot, bool fromDocument);
+    void finishCount(const std::shared_ptr<CountJob> &job, bool atOnce = false);
     void cancelCount();
     void adoptDocument(const std::shared_ptr<LoadJob> &job);
     void cancelLoad();
@@ -88,6 +88,8 @@ private:
     /// -1 when it changed since.
     std::vector<int> m_origin;
     int m_trackedBlocks = 0;
+    /// Paragraphs whose count was set, while a finished count is being applied.
+    int m_applied = 0;
     LineLayoutSetup m_countedSetup;
     /// The whole text is being replaced; its count follows.
     bool m_replacing = false;
