@@ -84,6 +84,13 @@ QString savedMessage(const QString &path)
            QDir::toNativeSeparators(info.absolutePath());
 }
 
+QString pendingLineCountText(int percent)
+{
+    if (percent <= 0)
+        return QStringLiteral("…");
+    return QStringLiteral("… ") + QString::number(percent) + QStringLiteral(" %");
+}
+
 void openDocument(workspace::Workspace &ws)
 {
     DocumentState &state = stateOf(ws);

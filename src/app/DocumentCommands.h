@@ -36,6 +36,9 @@ QString withDefaultSuffix(const QString &path);
 /// "Fichier x enregistré dans folder".
 QString savedMessage(const QString &path);
 
+/// The line panel while the count of a large text runs: "…", then how far it got.
+QString pendingLineCountText(int percent);
+
 /// Files from this size are read and laid out in the background.
 inline constexpr qint64 kBackgroundOpenFrom = 256 * 1024;
 

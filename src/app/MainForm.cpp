@@ -668,7 +668,8 @@ void TMain::richEdBrutChange()
 {
     // A large text is counted in the background: "…" until the count is known.
     const std::optional<int> lines = richEdBrut->knownLineCount();
-    StatusBarBrut->setPanelText(0, lines ? sorvane::app::lineCountText(*lines) : QStringLiteral("…"));
+    StatusBarBrut->setPanelText(0, lines ? sorvane::app::lineCountText(*lines)
+                                         : sorvane::app::pendingLineCountText(richEdBrut->countProgress()));
     StatusBarBrut->setPanelText(1, sorvane::app::characterCountText(richEdBrut->textLength()));
 }
 

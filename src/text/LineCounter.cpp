@@ -35,7 +35,7 @@ bool LineLayoutSetup::operator==(const LineLayoutSetup &other) const
 }
 
 std::vector<int> countParagraphLines(const QString &text, const LineLayoutSetup &setup,
-                                     const std::atomic<bool> &cancelled)
+                                     const std::atomic<bool> &cancelled, std::atomic<int> *progress)
 {
     std::vector<int> counts;
     QTextLayout layout(QString(), setup.font);
@@ -48,6 +48,8 @@ std::vector<int> countParagraphLines(const QString &text, const LineLayoutSetup 
             return;
         if (++sinceCheck == 256) {
             sinceCheck = 0;
+            if (progress)
+                progress->store(int(counts.size()), std::memory_order_relaxed);
             if (cancelled.load(std::memory_order_relaxed)) {
                 stop = true;
                 return;

@@ -43,8 +43,9 @@ void forEachParagraph(QStringView text, F &&f)
     f(start, text.size());
 }
 
-/// Lines of each paragraph of the text (at least one each). Empty when cancelled.
+/// Lines of each paragraph of the text (at least one each). Empty when cancelled. progress, when
+/// given, follows the number of paragraphs counted so far.
 std::vector<int> countParagraphLines(const QString &text, const LineLayoutSetup &setup,
-                                     const std::atomic<bool> &cancelled);
+                                     const std::atomic<bool> &cancelled, std::atomic<int> *progress = nullptr);
 
 } // namespace sorvane::text

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -60,6 +61,7 @@ struct SourceEditor::CountJob
     int paragraphs = 0;
     /// Taken from the document, whose paragraphs it splits into exactly.
     bool fromDocument = false;
+    std::atomic<int> progress{0};
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -78,10 +80,14 @@ struct SourceEditor::LoadJob
     QString text;
 };
 
-SourceEditor::SourceEditor(QWidget *parent) : QPlainTextEdit(parent), m_pool(new QThreadPool(this))
+SourceEditor::SourceEditor(QWidget *parent)
+    : QPlainTextEdit(parent), m_pool(new QThreadPool(this)), m_progressTimer(new QTimer(this))
 {
     // One worker: the other core stays with the user-interface thread.
     m_pool->setMaxThreadCount(1);
+    // A long count tells how far it got now and then.
+    m_progressTimer->setInterval(500);
+    connect(m_progressTimer, &QTimer::timeout, this, &SourceEditor::lineCountChanged);
     // A scroll bar that comes and goes would change the width and re-wrap every paragraph.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     watchDocument();
@@ -351,13 +357,15 @@ void SourceEditor::startCount(QString snapshot, bool fromDocument)
     job->text = std::move(snapshot);
     job->paragraphs = document()->blockCount();
     m_count = job;
+    m_progressTimer->start();
     m_trackedBlocks = job->paragraphs;
     m_applied = 0;
     m_origin.resize(size_t(job->paragraphs));
     std::iota(m_origin.begin(), m_origin.end(), 0);
     m_pendingFrom = m_pendingTo = -1;
     m_pool->start([this, job] {
-        std::vector<int> counts = countParagraphLines(job->text, job->setup, job->cancelled);
+        std::vector<int> counts = countParagraphLines(job->text, job->setup, job->cancelled, &job->progress);
+        job->progress = int(counts.size());
         {
             std::lock_guard lock(job->mutex);
             job->counts = std::move(counts);
@@ -377,8 +385,16 @@ void SourceEditor::cancelCount()
         return;
     m_count->cancelled = true;
     m_count.reset();
+    m_progressTimer->stop();
     m_origin = {};
     m_applied = 0;
+}
+
+int SourceEditor::countProgress() const
+{
+    if (!m_count || m_count->paragraphs <= 0)
+        return 0;
+    return int(qMin(qint64(m_count->progress.load()) * 100 / m_count->paragraphs, qint64(100)));
 }
 
 void SourceEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)

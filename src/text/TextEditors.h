@@ -11,6 +11,7 @@
 #include <vector>
 
 class QThreadPool;
+class QTimer;
 
 namespace sorvane::text {
 
@@ -32,6 +33,8 @@ public:
     std::optional<int> knownLineCount();
     /// Whether the exact line count is being computed in the background.
     bool isCounting() const { return bool(m_count); }
+    /// How far the background count got, in percent.
+    int countProgress() const;
     /// Characters, a line break counting two.
     qsizetype textLength() const;
     QString wholeText() const;
@@ -52,7 +55,8 @@ public:
 
 Q_SIGNALS:
     void mouseReleased();
-    /// The line count became unknown (a background count started) or is known again.
+    /// The line count became unknown (a background count started), is known again, or its
+    /// background count moved on.
     void lineCountChanged();
 
 protected:
@@ -96,6 +100,7 @@ private:
     bool m_busy = false;
     std::shared_ptr<LoadJob> m_load;
     QThreadPool *m_pool = nullptr;
+    QTimer *m_progressTimer = nullptr;
 };
 
 // A rich-text editor whose paste takes the clipboard's plain text and whose copy keeps

@@ -4,6 +4,8 @@
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
 
+#include <QLineEdit>
+
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void openFailureLeavesEverything_data();
     void openFailureLeavesEverything();
     void openingALargeFileShowsItAndCountsItsLines();
+    void linePanelFollowsBackgroundCountAndFontSize();
 
     void saveWithoutTextAsksNothing();
     void saveDialogSettings();
@@ -281,6 +284,45 @@ void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
     reference.setWholeText(expected);
     const QString lines = QString::number(reference.lineCount()) + QStringLiteral(" lignes");
     QTRY_COMPARE_WITH_TIMEOUT(f.sourcePanel(0), lines, 60000);
+}
+
+void TestDocuments::linePanelFollowsBackgroundCountAndFontSize()
+{
+    Fixture f;
+    sorvane::text::SourceEditor *editor = f.main.richEdBrut;
+    sorvane::text::SourceEditor reference;
+    reference.setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
+    reference.resize(editor->size());
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    const auto expectedLines = [&] {
+        reference.setFont(editor->font());
+        reference.setPlainText(QString());
+        reference.setWholeText(editor->wholeText());
+        return QString::number(reference.lineCount()) + QStringLiteral(" lignes");
+    };
+    const QString text =
+        QStringLiteral("Une phrase assez longue pour passer à la ligne dans l'éditeur du haut, et plus.\r\n")
+            .repeated(60);
+
+    // Counted at once: a size change gives the new count without waiting for an edit.
+    editor->setWholeText(text);
+    QCOMPARE(f.sourcePanel(0), expectedLines());
+    const QString small = f.sourcePanel(0);
+    f.main.edtFontSize->setText(QStringLiteral("20"));
+    QCOMPARE(editor->font().pointSize(), 20);
+    QCOMPARE(f.sourcePanel(0), expectedLines());
+    QVERIFY(f.sourcePanel(0) != small);
+
+    // Counted in the background: "…" until the count is known.
+    editor->setBackgroundCountFrom(0);
+    f.main.edtFontSize->setText(QStringLiteral("9"));
+    QVERIFY(editor->isCounting());
+    QVERIFY(f.sourcePanel(0).startsWith(QStringLiteral("…")));
+    QTRY_COMPARE(f.sourcePanel(0), expectedLines());
+    editor->setWholeText(text + text);
+    QVERIFY(f.sourcePanel(0).startsWith(QStringLiteral("…")));
+    QTRY_COMPARE(f.sourcePanel(0), expectedLines());
 }
 
 void TestDocuments::saveWithoutTextAsksNothing()
