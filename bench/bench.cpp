@@ -15,14 +15,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QTimer>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -242,7 +242,8 @@ int openChild(const QString &kind, const QString &path)
         editor.resize(668, 281);
         editor.show();
         settle(100);
-        PaintWatch paint(editor.viewport(), clock, [&editor] { return editor.document()->characterCount() > 1; });
+        PaintWatch paint(editor.viewport(), clock,
+                         [&editor] { return editor.document()->characterCount() > 1; });
         StallWatch stall;
         settle(30);
         clock.start();
@@ -270,7 +271,8 @@ int openChild(const QString &kind, const QString &path)
         QTimer::singleShot(0, &main, &TMain::btnOpenClick);
         runUntil([&paint] { return paint.paintedMs >= 0; });
         paintMs = paint.paintedMs;
-        runUntil([editor] { return !editor->isLoading() && !editor->isCounting() && editor->textLength() > 0; });
+        runUntil(
+            [editor] { return !editor->isLoading() && !editor->isCounting() && editor->textLength() > 0; });
         countMs = msSince(clock);
         settle(30);
         stallMs = stall.longestMs();
@@ -410,8 +412,8 @@ void startRow()
     };
     const double bare = run(QStringLiteral("bare"));
     const double program = run(QStringLiteral("program"));
-    std::printf("\nstart to first paint: %.1f ms (bare window of the same size: %.1f ms, ratio %.2f)\n", program,
-                bare, program / bare);
+    std::printf("\nstart to first paint: %.1f ms (bare window of the same size: %.1f ms, ratio %.2f)\n",
+                program, bare, program / bare);
 }
 
 // ---- Edits on texts of growing size -----------------------------------------------------------

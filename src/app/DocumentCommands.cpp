@@ -61,8 +61,8 @@ void showOpenError(workspace::Workspace &ws, const QString &path, const QString 
 bool askToClear(workspace::Workspace &ws, const QString &which)
 {
     return platform::services().messageBox(ws.mainWindow,
-                                           QStringLiteral("Souhaitez-vous effacer tout le texte du ") + which +
-                                               QStringLiteral(" ?"),
+                                           QStringLiteral("Souhaitez-vous effacer tout le texte du ") +
+                                               which + QStringLiteral(" ?"),
                                            QStringLiteral("Tout effacer..."), platform::Icon::Question,
                                            platform::Buttons::YesNo, 1) == platform::Button::Yes;
 }
@@ -134,7 +134,8 @@ void saveResult(workspace::Workspace &ws)
 {
     if (ws.result->textLength() == 0) {
         platform::services().messageBox(
-            ws.mainWindow, QStringLiteral("Le texte est absent, par conséquent l'enregistrement est inutile."),
+            ws.mainWindow,
+            QStringLiteral("Le texte est absent, par conséquent l'enregistrement est inutile."),
             QStringLiteral("Texte absent"), platform::Icon::Information, platform::Buttons::Ok);
         return;
     }
@@ -170,7 +171,8 @@ bool confirmOverwrite(workspace::Workspace &ws)
         ws.mainWindow,
         QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
             QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
-        QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning, platform::Buttons::YesNoCancel, 1);
+        QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
+        platform::Buttons::YesNoCancel, 1);
     return answer == platform::Button::Yes;
 }
 

@@ -27,8 +27,7 @@ struct LineLayoutSetup
 
 /// Calls f(from, to) for each paragraph of a text as a document takes it: CR LF, CR, LF and the
 /// paragraph separator each end one (so do the two frame marks a document also breaks at).
-template <typename F>
-void forEachParagraph(QStringView text, F &&f)
+template <typename F> void forEachParagraph(QStringView text, F &&f)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -46,6 +45,7 @@ void forEachParagraph(QStringView text, F &&f)
 /// Lines of each paragraph of the text (at least one each). Empty when cancelled. progress, when
 /// given, follows the number of paragraphs counted so far.
 std::vector<int> countParagraphLines(const QString &text, const LineLayoutSetup &setup,
-                                     const std::atomic<bool> &cancelled, std::atomic<int> *progress = nullptr);
+                                     const std::atomic<bool> &cancelled,
+                                     std::atomic<int> *progress = nullptr);
 
 } // namespace sorvane::text

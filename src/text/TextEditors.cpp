@@ -238,7 +238,8 @@ void SourceEditor::loadInBackground(std::function<std::optional<QString>()> prod
             job->doc = doc;
             job->text = std::move(*text);
         }
-        QMetaObject::invokeMethod(this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
     });
 }
 
@@ -277,6 +278,14 @@ void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
         return;
     }
     cancelCount();
+    // The font or options may have changed while the document was built.
+    const QFont font = document()->defaultFont();
+    const QTextOption option = document()->defaultTextOption();
+    if (job->doc->defaultFont() != font)
+        job->doc->setDefaultFont(font);
+    if (job->doc->defaultTextOption().wrapMode() != option.wrapMode() ||
+        job->doc->defaultTextOption().tabStopDistance() != option.tabStopDistance())
+        job->doc->setDefaultTextOption(option);
     // The editor deletes its own first document when it takes another.
     const QPointer<QTextDocument> old = document();
     disconnect(old, &QTextDocument::contentsChange, this, nullptr);
@@ -374,7 +383,8 @@ void SourceEditor::startCount(QString snapshot, bool fromDocument)
         }
         job->finished.notify_all();
         if (!job->cancelled)
-            QMetaObject::invokeMethod(this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
     });
     Q_EMIT lineCountChanged();
 }
@@ -427,7 +437,8 @@ void SourceEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce
         if (origin >= 0 && block.layout()->lineCount() == 0)
             block.setLineCount(counts[size_t(origin)]);
         if ((++m_applied & 1023) == 0 && !atOnce && slice.elapsed() >= 20) {
-            QMetaObject::invokeMethod(this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
             return;
         }
     }

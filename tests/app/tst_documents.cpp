@@ -110,7 +110,8 @@ void TestDocuments::roundTrip_data()
     QTest::addColumn<QByteArray>("saved"); // the same text saved from the result editor
 
     QTest::newRow("Windows-1252 with accents, euro and oe")
-        << QByteArray("Caf\xE9 \xE0 2 \x80, l'\x9Cuvre.\r\nFin.") << QStringLiteral("Café à 2 €, l'œuvre.\r\nFin.")
+        << QByteArray("Caf\xE9 \xE0 2 \x80, l'\x9Cuvre.\r\nFin.")
+        << QStringLiteral("Café à 2 €, l'œuvre.\r\nFin.")
         << QByteArray("Caf\xE9 \xE0 2 \x80, l'\x9Cuvre.\r\nFin.");
     QTest::newRow("UTF-8 without BOM, guillemets: saved in Windows-1252")
         << QByteArray("\xC2\xAB Caf\xC3\xA9 \xC2\xBB") << QStringLiteral("« Café »")
@@ -121,9 +122,9 @@ void TestDocuments::roundTrip_data()
         << QByteArray("a \xE2\x86\x92 \xE4\xB8\xAD \xF0\x9F\x98\x80") << QStringLiteral("a → 中 \U0001F600")
         << QByteArray("\xEF\xBB\xBF"
                       "a \xE2\x86\x92 \xE4\xB8\xAD \xF0\x9F\x98\x80");
-    QTest::newRow("no-break spaces kept") << QByteArray("Quoi\xA0? Rien\xA0!")
-                                          << QStringLiteral("Quoi\u00A0? Rien\u00A0!")
-                                          << QByteArray("Quoi\xA0? Rien\xA0!");
+    QTest::newRow("no-break spaces kept")
+        << QByteArray("Quoi\xA0? Rien\xA0!") << QStringLiteral("Quoi\u00A0? Rien\u00A0!")
+        << QByteArray("Quoi\xA0? Rien\xA0!");
     QTest::newRow("LF only: breaks saved as CR LF")
         << QByteArray("un\ndeux\n\ntrois\n") << QStringLiteral("un\r\ndeux\r\n\r\ntrois\r\n")
         << QByteArray("un\r\ndeux\r\n\r\ntrois\r\n");
@@ -165,7 +166,8 @@ void TestDocuments::roundTrip()
     QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), saved);
     QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
     QCOMPARE(f.resultPanel(0), QStringLiteral("Nombre de lignes"));
-    QCOMPARE(f.resultPanel(1), QStringLiteral("Fichier sortie.txt enregistré dans ") + nativePath(f.dir.path()));
+    QCOMPARE(f.resultPanel(1),
+             QStringLiteral("Fichier sortie.txt enregistré dans ") + nativePath(f.dir.path()));
 
     // And it reads back as it was shown.
     f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
@@ -218,8 +220,10 @@ void TestDocuments::openFailureLeavesEverything_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << QStringLiteral("absent.txt") << QStringLiteral("Le fichier est introuvable.");
-    QTest::newRow("a folder") << QStringLiteral("dossier.txt") << QStringLiteral("C'est un dossier, pas un fichier.");
+    QTest::newRow("missing file") << QStringLiteral("absent.txt")
+                                  << QStringLiteral("Le fichier est introuvable.");
+    QTest::newRow("a folder") << QStringLiteral("dossier.txt")
+                              << QStringLiteral("C'est un dossier, pas un fichier.");
 }
 
 void TestDocuments::openFailureLeavesEverything()
@@ -251,7 +255,8 @@ void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
     Fixture f;
     // Larger than what is read on the spot, with breaks of every kind.
     const QByteArray paragraph = "Une longue phrase en fran\xE7"
-                                 "ais, qui remplit plus d'une ligne de l'\xE9" "diteur du haut, et encore un peu. ";
+                                 "ais, qui remplit plus d'une ligne de l'\xE9"
+                                 "diteur du haut, et encore un peu. ";
     QByteArray bytes;
     int i = 0;
     while (bytes.size() <= sorvane::app::kBackgroundOpenFrom) {
@@ -402,7 +407,8 @@ void TestDocuments::overwriteQuestion()
     if (replaced) {
         QCOMPARE(readFile(target), QByteArray("nouveau"));
         QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
-        QCOMPARE(f.resultPanel(1), QStringLiteral("Fichier traduit.txt enregistré dans ") + nativePath(f.dir.path()));
+        QCOMPARE(f.resultPanel(1),
+                 QStringLiteral("Fichier traduit.txt enregistré dans ") + nativePath(f.dir.path()));
         return;
     }
     QCOMPARE(readFile(target), QByteArray("ancien"));
@@ -429,17 +435,20 @@ void TestDocuments::nameWithoutExtensionGetsTxt()
     f.main.btnEnregistrerClick();
     QCOMPARE(readFile(f.path(QStringLiteral("traduction.TXT"))), QByteArray("Texte."));
     QVERIFY(!QFile::exists(f.path(QStringLiteral("traduction"))));
-    QCOMPARE(f.resultPanel(1), QStringLiteral("Fichier traduction.TXT enregistré dans ") + nativePath(f.dir.path()));
+    QCOMPARE(f.resultPanel(1),
+             QStringLiteral("Fichier traduction.TXT enregistré dans ") + nativePath(f.dir.path()));
 }
 
 void TestDocuments::failedSaveKeepsFileAndText_data()
 {
     QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder stands where the file goes") << false << QStringLiteral("Un dossier porte déjà ce nom.");
+    QTest::newRow("a folder stands where the file goes")
+        << false << QStringLiteral("Un dossier porte déjà ce nom.");
     QTest::newRow("the disk is full (file-size limit)")
         << true
-        << QStringLiteral("L'écriture a échoué : le disque est peut-être plein, ou le fichier trop grand pour lui.");
+        << QStringLiteral(
+               "L'écriture a échoué : le disque est peut-être plein, ou le fichier trop grand pour lui.");
 }
 
 void TestDocuments::failedSaveKeepsFileAndText()

@@ -338,7 +338,8 @@ namespace {
 // spaces, breaks of every kind.
 QString variedText(int paragraphs)
 {
-    const QString sentence = QStringLiteral("Une phrase\u00A0; assez longue pour remplir une partie\tde la ligne. ");
+    const QString sentence =
+        QStringLiteral("Une phrase\u00A0; assez longue pour remplir une partie\tde la ligne. ");
     const QStringList breaks = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
     QString text;
     for (int i = 0; i < paragraphs; ++i) {
@@ -438,7 +439,8 @@ void TestText::backgroundCountKeepsEditsMadeMeanwhile()
     pair.counted->setBackgroundCountFrom(100000);
     cursor.setPosition(0);
     cursor.insertText(sentence.repeated(4) + QStringLiteral("\n"));
-    QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(pair.referenceCount(pair.counted->wholeText())));
+    QCOMPARE(pair.counted->knownLineCount(),
+             std::optional<int>(pair.referenceCount(pair.counted->wholeText())));
 }
 
 void TestText::backgroundCountFollowsFontChange()
@@ -499,7 +501,8 @@ void TestText::failedBackgroundLoadLeavesTheText()
     editor.setWholeText(QStringLiteral("reste\r\nlà"));
     QSignalSpy changes(&editor, &QPlainTextEdit::textChanged);
     std::optional<bool> outcome;
-    editor.loadInBackground([] { return std::optional<QString>(); }, [&outcome](bool loaded) { outcome = loaded; });
+    editor.loadInBackground([] { return std::optional<QString>(); },
+                            [&outcome](bool loaded) { outcome = loaded; });
     QTRY_VERIFY(outcome.has_value());
     QVERIFY(!*outcome);
     QCOMPARE(editor.wholeText(), QStringLiteral("reste\r\nlà"));
