@@ -22,7 +22,7 @@ test: deps
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench
+	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)
 
 clean:
 	rm -rf $(BUILD)

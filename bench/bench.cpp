@@ -1,22 +1,35 @@
-// Times loading, capturing and typing through the real main window, offscreen, on generated
-// French text of growing size. Prints a table; asserts nothing.
+// Times loading, opening, capturing, typing, saving and starting through the real main window,
+// offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
+// same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
+// start, sweep); all without any.
 #include "app/MainForm.h"
-#include "capture/UnitCapture.h"
 #include "platform/ScriptedServices.h"
+#include "text/AnsiText.h"
 #include "text/TextEditors.h"
 #include "workspace/Workspace.h"
+#include "capture/UnitCapture.h"
+#include "text/TextFile.h"
+#include "widgets/StatusPanels.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -65,6 +78,8 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+void runUntil(const std::function<bool()> &done, int timeoutMs = 600000);
+
 struct Row
 {
     QString label;
@@ -89,6 +104,8 @@ Row measure(const QString &label, qsizetype size)
     main.richEdBrut->setWholeText(text);
     QCoreApplication::processEvents();
     row.loadMs = msSince(timer);
+    // The capture and keystroke rows measure an editor whose count is known.
+    runUntil([&main] { return !main.richEdBrut->isCounting(); });
 
     std::vector<double> captures;
     for (int i = 0; i < 200; ++i) {
@@ -246,19 +263,287 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
     main.richEdTrad->clear();
 }
 
-} // namespace
+// ---- Opening a document through the real open path, against a bare editor ----------------------
 
-int main(int argc, char *argv[])
+qint64 peakMemoryKb()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    sorvane::platform::ScriptedServices quietBoxes;
-    // "vadel" runs only the capture window's rows.
-    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("vadel")) {
-        vadelRows(quietBoxes);
-        return 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Records the longest gap between the ticks of a 10 ms timer: how long the interface thread
+// was kept from its events.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_clock.start();
+        m_last = m_clock.nsecsElapsed();
+        m_timer.setInterval(10);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = qMax(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// The time of the first paint of a widget after a condition holds.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, const QElapsedTimer &clock, std::function<bool()> ready)
+        : m_clock(clock), m_ready(std::move(ready))
+    {
+        widget->installEventFilter(this);
+    }
+    double paintedMs = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && paintedMs < 0 && m_ready())
+            paintedMs = msSince(m_clock);
+        return false;
     }
 
+private:
+    const QElapsedTimer &m_clock;
+    std::function<bool()> m_ready;
+};
+
+// Runs the event loop, sleeping while there is nothing to do, until done holds.
+void runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    poll.start();
+    if (!done())
+        loop.exec();
+}
+
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    runUntil([&clock, ms] { return clock.elapsed() >= ms; });
+}
+
+// One open in this process: "bare" or "program". Prints: first paint ms, longest stall ms,
+// exact count ms, peak memory kB.
+int openChild(const QString &kind, const QString &path)
+{
+    sorvane::platform::ScriptedServices services;
+    QElapsedTimer clock;
+    double paintMs = -1;
+    double countMs = -1;
+    double stallMs = -1;
+    if (kind == QStringLiteral("bare")) {
+        QPlainTextEdit editor;
+        editor.resize(668, 281);
+        editor.show();
+        settle(100);
+        PaintWatch paint(editor.viewport(), clock,
+                         [&editor] { return editor.document()->characterCount() > 1; });
+        StallWatch stall;
+        settle(30);
+        clock.start();
+        QTimer::singleShot(0, [&editor, path] {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                editor.setPlainText(sorvane::text::decode(file.readAll()).text);
+        });
+        runUntil([&paint] { return paint.paintedMs >= 0; });
+        paintMs = paint.paintedMs;
+        countMs = paintMs; // a bare editor counts nothing
+        settle(30);
+        stallMs = stall.longestMs();
+    } else {
+        QTemporaryDir dir;
+        TMain main(dir.path());
+        main.show();
+        settle(100);
+        sorvane::text::SourceEditor *editor = main.richEdBrut;
+        PaintWatch paint(editor->viewport(), clock, [editor] { return editor->textLength() > 0; });
+        StallWatch stall;
+        settle(30);
+        clock.start();
+        services.answerFileDialog(path);
+        QTimer::singleShot(0, &main, &TMain::btnOpenClick);
+        runUntil([&paint] { return paint.paintedMs >= 0; });
+        paintMs = paint.paintedMs;
+        runUntil(
+            [editor] { return !editor->isLoading() && !editor->isCounting() && editor->textLength() > 0; });
+        countMs = msSince(clock);
+        settle(30);
+        stallMs = stall.longestMs();
+        if (!main.StatusBarBrut->panelText(0).endsWith(QStringLiteral("lignes")))
+            std::fprintf(stderr, "line panel: %s\n", qPrintable(main.StatusBarBrut->panelText(0)));
+        editor->clear();
+    }
+    std::printf("%.1f %.1f %.1f %lld\n", paintMs, stallMs, countMs, peakMemoryKb());
+    return 0;
+}
+
+struct OpenFigures
+{
+    double paintMs = -1;
+    double stallMs = -1;
+    double countMs = -1;
+    double peakMb = -1;
+};
+
+OpenFigures runOpenChild(const QString &kind, const QString &path)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-child"), kind, path});
+    child.waitForFinished(-1);
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    OpenFigures figures;
+    if (fields.size() == 4) {
+        figures.paintMs = fields[0].toDouble();
+        figures.stallMs = fields[1].toDouble();
+        figures.countMs = fields[2].toDouble();
+        figures.peakMb = fields[3].toDouble() / 1024.0;
+    }
+    return figures;
+}
+
+void openRows()
+{
+    QTemporaryDir dir;
+    std::printf("\nopen through the real path (read, decode, show), against a bare editor (read, decode, "
+                "setPlainText, first paint)\n");
+    std::printf("%-7s %10s %10s %6s %10s %10s %12s %9s %9s %7s\n", "size", "bare (ms)", "open (ms)", "ratio",
+                "stall bare", "stall open", "exact count", "peak bare", "peak open", "×file");
+    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
+                                                    {QStringLiteral("1 MB"), 1000 * 1000},
+                                                    {QStringLiteral("10 MB"), 10 * 1000 * 1000},
+                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
+    for (const auto &[label, size] : sizes) {
+        const QString path = dir.filePath(QStringLiteral("doc.txt"));
+        if (!sorvane::text::writeTextFile(path, frenchText(size)))
+            return;
+        const double fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+        const OpenFigures bare = runOpenChild(QStringLiteral("bare"), path);
+        const OpenFigures open = runOpenChild(QStringLiteral("program"), path);
+        std::printf("%-7s %10.1f %10.1f %6.2f %10.1f %10.1f %12.1f %8.0fM %8.0fM %7.1f\n", qPrintable(label),
+                    bare.paintMs, open.paintMs, open.paintMs / bare.paintMs, bare.stallMs, open.stallMs,
+                    open.countMs, bare.peakMb, open.peakMb, open.peakMb / fileMb);
+        std::fflush(stdout);
+    }
+}
+
+// ---- Saving a 10 MB result ----------------------------------------------------------------------
+
+void saveRow()
+{
+    QTemporaryDir dir;
+    sorvane::platform::ScriptedServices services;
+    TMain main(dir.path());
+    main.show();
+    QCoreApplication::processEvents();
+    const QString text = frenchText(10 * 1000 * 1000);
+    std::vector<double> bare;
+    std::vector<double> saves;
+    for (int i = 0; i < 3; ++i) {
+        main.richEdTrad->setWholeText(text);
+        QCoreApplication::processEvents();
+        // Baseline: the editor's plain text written as it is, in one go.
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QFile file(dir.filePath(QStringLiteral("bare.txt")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(main.richEdTrad->toPlainText().toUtf8());
+        }
+        bare.push_back(msSince(timer));
+        services.answerFileDialog(dir.filePath(QStringLiteral("traduit%1.txt").arg(i)));
+        timer.restart();
+        main.btnEnregistrerClick();
+        QCoreApplication::processEvents();
+        saves.push_back(msSince(timer));
+    }
+    std::printf("\nsave of a 10 MB result: %.1f ms (bare toPlainText + write: %.1f ms, ratio %.2f)\n",
+                median(saves), median(bare), median(saves) / median(bare));
+}
+
+// ---- Start to first paint ---------------------------------------------------------------------
+
+int startChild(const QString &kind)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double painted = -1;
+    if (kind == QStringLiteral("bare")) {
+        QMainWindow window;
+        auto *central = new QWidget(&window);
+        central->setFixedSize(674, 654);
+        window.setCentralWidget(central);
+        window.menuBar()->addMenu(QStringLiteral("Options"));
+        PaintWatch paint(central, clock, [] { return true; });
+        window.show();
+        runUntil([&paint] { return paint.paintedMs >= 0; });
+        painted = paint.paintedMs;
+    } else {
+        QTemporaryDir dir;
+        TMain main(dir.path());
+        PaintWatch paint(main.centralWidget(), clock, [] { return true; });
+        main.show();
+        runUntil([&paint] { return paint.paintedMs >= 0; });
+        painted = paint.paintedMs;
+    }
+    std::printf("%.2f\n", painted);
+    return 0;
+}
+
+void startRow()
+{
+    const auto run = [](const QString &kind) {
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-child"), kind});
+            child.waitForFinished(-1);
+            times.push_back(child.readAllStandardOutput().trimmed().toDouble());
+        }
+        return median(times);
+    };
+    const double bare = run(QStringLiteral("bare"));
+    const double program = run(QStringLiteral("program"));
+    std::printf("\nstart to first paint: %.1f ms (bare window of the same size: %.1f ms, ratio %.2f)\n",
+                program, bare, program / bare);
+}
+
+// ---- Edits on texts of growing size -----------------------------------------------------------
+
+void editRows()
+{
     std::printf("%-8s %12s %16s %16s\n", "size", "load (ms)", "capture (ms)", "keystroke (ms)");
     const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
                                                     {QStringLiteral("1 MB"), 1000 * 1000},
@@ -270,15 +555,20 @@ int main(int argc, char *argv[])
                     row.typeMs);
         std::fflush(stdout);
     }
+}
 
-    // A whole 10 MB document, block by block to its end.
+// ---- A whole document, block by block to its end ------------------------------------------------
+
+void sweepRows()
+{
+    sorvane::platform::ScriptedServices quietBoxes;
     QTemporaryDir dir;
     TMain main(dir.path());
     main.show();
     QCoreApplication::processEvents();
     main.CheckBoxCapture->setChecked(true);
     main.richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
-    quietBoxes.boxes.clear();
+    runUntil([&main] { return !main.richEdBrut->isCounting(); });
     QElapsedTimer timer;
     timer.start();
     int captures = 0;
@@ -290,8 +580,65 @@ int main(int argc, char *argv[])
     }
     std::printf("\nwhole 10 MB document: %d captures in %.2f s (%s)\n", captures, msSince(timer) / 1000.0,
                 quietBoxes.boxes.isEmpty() ? "to its end" : qPrintable(quietBoxes.boxes.first().text));
-    main.richEdBrut->clear();
 
-    vadelRows(quietBoxes);
+    // What a user sees: the window repainted after every capture.
+    quietBoxes.boxes.clear();
+    main.richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
+    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    std::vector<double> each;
+    timer.restart();
+    while (main.richEdBrut->textLength() > 0 && quietBoxes.boxes.isEmpty()) {
+        QElapsedTimer one;
+        one.start();
+        main.BtnCopyClick();
+        main.repaint();
+        QCoreApplication::processEvents();
+        each.push_back(msSince(one));
+    }
+    std::printf("whole 10 MB document, repainted after each capture: %zu captures in %.2f s, median %.3f ms, "
+                "longest %.1f ms\n",
+                each.size(), msSince(timer) / 1000.0, median(each),
+                each.empty() ? 0.0 : *std::max_element(each.begin(), each.end()));
+    main.richEdBrut->clear();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.value(0) == QStringLiteral("--open-child"))
+        return openChild(args.value(1), args.value(2));
+    if (args.value(0) == QStringLiteral("--start-child"))
+        return startChild(args.value(1));
+
+    // Rows to run: edit, open, save, start, sweep, vadel; all when none is named.
+    const QStringList all = {QStringLiteral("edit"),  QStringLiteral("open"),  QStringLiteral("save"),
+                             QStringLiteral("start"), QStringLiteral("sweep"), QStringLiteral("vadel")};
+    const QStringList rows = args.isEmpty() ? all : args;
+    for (const QString &row : rows) {
+        if (!all.contains(row)) {
+            std::fprintf(stderr, "unknown row %s; rows: %s\n", qPrintable(row), qPrintable(all.join(u' ')));
+            return 2;
+        }
+    }
+    if (rows.contains(QStringLiteral("edit"))) {
+        sorvane::platform::ScriptedServices quietBoxes;
+        editRows();
+    }
+    if (rows.contains(QStringLiteral("open")))
+        openRows();
+    if (rows.contains(QStringLiteral("save")))
+        saveRow();
+    if (rows.contains(QStringLiteral("start")))
+        startRow();
+    if (rows.contains(QStringLiteral("sweep")))
+        sweepRows();
+    if (rows.contains(QStringLiteral("vadel"))) {
+        sorvane::platform::ScriptedServices quietBoxes;
+        vadelRows(quietBoxes);
+    }
     return 0;
 }

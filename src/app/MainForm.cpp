@@ -4,6 +4,7 @@
 #include "widgets/ClickableLabel.h"
 #include "widgets/Hints.h"
 #include "widgets/Icons.h"
+#include "app/DocumentCommands.h"
 #include "app/Statistics.h"
 #include "app/SitesList.h"
 #include "cutting/CutPreview.h"
@@ -354,6 +355,7 @@ void TMain::wireEvents()
     connect(Annuler1, &QAction::triggered, this, &TMain::Annuler1Click);
 
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, &TMain::richEdBrutChange);
+    connect(richEdBrut, &SourceEditor::lineCountChanged, this, &TMain::richEdBrutChange);
     connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::richEdTradChange);
 
     connect(EdtFontName, &QFontComboBox::activated, this, &TMain::EdtFontNameChange);
@@ -364,6 +366,13 @@ void TMain::wireEvents()
     connect(btnColorBackH, &QAction::triggered, this, &TMain::btnColorBackHClick);
     connect(btnColorFontB, &QAction::triggered, this, &TMain::btnColorFontBClick);
     connect(btnColorBackB, &QAction::triggered, this, &TMain::btnColorBackBClick);
+
+    connect(btnOpen, &QAction::triggered, this, &TMain::btnOpenClick);
+    connect(btnEnregistrer, &QPushButton::clicked, this, &TMain::btnEnregistrerClick);
+    connect(Enregistrer1, &QAction::triggered, this, &TMain::btnEnregistrerClick);
+    connect(itemPaste, &QAction::triggered, this, &TMain::btnPasteClick);
+    connect(Supprimertoutletexte1, &QAction::triggered, this, &TMain::Supprimertoutletexte1Click);
+    connect(Supprimertoutletexte2, &QAction::triggered, this, &TMain::Supprimertoutletexte2Click);
 
     // Keyboard preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);
@@ -653,11 +662,46 @@ void TMain::Annuler1Click()
         richEdTrad->undo();
 }
 
+// ---- Documents -----------------------------------------------------------------------------------
+
+void TMain::btnOpenClick()
+{
+    sorvane::app::openDocument(*m_workspace);
+}
+
+void TMain::btnEnregistrerClick()
+{
+    sorvane::app::saveResult(*m_workspace);
+}
+
+bool TMain::VerifEcrasement()
+{
+    return sorvane::app::confirmOverwrite(*m_workspace);
+}
+
+void TMain::btnPasteClick()
+{
+    sorvane::app::pasteIntoSource(*m_workspace);
+}
+
+void TMain::Supprimertoutletexte1Click()
+{
+    sorvane::app::clearSource(*m_workspace);
+}
+
+void TMain::Supprimertoutletexte2Click()
+{
+    sorvane::app::clearResult(*m_workspace);
+}
+
 // ---- Statistics --------------------------------------------------------------------------------
 
 void TMain::richEdBrutChange()
 {
-    StatusBarBrut->setPanelText(0, sorvane::app::lineCountText(richEdBrut->lineCount()));
+    // A large text is counted in the background: "…" until the count is known.
+    const std::optional<int> lines = richEdBrut->knownLineCount();
+    StatusBarBrut->setPanelText(0, lines ? sorvane::app::lineCountText(*lines)
+                                         : sorvane::app::pendingLineCountText(richEdBrut->countProgress()));
     StatusBarBrut->setPanelText(1, sorvane::app::characterCountText(richEdBrut->textLength()));
 }
 

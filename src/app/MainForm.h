@@ -46,6 +46,7 @@ public:
     void VerifConditionGetBoxCapture();
     void INI_Read_Show();
     void INI_Write_Close();
+    bool VerifEcrasement();
 
     QString programFolder() const { return m_programFolder; }
     QString settingsPath() const;
@@ -128,6 +129,12 @@ public Q_SLOTS:
     void ppMenuBPopup();
     void ppMenuHPopup();
     void Annuler1Click();
+    // Documents in and out.
+    void btnOpenClick();
+    void btnEnregistrerClick();
+    void btnPasteClick();
+    void Supprimertoutletexte1Click();
+    void Supprimertoutletexte2Click();
     void richEdBrutChange();
     void richEdTradChange();
     void Compterlesmots1Click();

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -31,6 +33,24 @@ QMessageBox::Icon toQtIcon(Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &request,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(owner, request.title, request.folder, request.filter);
+    // Qt's own dialog, so the French translations loaded at start apply to it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The commands ask about overwriting themselves.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 } // namespace
@@ -121,6 +141,16 @@ bool QtServices::closeWindowByCaption(const QString &caption)
         }
     }
     return false;
+}
+
+std::optional<QString> QtServices::openFileDialog(QWidget *owner, const FileDialogRequest &request)
+{
+    return runFileDialog(owner, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtServices::saveFileDialog(QWidget *owner, const FileDialogRequest &request)
+{
+    return runFileDialog(owner, request, QFileDialog::AcceptSave);
 }
 
 void QtServices::responsiveWait(int passes, int ms)

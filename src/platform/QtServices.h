@@ -15,6 +15,8 @@ public:
     bool clipboardHoldsText() const override;
     void shellOpen(QWidget *owner, const QString &verb, const QString &target) override;
     bool closeWindowByCaption(const QString &caption) override;
+    std::optional<QString> openFileDialog(QWidget *owner, const FileDialogRequest &request) override;
+    std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request) override;
     void responsiveWait(int passes, int ms) override;
 };
 

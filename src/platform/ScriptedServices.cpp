@@ -31,6 +31,25 @@ Button ScriptedServices::messageBox(QWidget *owner, const QString &text, const Q
     return Button::Ok;
 }
 
+std::optional<QString> ScriptedServices::nextFileAnswer()
+{
+    if (m_fileAnswers.isEmpty())
+        return std::nullopt;
+    return m_fileAnswers.takeFirst();
+}
+
+std::optional<QString> ScriptedServices::openFileDialog(QWidget *owner, const FileDialogRequest &request)
+{
+    fileDialogs.append({owner, false, request});
+    return nextFileAnswer();
+}
+
+std::optional<QString> ScriptedServices::saveFileDialog(QWidget *owner, const FileDialogRequest &request)
+{
+    fileDialogs.append({owner, true, request});
+    return nextFileAnswer();
+}
+
 void ScriptedServices::shellOpen(QWidget *, const QString &verb, const QString &target)
 {
     opens.append({verb, target});

@@ -31,14 +31,27 @@ public:
         QString target;
     };
 
+    struct FileDialog
+    {
+        QPointer<QWidget> owner;
+        bool save = false;
+        FileDialogRequest request;
+    };
+
     ScriptedServices();
     ~ScriptedServices() override;
 
     /// Queues the answer of the next box; without one, a box is answered with its default button.
     void answer(Button button) { m_answers.append(button); }
 
+    /// Queues the answer of the next file dialog: a path, or none for a cancel. Without one, a
+    /// dialog is cancelled.
+    void answerFileDialog(std::optional<QString> path) { m_fileAnswers.append(path); }
+
     Button messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon, Buttons buttons,
                       int defaultButton = 0) override;
+    std::optional<QString> openFileDialog(QWidget *owner, const FileDialogRequest &request) override;
+    std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request) override;
     void shellOpen(QWidget *owner, const QString &verb, const QString &target) override;
     /// Records the wait, handles pending events once and runs onWait, without sleeping.
     void responsiveWait(int passes, int ms) override;
@@ -53,9 +66,13 @@ public:
     QList<Wait> waits;
     /// Runs in place of each responsive wait, so a test acts while the code under test waits.
     std::function<void(int passes, int ms)> onWait;
+    QList<FileDialog> fileDialogs;
 
 private:
+    std::optional<QString> nextFileAnswer();
+
     QList<Button> m_answers;
+    QList<std::optional<QString>> m_fileAnswers;
 };
 
 } // namespace sorvane::platform

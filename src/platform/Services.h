@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace sorvane::platform {
@@ -28,6 +30,19 @@ enum class Button
     Yes,
     No,
     Cancel
+};
+
+/// What an open or save dialog shows when it opens.
+struct FileDialogRequest
+{
+    QString title;
+    /// Filters as Qt writes them: "Description (*.ext)".
+    QString filter;
+    /// Extension added to a name typed without one, without its dot.
+    QString defaultSuffix;
+    QString folder;
+    /// The name the dialog starts with: empty, a bare name or a full path.
+    QString fileName;
 };
 
 // The operating-system services the windows call. Every message box, clipboard access,
@@ -60,6 +75,11 @@ public:
     /// Sends a close request to the program's own shown top-level window whose caption is
     /// exactly the text. Its close handlers have run when this returns. False when none.
     virtual bool closeWindowByCaption(const QString &caption) = 0;
+
+    /// Asks for an existing file to open; none when the user cancels. Never asks about overwriting.
+    virtual std::optional<QString> openFileDialog(QWidget *owner, const FileDialogRequest &request) = 0;
+    /// Asks for a file name to save to; none when the user cancels. Never asks about overwriting.
+    virtual std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request) = 0;
 
     /// Waits passes x ms while handling pending events, so the interface stays responsive.
     virtual void responsiveWait(int passes, int ms) = 0;

@@ -1,29 +1,63 @@
 #pragma once
 
+#include "text/LineCounter.h"
+
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThreadPool;
+class QTimer;
+
 namespace sorvane::text {
 
-// The source editor: plain text, one format for the whole text. Every paragraph is kept laid
-// out, so the wrapped line total is exact after any edit without laying out the whole document
-// again at every keystroke.
+// The source editor: plain text, one format for the whole text. The wrapped line total stays
+// exact after any edit without laying out the whole document again at every keystroke. A large
+// text is laid into its document and counted away from the user-interface thread: its count is
+// unknown for a while (knownLineCount) and lineCountChanged tells when it is known again.
 class SourceEditor : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     explicit SourceEditor(QWidget *parent = nullptr);
+    ~SourceEditor() override;
 
-    /// Lines as shown (wrapped), an empty last line not counted.
+    /// Lines as shown (wrapped), an empty last line not counted. Waits for a count that runs
+    /// in the background.
     int lineCount();
+    /// The same, or none while a background count runs.
+    std::optional<int> knownLineCount();
+    /// Whether the exact line count is being computed in the background.
+    bool isCounting() const { return bool(m_count); }
+    /// How far the background count got, in percent.
+    int countProgress() const;
     /// Characters, a line break counting two.
     qsizetype textLength() const;
     QString wholeText() const;
-    /// Replaces the whole text; raises textChanged only when it differs.
+    /// Replaces the whole text; raises textChanged only when it differs. CR LF, LF and CR all
+    /// make paragraph breaks.
     void setWholeText(const QString &text);
+
+    /// Replaces the whole text by the one produce gives, which runs away from the
+    /// user-interface thread, as does building the new document. done(true) follows the
+    /// replacement; done(false) means produce gave nothing and the editor is as it was. A later
+    /// load or setWholeText makes an earlier load give up.
+    void loadInBackground(std::function<std::optional<QString>()> produce, std::function<void(bool)> done);
+    bool isLoading() const { return bool(m_load); }
+
+    /// Texts of at least this many characters are counted in the background after a load or a
+    /// change of font or width; smaller ones at once.
+    void setBackgroundCountFrom(qsizetype characters) { m_backgroundFrom = characters; }
 
 Q_SIGNALS:
     void mouseReleased();
+    /// The line count became unknown (a background count started), is known again, or its
+    /// background count moved on.
+    void lineCountChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -34,12 +68,40 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    struct CountJob;
+    struct LoadJob;
+
+    void watchDocument();
+    void documentChanged(int from, int added);
+    bool sameText(const QString &text) const;
+    void recount(const QString &snapshot = QString());
     void layOutAll();
     void layOutPending();
+    void startCount(QString snapshot, bool fromDocument);
+    void finishCount(const std::shared_ptr<CountJob> &job, bool atOnce = false);
+    void cancelCount();
+    void adoptDocument(const std::shared_ptr<LoadJob> &job);
+    void cancelLoad();
+    void showBusy(bool busy);
 
     int m_pendingFrom = -1;
     int m_pendingTo = -1;
     bool m_afterPaste = false;
+    qsizetype m_backgroundFrom = 200000;
+    std::shared_ptr<CountJob> m_count;
+    /// While counting: for each paragraph of the document, its index in the counted copy, or
+    /// -1 when it changed since.
+    std::vector<int> m_origin;
+    int m_trackedBlocks = 0;
+    /// Paragraphs whose count was set, while a finished count is being applied.
+    int m_applied = 0;
+    LineLayoutSetup m_countedSetup;
+    /// The whole text is being replaced; its count follows.
+    bool m_replacing = false;
+    bool m_busy = false;
+    std::shared_ptr<LoadJob> m_load;
+    QThreadPool *m_pool = nullptr;
+    QTimer *m_progressTimer = nullptr;
 };
 
 // A rich-text editor whose paste takes the clipboard's plain text and whose copy keeps

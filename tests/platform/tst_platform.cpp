@@ -1,8 +1,11 @@
 #include "platform/QtServices.h"
 #include "platform/ScriptedServices.h"
 
+#include "Modal.h"
+
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -71,6 +74,9 @@ private Q_SLOTS:
     void clipboardWithoutText();
     void closeWindowByCaption();
     void scriptedAnswersAndRecords();
+    void fileDialogsAreQtsOwn_data();
+    void fileDialogsAreQtsOwn();
+    void scriptedFileDialogs();
 };
 
 void TestPlatform::messageBoxButtons_data()
@@ -212,6 +218,78 @@ void TestPlatform::scriptedAnswersAndRecords()
         QCOMPARE(scripted.opens.size(), 1);
     }
     QVERIFY(dynamic_cast<ScriptedServices *>(&services()) == nullptr);
+}
+
+void TestPlatform::fileDialogsAreQtsOwn_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen"); // empty: the dialog is cancelled
+    QTest::newRow("open an existing file")
+        << false << QStringLiteral("texte.txt") << QStringLiteral("texte.txt");
+    QTest::newRow("save under a new name without extension")
+        << true << QStringLiteral("traduction") << QStringLiteral("traduction.TXT");
+    QTest::newRow("save with its own extension")
+        << true << QStringLiteral("fin.txt") << QStringLiteral("fin.txt");
+    QTest::newRow("cancelled") << true << QString() << QString();
+}
+
+void TestPlatform::fileDialogsAreQtsOwn()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("texte.txt")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const FileDialogRequest request{QStringLiteral("Titre du dialogue"),
+                                    QStringLiteral("Fichiers TXT (*.txt)"), QStringLiteral("TXT"), dir.path(),
+                                    QString()};
+    QtServices services;
+    QWidget owner;
+    sorvane::testsupport::whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), request.title);
+        QCOMPARE(dialog->nameFilters(), QStringList{request.filter});
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("TXT"));
+        QCOMPARE(QDir(dialog->directory()), QDir(dir.path()));
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        QCOMPARE(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        if (typed.isEmpty())
+            return; // closed: cancelled
+        dialog->selectFile(typed);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    const std::optional<QString> answer =
+        save ? services.saveFileDialog(&owner, request) : services.openFileDialog(&owner, request);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    if (chosen.isEmpty())
+        QCOMPARE(answer, std::nullopt);
+    else
+        QCOMPARE(answer, std::optional<QString>(QDir::toNativeSeparators(dir.filePath(chosen))));
+}
+
+void TestPlatform::scriptedFileDialogs()
+{
+    ScriptedServices services;
+    QWidget owner;
+    const FileDialogRequest request{QStringLiteral("T"), QStringLiteral("F (*.txt)"), QStringLiteral("TXT"),
+                                    QStringLiteral("/d"), QStringLiteral("n")};
+    services.answerFileDialog(QStringLiteral("/d/a.txt"));
+    services.answerFileDialog(std::nullopt);
+    QCOMPARE(services.openFileDialog(&owner, request), std::optional<QString>(QStringLiteral("/d/a.txt")));
+    QCOMPARE(services.saveFileDialog(&owner, request), std::nullopt);
+    // Unscripted: cancelled.
+    QCOMPARE(services.openFileDialog(&owner, request), std::nullopt);
+    QCOMPARE(services.fileDialogs.size(), qsizetype(3));
+    QVERIFY(!services.fileDialogs.at(0).save);
+    QVERIFY(services.fileDialogs.at(1).save);
+    QCOMPARE(services.fileDialogs.at(1).owner.data(), &owner);
+    QCOMPARE(services.fileDialogs.at(1).request.title, QStringLiteral("T"));
+    QCOMPARE(services.fileDialogs.at(1).request.fileName, QStringLiteral("n"));
 }
 
 QTEST_MAIN(TestPlatform)

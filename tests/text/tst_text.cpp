@@ -39,6 +39,13 @@ private Q_SLOTS:
     void copyKeepsNoBreakSpacesAndCrLf();
     void shiftEnterMakesAParagraph();
     void setWholeTextRaisesChangeOnlyWhenDifferent();
+
+    void backgroundCountMatchesFullLayout_data();
+    void backgroundCountMatchesFullLayout();
+    void backgroundCountKeepsEditsMadeMeanwhile();
+    void backgroundCountFollowsFontChange();
+    void loadInBackgroundReplacesTheText();
+    void failedBackgroundLoadLeavesTheText();
 };
 
 void TestText::decode_data()
@@ -417,6 +424,183 @@ void TestText::setWholeTextRaisesChangeOnlyWhenDifferent()
     rich.setWholeText(QStringLiteral("a\r\nb"));
     QCOMPARE(sourceChanges.count(), afterFirst);
     QCOMPARE(richChanges.count(), richAfterFirst);
+}
+
+namespace {
+
+// Paragraphs of varied length, some wrapping many times, some empty, with tabs and no-break
+// spaces, breaks of every kind.
+QString variedText(int paragraphs)
+{
+    const QString sentence =
+        QStringLiteral("Une phrase\u00A0; assez longue pour remplir une partie\tde la ligne. ");
+    const QStringList breaks = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+    QString text;
+    for (int i = 0; i < paragraphs; ++i) {
+        text += sentence.repeated(i % 7) + sentence.left(i % 40);
+        text += breaks.at(i % 3);
+    }
+    return text;
+}
+
+// Two editors side by side of the same size: one counts in the background, the other lays out
+// every paragraph itself.
+struct EditorPair
+{
+    QWidget window;
+    SourceEditor *counted = new SourceEditor(&window);
+    SourceEditor *reference = new SourceEditor(&window);
+
+    EditorPair()
+    {
+        window.resize(700, 600);
+        counted->setGeometry(3, 3, 668, 281);
+        reference->setGeometry(3, 300, 668, 281);
+        counted->setBackgroundCountFrom(0);
+        reference->setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
+        window.show();
+    }
+    int referenceCount(const QString &text)
+    {
+        reference->setPlainText(QString());
+        reference->setWholeText(text);
+        return reference->lineCount();
+    }
+};
+
+} // namespace
+
+void TestText::backgroundCountMatchesFullLayout_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<int>("points");
+    QTest::newRow("a few paragraphs") << 12 << 12;
+    QTest::newRow("many paragraphs, small font") << 900 << 8;
+    QTest::newRow("many paragraphs, large font") << 900 << 20;
+}
+
+void TestText::backgroundCountMatchesFullLayout()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(int, points);
+    EditorPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+    QFont font = pair.counted->font();
+    font.setPointSize(points);
+    pair.counted->setFont(font);
+    pair.reference->setFont(font);
+
+    const QString text = variedText(paragraphs);
+    QSignalSpy changes(pair.counted, &SourceEditor::lineCountChanged);
+    pair.counted->setWholeText(text);
+    QVERIFY(pair.counted->isCounting());
+    QCOMPARE(pair.counted->knownLineCount(), std::nullopt);
+    const int expected = pair.referenceCount(text);
+    QVERIFY(expected > paragraphs); // many paragraphs wrap
+    QTRY_VERIFY(!pair.counted->isCounting());
+    QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
+    QVERIFY(changes.count() >= 2); // unknown, then known
+}
+
+void TestText::backgroundCountKeepsEditsMadeMeanwhile()
+{
+    EditorPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+    const QString sentence = QStringLiteral("Encore une phrase longue, qui prend presque toute une ligne. ");
+    pair.counted->setWholeText(variedText(600));
+    QVERIFY(pair.counted->isCounting());
+
+    // Edits of every kind before the count comes back: typing in a paragraph, splitting and
+    // joining paragraphs, far apart, and removing the head as a capture does.
+    QTextCursor cursor(pair.counted->document());
+    cursor.setPosition(5);
+    cursor.insertText(sentence.repeated(3));
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::MoveAnchor, 40);
+    cursor.insertText(sentence + QStringLiteral("\n") + sentence.repeated(5) + QStringLiteral("\n"));
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 7);
+    cursor.removeSelectedText();
+    cursor.setPosition(pair.counted->document()->characterCount() / 2);
+    cursor.insertText(sentence.repeated(9));
+    removeHead(pair.counted->document(), 1500);
+    QVERIFY(pair.counted->isCounting());
+
+    const int expected = pair.referenceCount(pair.counted->wholeText());
+    QTRY_VERIFY(!pair.counted->isCounting());
+    QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
+
+    // And small edits after it came back are counted at once, paragraph by paragraph.
+    pair.counted->setBackgroundCountFrom(100000);
+    cursor.setPosition(0);
+    cursor.insertText(sentence.repeated(4) + QStringLiteral("\n"));
+    QCOMPARE(pair.counted->knownLineCount(),
+             std::optional<int>(pair.referenceCount(pair.counted->wholeText())));
+}
+
+void TestText::backgroundCountFollowsFontChange()
+{
+    EditorPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+    const QString text = variedText(700);
+    pair.counted->setWholeText(text);
+    QTRY_VERIFY(!pair.counted->isCounting());
+    const int before = pair.counted->lineCount();
+
+    QSignalSpy changes(pair.counted, &SourceEditor::lineCountChanged);
+    QFont bigger = pair.counted->font();
+    bigger.setPointSize(bigger.pointSize() + 8);
+    pair.counted->setFont(bigger);
+    QVERIFY(pair.counted->isCounting()); // recounted without waiting for an edit
+    QCOMPARE(changes.count(), 1);
+    pair.reference->setFont(bigger);
+    const int expected = pair.referenceCount(text);
+    QVERIFY(expected > before);
+    QTRY_VERIFY(!pair.counted->isCounting());
+    QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
+    QCOMPARE(changes.count(), 2);
+}
+
+void TestText::loadInBackgroundReplacesTheText()
+{
+    EditorPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+    pair.counted->setWholeText(QStringLiteral("avant"));
+    QTRY_VERIFY(!pair.counted->isCounting());
+    const QString text = variedText(500) + QStringLiteral("fin\u00A0!");
+    QSignalSpy changes(pair.counted, &QPlainTextEdit::textChanged);
+    std::optional<bool> outcome;
+    pair.counted->loadInBackground([text] { return std::optional<QString>(text); },
+                                   [&outcome](bool loaded) { outcome = loaded; });
+    QVERIFY(pair.counted->isLoading());
+    QTRY_VERIFY(outcome.has_value());
+    QVERIFY(*outcome);
+    QVERIFY(!pair.counted->isLoading());
+    QVERIFY(changes.count() >= 1);
+    QCOMPARE(pair.counted->wholeText(), sorvane::text::withCrLf(text));
+    QVERIFY(pair.counted->wholeText().contains(kNbsp));
+    const int expected = pair.referenceCount(text);
+    QTRY_VERIFY(!pair.counted->isCounting());
+    QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
+
+    // The new document is edited like the first one.
+    QTest::keyClicks(pair.counted, QStringLiteral("abc"));
+    QVERIFY(pair.counted->wholeText().startsWith(QStringLiteral("abc")));
+    pair.counted->undo();
+    QCOMPARE(pair.counted->wholeText(), sorvane::text::withCrLf(text));
+}
+
+void TestText::failedBackgroundLoadLeavesTheText()
+{
+    SourceEditor editor;
+    editor.setWholeText(QStringLiteral("reste\r\nlà"));
+    QSignalSpy changes(&editor, &QPlainTextEdit::textChanged);
+    std::optional<bool> outcome;
+    editor.loadInBackground([] { return std::optional<QString>(); },
+                            [&outcome](bool loaded) { outcome = loaded; });
+    QTRY_VERIFY(outcome.has_value());
+    QVERIFY(!*outcome);
+    QCOMPARE(editor.wholeText(), QStringLiteral("reste\r\nlà"));
+    QCOMPARE(changes.count(), 0);
 }
 
 QTEST_MAIN(TestText)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace sorvane::workspace {
+class Workspace;
+}
+
+// Documents in and out of the editors: open a file into the source editor, save the result
+// editor, paste into the source editor, clear either editor. The main window's handlers call
+// these with its workspace.
+namespace sorvane::app {
+
+/// btnOpenClick: asks for a file and puts its text in the source editor. A large file is read
+/// and laid out in the background; the editor shows it when it is ready.
+void openDocument(workspace::Workspace &ws);
+
+/// btnEnregistrerClick: asks for a file name, confirms an overwrite, writes the result
+/// editor's text, then empties the editor and names the file in its status bar.
+void saveResult(workspace::Workspace &ws);
+
+/// VerifEcrasement: whether the save to the name last chosen in the save dialog may go on;
+/// asks when a file of that name exists.
+bool confirmOverwrite(workspace::Workspace &ws);
+
+/// btnPasteClick: the clipboard's text in place of the source editor's selection.
+void pasteIntoSource(workspace::Workspace &ws);
+
+/// Supprimertoutletexte1Click and Supprimertoutletexte2Click: empty an editor after a question.
+void clearSource(workspace::Workspace &ws);
+void clearResult(workspace::Workspace &ws);
+
+/// The name as saved: ".TXT" added when the typed name has no extension.
+QString withDefaultSuffix(const QString &path);
+
+/// "Fichier x enregistré dans folder".
+QString savedMessage(const QString &path);
+
+/// The line panel while the count of a large text runs: "…", then how far it got.
+QString pendingLineCountText(int percent);
+
+/// Files from this size are read and laid out in the background.
+inline constexpr qint64 kBackgroundOpenFrom = 256 * 1024;
+
+} // namespace sorvane::app

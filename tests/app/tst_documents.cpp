@@ -1,0 +1,614 @@
+#include "app/DocumentCommands.h"
+#include "app/MainForm.h"
+#include "platform/ScriptedServices.h"
+#include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
+
+#include <QLineEdit>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace platform = sorvane::platform;
+
+using platform::Button;
+using platform::Buttons;
+using platform::Icon;
+using platform::ScriptedServices;
+
+Q_DECLARE_METATYPE(platform::Button)
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A shown main window with scripted boxes and file dialogs, working in a temporary folder
+// that is also the current folder.
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString previousFolder = QDir::currentPath();
+    ScriptedServices services;
+    TMain main{dir.path()};
+
+    Fixture()
+    {
+        QDir::setCurrent(dir.path());
+        main.show();
+        if (!QTest::qWaitForWindowExposed(&main))
+            qWarning("main window not exposed");
+    }
+    ~Fixture()
+    {
+        main.richEdBrut->clear();
+        main.richEdTrad->clear();
+        QDir::setCurrent(previousFolder);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString sourcePanel(int i) const { return main.StatusBarBrut->panelText(i); }
+    QString resultPanel(int i) const { return main.StatusBarTrad->panelText(i); }
+};
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTrip_data();
+    void roundTrip();
+    void openDialogSettingsAndCurrentFolder();
+    void openCancelledChangesNothing();
+    void openFailureLeavesEverything_data();
+    void openFailureLeavesEverything();
+    void openingALargeFileShowsItAndCountsItsLines();
+    void linePanelFollowsBackgroundCountAndFontSize();
+
+    void saveWithoutTextAsksNothing();
+    void saveDialogSettings();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void nameWithoutExtensionGetsTxt();
+    void failedSaveKeepsFileAndText_data();
+    void failedSaveKeepsFileAndText();
+
+    void pasteReplacesTheSelection();
+    void sourceMenuEnabling();
+    void clearQuestions_data();
+    void clearQuestions();
+    void menuEntriesRunTheCommands();
+};
+
+void TestDocuments::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");    // the source editor's text, breaks as CR LF
+    QTest::addColumn<QByteArray>("saved"); // the same text saved from the result editor
+
+    QTest::newRow("Windows-1252 with accents, euro and oe")
+        << QByteArray("Caf\xE9 \xE0 2 \x80, l'\x9Cuvre.\r\nFin.")
+        << QStringLiteral("Café à 2 €, l'œuvre.\r\nFin.")
+        << QByteArray("Caf\xE9 \xE0 2 \x80, l'\x9Cuvre.\r\nFin.");
+    QTest::newRow("UTF-8 without BOM, guillemets: saved in Windows-1252")
+        << QByteArray("\xC2\xAB Caf\xC3\xA9 \xC2\xBB") << QStringLiteral("« Café »")
+        << QByteArray("\xAB Caf\xE9 \xBB");
+    QTest::newRow("UTF-8 with BOM that fits: saved in Windows-1252")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9") << QStringLiteral("été") << QByteArray("\xE9t\xE9");
+    QTest::newRow("UTF-8 outside Windows-1252: saved as UTF-8 with BOM")
+        << QByteArray("a \xE2\x86\x92 \xE4\xB8\xAD \xF0\x9F\x98\x80") << QStringLiteral("a → 中 \U0001F600")
+        << QByteArray("\xEF\xBB\xBF"
+                      "a \xE2\x86\x92 \xE4\xB8\xAD \xF0\x9F\x98\x80");
+    QTest::newRow("no-break spaces kept")
+        << QByteArray("Quoi\xA0? Rien\xA0!") << QStringLiteral("Quoi\u00A0? Rien\u00A0!")
+        << QByteArray("Quoi\xA0? Rien\xA0!");
+    QTest::newRow("LF only: breaks saved as CR LF")
+        << QByteArray("un\ndeux\n\ntrois\n") << QStringLiteral("un\r\ndeux\r\n\r\ntrois\r\n")
+        << QByteArray("un\r\ndeux\r\n\r\ntrois\r\n");
+    QTest::newRow("CR only: breaks saved as CR LF")
+        << QByteArray("un\rdeux\r") << QStringLiteral("un\r\ndeux\r\n") << QByteArray("un\r\ndeux\r\n");
+    QTest::newRow("a NUL byte neither crashes nor truncates")
+        << QByteArray("avant\0apr\xE8s", 11) << QStringLiteral("avant") + QChar(0) + QStringLiteral("après")
+        << QByteArray("avant\0apr\xE8s", 11);
+    QTest::newRow("empty file") << QByteArray() << QString() << QByteArray();
+}
+
+void TestDocuments::roundTrip()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, saved);
+    Fixture f;
+    QVERIFY(writeFile(f.path(QStringLiteral("entrée.txt")), file));
+    f.main.richEdBrut->setWholeText(QStringLiteral("Un texte pas encore traité."));
+    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("12 caractères capturés"));
+
+    f.services.answerFileDialog(f.path(QStringLiteral("entrée.txt")));
+    f.main.btnOpenClick();
+    QVERIFY(f.services.boxes.isEmpty()); // replaced without a question
+    QCOMPARE(f.main.richEdBrut->wholeText(), shown);
+    QCOMPARE(f.sourcePanel(2), QString());
+
+    f.main.richEdTrad->setWholeText(f.main.richEdBrut->wholeText());
+    f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
+    f.main.btnEnregistrerClick();
+    if (shown.isEmpty()) {
+        // Nothing to save: the absent-text message, no dialog.
+        QCOMPARE(f.services.boxes.size(), qsizetype(1));
+        QCOMPARE(f.services.boxes.first().title, QStringLiteral("Texte absent"));
+        QVERIFY(!QFile::exists(f.path(QStringLiteral("sortie.txt"))));
+        return;
+    }
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), saved);
+    QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+    QCOMPARE(f.resultPanel(0), QStringLiteral("Nombre de lignes"));
+    QCOMPARE(f.resultPanel(1),
+             QStringLiteral("Fichier sortie.txt enregistré dans ") + nativePath(f.dir.path()));
+
+    // And it reads back as it was shown.
+    f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
+    f.main.btnOpenClick();
+    QCOMPARE(f.main.richEdBrut->wholeText(), shown);
+}
+
+void TestDocuments::openDialogSettingsAndCurrentFolder()
+{
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("textes")));
+    const QString chosen = f.path(QStringLiteral("textes/premier.txt"));
+    QVERIFY(writeFile(chosen, "Premier."));
+    f.services.answerFileDialog(chosen);
+    f.main.btnOpenClick();
+    QCOMPARE(f.services.fileDialogs.size(), qsizetype(1));
+    const ScriptedServices::FileDialog first = f.services.fileDialogs.first();
+    QVERIFY(!first.save);
+    QCOMPARE(first.owner.data(), static_cast<QWidget *>(&f.main));
+    QCOMPARE(first.request.title, QStringLiteral("Ouvrir le document TXT à traduire"));
+    QCOMPARE(first.request.filter, QStringLiteral("Fichier texte  (*.TXT)"));
+    QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
+    QCOMPARE(QDir(first.request.folder), QDir(f.dir.path()));
+    QCOMPARE(first.request.fileName, QString());
+    // The chosen file's folder became the current folder.
+    QCOMPARE(QDir::current(), QDir(f.path(QStringLiteral("textes"))));
+
+    // The next open starts there, with the file last opened.
+    f.services.answerFileDialog(std::nullopt);
+    f.main.btnOpenClick();
+    const ScriptedServices::FileDialog second = f.services.fileDialogs.last();
+    QCOMPARE(QDir(second.request.folder), QDir(f.path(QStringLiteral("textes"))));
+    QCOMPARE(second.request.fileName, nativePath(chosen));
+}
+
+void TestDocuments::openCancelledChangesNothing()
+{
+    Fixture f;
+    f.main.richEdBrut->setWholeText(QStringLiteral("Reste."));
+    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+    f.services.answerFileDialog(std::nullopt);
+    f.main.btnOpenClick();
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Reste."));
+    QCOMPARE(f.sourcePanel(2), QStringLiteral("7 caractères capturés"));
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(QDir::current(), QDir(f.dir.path()));
+}
+
+void TestDocuments::openFailureLeavesEverything_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << QStringLiteral("absent.txt")
+                                  << QStringLiteral("Le fichier est introuvable.");
+    QTest::newRow("a folder") << QStringLiteral("dossier.txt")
+                              << QStringLiteral("C'est un dossier, pas un fichier.");
+}
+
+void TestDocuments::openFailureLeavesEverything()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("dossier.txt")));
+    f.main.richEdBrut->setWholeText(QStringLiteral("Reste\r\nici."));
+    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+    const QString before0 = f.sourcePanel(0);
+
+    f.services.answerFileDialog(f.path(name));
+    f.main.btnOpenClick();
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    const ScriptedServices::Box box = f.services.boxes.first();
+    QCOMPARE(box.text, QStringLiteral("Impossible d'ouvrir le fichier \"") + nativePath(f.path(name)) +
+                           QStringLiteral("\". ") + reason);
+    QCOMPARE(box.title, QStringLiteral("Sorvane"));
+    QCOMPARE(box.icon, Icon::Error);
+    QCOMPARE(box.buttons, Buttons::Ok);
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
+    QCOMPARE(f.sourcePanel(0), before0);
+    QCOMPARE(f.sourcePanel(2), QStringLiteral("7 caractères capturés"));
+}
+
+void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
+{
+    Fixture f;
+    // Larger than what is read on the spot, with breaks of every kind.
+    const QByteArray paragraph = "Une longue phrase en fran\xE7"
+                                 "ais, qui remplit plus d'une ligne de l'\xE9"
+                                 "diteur du haut, et encore un peu. ";
+    QByteArray bytes;
+    int i = 0;
+    while (bytes.size() <= sorvane::app::kBackgroundOpenFrom) {
+        bytes += paragraph.repeated(1 + i % 5);
+        bytes += (i % 3 == 0) ? "\r\n" : (i % 3 == 1 ? "\n" : "\r");
+        ++i;
+    }
+    QVERIFY(writeFile(f.path(QStringLiteral("grand.txt")), bytes));
+    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+
+    f.services.answerFileDialog(f.path(QStringLiteral("grand.txt")));
+    f.main.btnOpenClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.richEdBrut->isLoading(), 60000);
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.sourcePanel(2), QString());
+    const QString expected = QString::fromLatin1(bytes)
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                 .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QCOMPARE(f.main.richEdBrut->textLength(), expected.size());
+    QVERIFY(f.main.richEdBrut->wholeText() == expected);
+
+    // The line panel gives the exact count once it is known.
+    sorvane::text::SourceEditor reference;
+    reference.setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
+    reference.setFont(f.main.richEdBrut->font());
+    reference.resize(f.main.richEdBrut->size());
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    reference.setWholeText(expected);
+    const QString lines = QString::number(reference.lineCount()) + QStringLiteral(" lignes");
+    QTRY_COMPARE_WITH_TIMEOUT(f.sourcePanel(0), lines, 60000);
+}
+
+void TestDocuments::linePanelFollowsBackgroundCountAndFontSize()
+{
+    Fixture f;
+    sorvane::text::SourceEditor *editor = f.main.richEdBrut;
+    sorvane::text::SourceEditor reference;
+    reference.setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
+    reference.resize(editor->size());
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    const auto expectedLines = [&] {
+        reference.setFont(editor->font());
+        reference.setPlainText(QString());
+        reference.setWholeText(editor->wholeText());
+        return QString::number(reference.lineCount()) + QStringLiteral(" lignes");
+    };
+    const QString text =
+        QStringLiteral("Une phrase assez longue pour passer à la ligne dans l'éditeur du haut, et plus.\r\n")
+            .repeated(60);
+
+    // Counted at once: a size change gives the new count without waiting for an edit.
+    editor->setWholeText(text);
+    QCOMPARE(f.sourcePanel(0), expectedLines());
+    const QString small = f.sourcePanel(0);
+    f.main.edtFontSize->setText(QStringLiteral("20"));
+    QCOMPARE(editor->font().pointSize(), 20);
+    QCOMPARE(f.sourcePanel(0), expectedLines());
+    QVERIFY(f.sourcePanel(0) != small);
+
+    // Counted in the background: "…" until the count is known.
+    editor->setBackgroundCountFrom(0);
+    f.main.edtFontSize->setText(QStringLiteral("9"));
+    QVERIFY(editor->isCounting());
+    QVERIFY(f.sourcePanel(0).startsWith(QStringLiteral("…")));
+    QTRY_COMPARE(f.sourcePanel(0), expectedLines());
+    editor->setWholeText(text + text);
+    QVERIFY(f.sourcePanel(0).startsWith(QStringLiteral("…")));
+    QTRY_COMPARE(f.sourcePanel(0), expectedLines());
+}
+
+void TestDocuments::saveWithoutTextAsksNothing()
+{
+    Fixture f;
+    f.main.btnEnregistrerClick();
+    QVERIFY(f.services.fileDialogs.isEmpty());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    const ScriptedServices::Box box = f.services.boxes.first();
+    QCOMPARE(box.text, QStringLiteral("Le texte est absent, par conséquent l'enregistrement est inutile."));
+    QCOMPARE(box.title, QStringLiteral("Texte absent"));
+    QCOMPARE(box.icon, Icon::Information);
+    QCOMPARE(box.buttons, Buttons::Ok);
+}
+
+void TestDocuments::saveDialogSettings()
+{
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sorties")));
+    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    f.services.answerFileDialog(f.path(QStringLiteral("sorties/un.txt")));
+    f.main.btnEnregistrerClick();
+    f.main.richEdTrad->setWholeText(QStringLiteral("Encore."));
+    f.services.answerFileDialog(std::nullopt);
+    f.main.btnEnregistrerClick();
+
+    QCOMPARE(f.services.fileDialogs.size(), qsizetype(2));
+    const ScriptedServices::FileDialog first = f.services.fileDialogs.first();
+    QVERIFY(first.save);
+    QCOMPARE(first.owner.data(), static_cast<QWidget *>(&f.main));
+    QCOMPARE(first.request.title, QStringLiteral("Enregistrer votre document traduit"));
+    QCOMPARE(first.request.filter, QStringLiteral("Fichiers TXT (*.txt)"));
+    QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
+    QCOMPARE(QDir(first.request.folder), QDir(f.dir.path()));
+    QCOMPARE(first.request.fileName, QString());
+    // The next save starts in the folder of the last chosen file, with an empty name.
+    const ScriptedServices::FileDialog second = f.services.fileDialogs.last();
+    QCOMPARE(QDir(second.request.folder), QDir(f.path(QStringLiteral("sorties"))));
+    QCOMPARE(second.request.fileName, QString());
+    // Cancelled: nothing written, nothing cleared.
+    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("Encore."));
+    QCOMPARE(readFile(f.path(QStringLiteral("sorties/un.txt"))), QByteArray("Traduit."));
+}
+
+void TestDocuments::overwriteQuestion_data()
+{
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Oui replaces") << Button::Yes << true;
+    QTest::newRow("Non keeps the file") << Button::No << false;
+    QTest::newRow("Annuler keeps the file") << Button::Cancel << false;
+}
+
+void TestDocuments::overwriteQuestion()
+{
+    QFETCH(Button, answer);
+    QFETCH(bool, replaced);
+    Fixture f;
+    const QString target = f.path(QStringLiteral("traduit.txt"));
+    QVERIFY(writeFile(target, "ancien"));
+    f.main.richEdTrad->setWholeText(QStringLiteral("nouveau"));
+    const QString panelBefore = f.resultPanel(1);
+
+    f.services.answerFileDialog(target);
+    f.services.answer(answer);
+    f.main.btnEnregistrerClick();
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    const ScriptedServices::Box box = f.services.boxes.first();
+    QCOMPARE(box.text, QStringLiteral("ATTENTION : le fichier \"traduit.txt\" existe déjà !\r\n\r\n"
+                                      "Désirez-vous le remplacer ?"));
+    QCOMPARE(box.title, QStringLiteral("Remplacement de fichiers..."));
+    QCOMPARE(box.icon, Icon::Warning);
+    QCOMPARE(box.buttons, Buttons::YesNoCancel);
+    QCOMPARE(box.defaultButton, 1); // Non
+    QCOMPARE(box.owner.data(), static_cast<QWidget *>(&f.main));
+
+    if (replaced) {
+        QCOMPARE(readFile(target), QByteArray("nouveau"));
+        QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+        QCOMPARE(f.resultPanel(1),
+                 QStringLiteral("Fichier traduit.txt enregistré dans ") + nativePath(f.dir.path()));
+        return;
+    }
+    QCOMPARE(readFile(target), QByteArray("ancien"));
+    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("nouveau"));
+    QCOMPARE(f.resultPanel(1), panelBefore);
+
+    // The answer held for that save only: a new name asks nothing, an existing one asks again.
+    f.services.answerFileDialog(f.path(QStringLiteral("autre.txt")));
+    f.main.btnEnregistrerClick();
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(readFile(f.path(QStringLiteral("autre.txt"))), QByteArray("nouveau"));
+    f.main.richEdTrad->setWholeText(QStringLiteral("nouveau"));
+    f.services.answerFileDialog(target);
+    f.services.answer(Button::No);
+    f.main.btnEnregistrerClick();
+    QCOMPARE(f.services.boxes.size(), qsizetype(2));
+}
+
+void TestDocuments::nameWithoutExtensionGetsTxt()
+{
+    Fixture f;
+    f.main.richEdTrad->setWholeText(QStringLiteral("Texte."));
+    f.services.answerFileDialog(f.path(QStringLiteral("traduction")));
+    f.main.btnEnregistrerClick();
+    QCOMPARE(readFile(f.path(QStringLiteral("traduction.TXT"))), QByteArray("Texte."));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("traduction"))));
+    QCOMPARE(f.resultPanel(1),
+             QStringLiteral("Fichier traduction.TXT enregistré dans ") + nativePath(f.dir.path()));
+}
+
+void TestDocuments::failedSaveKeepsFileAndText_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder stands where the file goes")
+        << false << QStringLiteral("Un dossier porte déjà ce nom.");
+    QTest::newRow("the disk is full (file-size limit)")
+        << true
+        << QStringLiteral(
+               "L'écriture a échoué : le disque est peut-être plein, ou le fichier trop grand pour lui.");
+}
+
+void TestDocuments::failedSaveKeepsFileAndText()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
+    Fixture f;
+    const QString target = f.path(QStringLiteral("traduit.txt"));
+    const QByteArray original = "ancien contenu, gardé octet pour octet";
+    if (fullDisk)
+        QVERIFY(writeFile(target, original));
+    else
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("traduit.txt")));
+    const QString text = QStringLiteral("Une phrase traduite et assez longue.\r\n").repeated(2000);
+    f.main.richEdTrad->setWholeText(text);
+    const QString panel0 = f.resultPanel(0);
+    const QString panel1 = f.resultPanel(1);
+
+    f.services.answerFileDialog(target);
+    f.services.answer(Button::Yes);
+    if (fullDisk) {
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = 1024;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const bool lowered = setrlimit(RLIMIT_FSIZE, &low) == 0;
+        f.main.btnEnregistrerClick();
+        const bool restored = setrlimit(RLIMIT_FSIZE, &saved) == 0;
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(lowered);
+        QVERIFY(restored);
+    } else {
+        f.main.btnEnregistrerClick();
+    }
+
+    const ScriptedServices::Box box = f.services.boxes.last();
+    QCOMPARE(box.text, QStringLiteral("Impossible de créer le fichier \"") + nativePath(target) +
+                           QStringLiteral("\". ") + reason);
+    QCOMPARE(box.title, QStringLiteral("Sorvane"));
+    QCOMPARE(box.icon, Icon::Error);
+    QCOMPARE(box.buttons, Buttons::Ok);
+    QCOMPARE(f.main.richEdTrad->wholeText(), text);
+    QCOMPARE(f.resultPanel(0), panel0);
+    QCOMPARE(f.resultPanel(1), panel1);
+    if (fullDisk)
+        QCOMPARE(readFile(target), original);
+    else
+        QVERIFY(QFileInfo(target).isDir());
+    // No half-written copy left beside it.
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("traduit.txt")});
+}
+
+void TestDocuments::pasteReplacesTheSelection()
+{
+    Fixture f;
+    f.main.richEdBrut->setWholeText(QStringLiteral("Début XXX fin."));
+    QTextCursor cursor = f.main.richEdBrut->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    f.main.richEdBrut->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("collé\r\nici\u00A0!"));
+    f.main.btnPasteClick();
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Début collé\r\nici\u00A0! fin."));
+    QCOMPARE(f.sourcePanel(0), QStringLiteral("2 lignes"));
+    QCOMPARE(f.sourcePanel(1), QStringLiteral("23 caractères"));
+}
+
+void TestDocuments::sourceMenuEnabling()
+{
+    Fixture f;
+    QGuiApplication::clipboard()->clear();
+    f.main.ppMenuHPopup();
+    QVERIFY(!f.main.Supprimertoutletexte1->isEnabled());
+    QVERIFY(!f.main.itemPaste->isEnabled());
+
+    f.main.richEdBrut->setWholeText(QStringLiteral("Du texte."));
+    QGuiApplication::clipboard()->setText(QStringLiteral("presse-papiers"));
+    f.main.ppMenuHPopup();
+    QVERIFY(f.main.Supprimertoutletexte1->isEnabled());
+    QVERIFY(f.main.itemPaste->isEnabled());
+
+    f.main.richEdBrut->clear();
+    f.main.ppMenuHPopup();
+    QVERIFY(!f.main.Supprimertoutletexte1->isEnabled());
+}
+
+void TestDocuments::clearQuestions_data()
+{
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("upper editor, Oui") << true << Button::Yes << true;
+    QTest::newRow("upper editor, Non") << true << Button::No << false;
+    QTest::newRow("lower editor, Oui") << false << Button::Yes << true;
+    QTest::newRow("lower editor, Non") << false << Button::No << false;
+}
+
+void TestDocuments::clearQuestions()
+{
+    QFETCH(bool, upper);
+    QFETCH(Button, answer);
+    QFETCH(bool, cleared);
+    Fixture f;
+    // An empty editor: nothing is asked.
+    upper ? f.main.Supprimertoutletexte1Click() : f.main.Supprimertoutletexte2Click();
+    QVERIFY(f.services.boxes.isEmpty());
+
+    const QString text = QStringLiteral("Ligne un.\r\nLigne deux.");
+    f.main.richEdBrut->setWholeText(text);
+    f.main.richEdTrad->setWholeText(text);
+    f.services.answer(answer);
+    upper ? f.main.Supprimertoutletexte1Click() : f.main.Supprimertoutletexte2Click();
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    const ScriptedServices::Box box = f.services.boxes.first();
+    QCOMPARE(box.text, upper ? QStringLiteral("Souhaitez-vous effacer tout le texte du haut ?")
+                             : QStringLiteral("Souhaitez-vous effacer tout le texte du bas ?"));
+    QCOMPARE(box.title, QStringLiteral("Tout effacer..."));
+    QCOMPARE(box.icon, Icon::Question);
+    QCOMPARE(box.buttons, Buttons::YesNo);
+    QCOMPARE(box.defaultButton, 1); // Non
+    const QString cleared0 = upper ? f.sourcePanel(0) : f.resultPanel(0);
+    QCOMPARE(cleared0, cleared ? QStringLiteral("Nombre de lignes") : QStringLiteral("2 lignes"));
+    // The other editor is never touched.
+    QCOMPARE((upper ? f.main.richEdTrad->wholeText() : f.main.richEdBrut->wholeText()), text);
+    QCOMPARE((upper ? f.main.richEdBrut->wholeText() : f.main.richEdTrad->wholeText()),
+             cleared ? QString() : text);
+}
+
+void TestDocuments::menuEntriesRunTheCommands()
+{
+    Fixture f;
+    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    f.services.answerFileDialog(f.path(QStringLiteral("par-menu.txt")));
+    f.main.Enregistrer1->trigger();
+    QCOMPARE(readFile(f.path(QStringLiteral("par-menu.txt"))), QByteArray("Traduit."));
+
+    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    f.services.answerFileDialog(f.path(QStringLiteral("par-bouton.txt")));
+    f.main.btnEnregistrer->click();
+    QCOMPARE(readFile(f.path(QStringLiteral("par-bouton.txt"))), QByteArray("Traduit."));
+
+    f.services.answerFileDialog(f.path(QStringLiteral("par-menu.txt")));
+    f.main.btnOpen->trigger();
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Traduit."));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral(" Collé."));
+    f.main.richEdBrut->moveCursor(QTextCursor::End);
+    f.main.itemPaste->trigger();
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Traduit. Collé."));
+
+    f.services.answer(Button::Yes);
+    f.main.Supprimertoutletexte1->trigger();
+    QCOMPARE(f.main.richEdBrut->textLength(), qsizetype(0));
+    f.main.richEdTrad->setWholeText(QStringLiteral("Encore."));
+    f.services.answer(Button::Yes);
+    f.main.Supprimertoutletexte2->trigger();
+    QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+}
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"
