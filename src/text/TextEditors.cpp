@@ -27,6 +27,16 @@ namespace sorvane::text {
 
 namespace {
 
+// An edit block of its own: Qt would otherwise merge the paste with adjacent typing or an
+// earlier paste into one undo step, and undoing it would take the user's other work too.
+QTextCursor pasteAsOneUndoStep(QTextCursor cursor, const QString &text)
+{
+    cursor.beginEditBlock();
+    cursor.insertText(toEditorText(text));
+    cursor.endEditBlock();
+    return cursor;
+}
+
 // Qt merges an insertion into the undo step before it when the two are adjacent, and so would
 // fold the first keys typed after a paste into the paste. The first key after a paste gets an
 // edit block of its own, which keeps the paste one undo step; typing then merges as usual.
@@ -373,12 +383,7 @@ void SourceEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    // One undo step for the paste alone (see RichEditor::insertFromMimeData).
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(toEditorText(source->text()));
-    cursor.endEditBlock();
-    setTextCursor(cursor);
+    setTextCursor(pasteAsOneUndoStep(textCursor(), source->text()));
     m_afterPaste = true;
     ensureCursorVisible();
 }
@@ -614,13 +619,7 @@ void RichEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    QTextCursor cursor = textCursor();
-    // An edit block of its own: Qt would otherwise merge the paste with adjacent typing or an
-    // earlier paste into one undo step, and undoing it would take the user's other work too.
-    cursor.beginEditBlock();
-    cursor.insertText(toEditorText(source->text()));
-    cursor.endEditBlock();
-    setTextCursor(cursor);
+    setTextCursor(pasteAsOneUndoStep(textCursor(), source->text()));
     m_afterPaste = true;
     ensureCursorVisible();
 }
