@@ -1,6 +1,7 @@
 #include "update/UnitUpdate1.h"
 
 #include "platform/Services.h"
+#include "platform/SiteAddress.h"
 #include "text/AnsiText.h"
 #include "update/UnitUpdate2.h"
 
@@ -26,12 +27,6 @@
 
 #include <memory>
 
-#ifndef SORVANE_SITE_BASE_URL
-#define SORVANE_SITE_BASE_URL "https://www.sorvane.fr"
-#endif
-#ifndef SORVANE_PROBE_URL
-#define SORVANE_PROBE_URL "https://www.example.com/"
-#endif
 #ifndef SORVANE_VERSION
 #define SORVANE_VERSION "1.0.0"
 #endif
@@ -87,16 +82,6 @@ void showError(const QString &text)
 {
     platform::services().messageBox(boxOwner(), text, ErrorTitle, platform::Icon::Error,
                                     platform::Buttons::Ok);
-}
-
-QString settingOrEnvironment(const char *variable, const char *builtIn)
-{
-    QString value = qEnvironmentVariable(variable);
-    if (value.isEmpty())
-        value = QString::fromUtf8(builtIn);
-    while (value.endsWith(u'/'))
-        value.chop(1);
-    return value;
 }
 
 bool isHttps(const QUrl &url)
@@ -285,12 +270,12 @@ NetworkLimits &networkLimits()
 
 QString SiteBaseUrl()
 {
-    return settingOrEnvironment("SORVANE_SITE_BASE_URL", SORVANE_SITE_BASE_URL);
+    return platform::siteBaseUrl();
 }
 
 QString ProbeUrl()
 {
-    return settingOrEnvironment("SORVANE_PROBE_URL", SORVANE_PROBE_URL);
+    return platform::probeUrl();
 }
 
 QString updateCaption()
