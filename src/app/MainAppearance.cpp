@@ -41,16 +41,10 @@ void TMain::EdtFontNameChange()
 
 void TMain::edtFontSizeChange()
 {
-    bool ok = false;
-    const int points = edtFontSize->text().toInt(&ok);
-    if (!ok) {
-        platform::services().messageBox(this,
-                                        QLatin1Char('\'') + edtFontSize->text() +
-                                            QStringLiteral("' n'est pas une valeur entière correcte."),
-                                        QStringLiteral("Sorvane"), platform::Icon::Error,
-                                        platform::Buttons::Ok);
+    const std::optional<int> size = platform::integerOrError(this, edtFontSize->text());
+    if (!size)
         return;
-    }
+    const int points = *size;
     // Qt draws no text below one point: such a size leaves the editors as they are.
     if (points < 1)
         return;

@@ -467,16 +467,10 @@ void TBoxCapture::EdtFontNameChange()
 
 void TBoxCapture::edtFontSizeChange()
 {
-    bool ok = false;
-    const int points = edtFontSize->text().toInt(&ok);
-    if (!ok) {
-        platform::services().messageBox(this,
-                                        QLatin1Char('\'') + edtFontSize->text() +
-                                            QStringLiteral("' n'est pas une valeur entière correcte."),
-                                        QStringLiteral("Sorvane"), platform::Icon::Error,
-                                        platform::Buttons::Ok);
+    const std::optional<int> size = platform::integerOrError(this, edtFontSize->text());
+    if (!size)
         return;
-    }
+    const int points = *size;
     // No text is drawn below one point: such a size leaves the editor as it is.
     if (points < 1)
         return;

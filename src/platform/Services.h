@@ -90,4 +90,8 @@ Services &services();
 /// Installs other services; nullptr goes back to the Qt implementation. Not owned.
 void setServices(Services *replacement);
 
+/// A whole number typed in a field: its value, or, when the text is not one, the toolkit's own
+/// conversion error box ("'x' n'est pas une valeur entière correcte.") and nullopt.
+std::optional<int> integerOrError(QWidget *owner, const QString &text);
+
 } // namespace sorvane::platform
