@@ -3,13 +3,13 @@
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
 // start, sweep); all without any.
 #include "app/MainForm.h"
+#include "capture/UnitCapture.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
 #include "text/TextEditors.h"
-#include "workspace/Workspace.h"
-#include "capture/UnitCapture.h"
 #include "text/TextFile.h"
 #include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>

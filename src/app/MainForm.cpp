@@ -1,23 +1,23 @@
 #include "app/MainForm.h"
 
-#include "widgets/BgrColor.h"
-#include "widgets/ClickableLabel.h"
-#include "widgets/Hints.h"
-#include "widgets/Icons.h"
 #include "app/DocumentCommands.h"
-#include "app/Statistics.h"
 #include "app/SitesList.h"
-#include "cutting/CutPreview.h"
-#include "widgets/MouseMoves.h"
-#include "widgets/StatusPanels.h"
-#include "widgets/UpDown.h"
+#include "app/Statistics.h"
 #include "capture/UnitCapture.h"
 #include "cutting/CaptureCycle.h"
+#include "cutting/CutPreview.h"
 #include "info/Info.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "preferences/UnitPreferences.h"
 #include "text/TextEditors.h"
+#include "widgets/BgrColor.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/Hints.h"
+#include "widgets/Icons.h"
+#include "widgets/MouseMoves.h"
+#include "widgets/StatusPanels.h"
+#include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -35,16 +35,16 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
+using sorvane::text::RichEditor;
+using sorvane::text::SourceEditor;
 using sorvane::widgets::ClickableLabel;
 using sorvane::widgets::colorFromBgr;
 using sorvane::widgets::StatusPanels;
 using sorvane::widgets::UpDown;
-using sorvane::text::RichEditor;
-using sorvane::text::SourceEditor;
 namespace platform = sorvane::platform;
 
 TMain *Main = nullptr;

@@ -45,7 +45,8 @@ void TMain::INI_Read_Show()
 {
     if (!QFileInfo::exists(settingsPath()))
         return;
-    const std::optional<sorvane::settings::SettingsFile> file = sorvane::settings::SettingsFile::load(settingsPath());
+    const std::optional<sorvane::settings::SettingsFile> file =
+        sorvane::settings::SettingsFile::load(settingsPath());
     if (!file)
         return;
     const sorvane::settings::StoredSettings stored = sorvane::settings::readSettings(file->profile);
@@ -86,7 +87,8 @@ void TMain::INI_Write_Close()
     const QString path = settingsPath();
     if (!QFileInfo::exists(path)) {
         // Installed, the file is the user's own and is made at the first close.
-        if (!platform::mayCreateSettingsFile(m_programFolder) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        if (!platform::mayCreateSettingsFile(m_programFolder) ||
+            !QDir().mkpath(QFileInfo(path).absolutePath()))
             return;
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly))

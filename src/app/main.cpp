@@ -1,10 +1,10 @@
-#include "widgets/Hints.h"
-#include "widgets/Icons.h"
-#include "widgets/Resources.h"
 #include "app/MainForm.h"
 #include "info/Info.h"
 #include "preferences/UnitPreferences.h"
 #include "update/UnitUpdate2.h"
+#include "widgets/Hints.h"
+#include "widgets/Icons.h"
+#include "widgets/Resources.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

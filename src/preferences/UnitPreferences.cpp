@@ -1,10 +1,10 @@
 #include "preferences/UnitPreferences.h"
 
-#include "widgets/ClickableLabel.h"
 #include "platform/Services.h"
 #include "settings/ModeCaption.h"
-#include "workspace/Workspace.h"
 #include "update/UnitUpdate1.h"
+#include "widgets/ClickableLabel.h"
+#include "workspace/Workspace.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -43,8 +43,7 @@ QTextCursor pasteAsOneUndoStep(QTextCursor cursor, const QString &text)
 class UndoBarrier
 {
 public:
-    template <typename Editor>
-    UndoBarrier(Editor *editor, bool &afterPaste, const QKeyEvent *event)
+    template <typename Editor> UndoBarrier(Editor *editor, bool &afterPaste, const QKeyEvent *event)
     {
         if (!afterPaste)
             return;

@@ -1,6 +1,5 @@
 #include "widgets/LinkLabel.h"
 
-
 #include <QMouseEvent>
 
 namespace sorvane::widgets {

@@ -1,11 +1,11 @@
-#include "widgets/ClickableLabel.h"
+#include "MainFixture.h"
 #include "app/MainForm.h"
 #include "app/Statistics.h"
+#include "platform/ScriptedServices.h"
+#include "text/TextEditors.h"
+#include "widgets/ClickableLabel.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
-#include "platform/ScriptedServices.h"
-#include "MainFixture.h"
-#include "text/TextEditors.h"
 #include "workspace/Workspace.h"
 
 #include "Modal.h"
@@ -603,17 +603,18 @@ void TestApp::pasteAndUndo()
 
 void TestApp::undoTakesOnlyTheLastPaste_data()
 {
-    QTest::addColumn<QString>("typed");   // typed before the pastes
+    QTest::addColumn<QString>("typed"); // typed before the pastes
     QTest::addColumn<QStringList>("pastes");
     QTest::addColumn<QString>("typedAfter");
     QTest::addColumn<QString>("afterOneUndo");
 
-    QTest::newRow("two one-line pastes") << QString() << QStringList{QStringLiteral("Un."), QStringLiteral("Deux.")}
-                                         << QString() << QStringLiteral("Un.");
-    QTest::newRow("typing then a paste") << QStringLiteral("abc") << QStringList{QStringLiteral("Un.")}
-                                         << QString() << QStringLiteral("abc");
-    QTest::newRow("a paste then typing") << QString() << QStringList{QStringLiteral("Un.")}
-                                         << QStringLiteral("xyz") << QStringLiteral("Un.");
+    QTest::newRow("two one-line pastes")
+        << QString() << QStringList{QStringLiteral("Un."), QStringLiteral("Deux.")} << QString()
+        << QStringLiteral("Un.");
+    QTest::newRow("typing then a paste")
+        << QStringLiteral("abc") << QStringList{QStringLiteral("Un.")} << QString() << QStringLiteral("abc");
+    QTest::newRow("a paste then typing")
+        << QString() << QStringList{QStringLiteral("Un.")} << QStringLiteral("xyz") << QStringLiteral("Un.");
 }
 
 void TestApp::undoTakesOnlyTheLastPaste()

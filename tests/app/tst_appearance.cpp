@@ -1,8 +1,8 @@
+#include "MainFixture.h"
 #include "app/MainForm.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/UpDown.h"
-#include "MainFixture.h"
 
 #include <QFontComboBox>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+#include "MainFixture.h"
 #include "app/MainForm.h"
 #include "app/SitesList.h"
 #include "platform/Paths.h"
@@ -5,7 +6,6 @@
 #include "platform/ShellTarget.h"
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
-#include "MainFixture.h"
 
 #include <QAction>
 #include <QListWidget>

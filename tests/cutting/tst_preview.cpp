@@ -1,3 +1,4 @@
+#include "MainFixture.h"
 #include "app/MainForm.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
@@ -6,7 +7,6 @@
 #include "widgets/Hints.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
-#include "MainFixture.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

@@ -630,9 +630,10 @@ void TestInfo::rtfText_data()
         << QByteArray("{\\rtf1 a{\\pict\\bin4 }{\\}}b\\par}") << QStringLiteral("ab");
     QTest::newRow("Windows-1252 without a code page")
         << QByteArray("{\\rtf1\\ansi \\'e0\\'80\\par}") << QStringLiteral("\u00E0\u20AC");
-    QTest::newRow("another code page") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1\\par}")
-                                       << QStringLiteral("\u0410\u0431");
-    QTest::newRow("Macintosh characters") << QByteArray("{\\rtf1\\mac \\'8e\\par}") << QStringLiteral("\u00E9");
+    QTest::newRow("another code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1\\par}") << QStringLiteral("\u0410\u0431");
+    QTest::newRow("Macintosh characters")
+        << QByteArray("{\\rtf1\\mac \\'8e\\par}") << QStringLiteral("\u00E9");
     QTest::newRow("text after the document is ignored")
         << QByteArray("{\\rtf1 fin\\par} apres") << QStringLiteral("fin");
 }

@@ -1,11 +1,11 @@
 // The settings file as the main window reads and writes it, and the preferences dialog that
 // edits the settings mirror.
-#include "widgets/ClickableLabel.h"
 #include "app/MainForm.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "preferences/UnitPreferences.h"
 #include "text/TextEditors.h"
+#include "widgets/ClickableLabel.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -20,10 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <QStandardPaths>
-#include <QFileInfo>
 #include <QtTest>
 
 #include <csignal>
@@ -302,15 +302,27 @@ void SettingsTest::restartRoundTrip_data()
                                                                       .separator = QStringLiteral("§")}
                                                             << tradStandard() << true << false;
     QTest::newRow("single bytes that would read as UTF-8 get a BOM")
-        << Choice{.trad = true, .vadel = false, .standard = false, .unique = true, .fullScreen = false,
+        << Choice{.trad = true,
+                  .vadel = false,
+                  .standard = false,
+                  .unique = true,
+                  .fullScreen = false,
                   .separator = QStringLiteral("Â§")}
         << tradUnique(QStringLiteral("Â§")) << true << true;
     QTest::newRow("no-break space separator survives")
-        << Choice{.trad = true, .vadel = false, .standard = false, .unique = true, .fullScreen = false,
+        << Choice{.trad = true,
+                  .vadel = false,
+                  .standard = false,
+                  .unique = true,
+                  .fullScreen = false,
                   .separator = QStringLiteral("\u00A0")}
         << tradUnique(QStringLiteral("\u00A0")) << true << false;
     QTest::newRow("narrow no-break space separator survives")
-        << Choice{.trad = true, .vadel = false, .standard = false, .unique = true, .fullScreen = false,
+        << Choice{.trad = true,
+                  .vadel = false,
+                  .standard = false,
+                  .unique = true,
+                  .fullScreen = false,
                   .separator = QStringLiteral("\u202F")}
         << tradUnique(QStringLiteral("\u202F")) << true << true;
 }
@@ -467,8 +479,8 @@ void SettingsTest::installedProgramKeepsItsSettingsInTheUserFolder()
 {
     // A program folder that cannot be written stands for an installed program.
     QStandardPaths::setTestModeEnabled(true);
-    const QString configFile =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("Sorvane.ini"));
+    const QString configFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                                   .filePath(QStringLiteral("Sorvane.ini"));
     QFile::remove(configFile);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

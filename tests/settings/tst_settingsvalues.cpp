@@ -75,8 +75,8 @@ void TestSettingsValues::modes_data()
     QTest::newRow("Mode Vadel") << QStringLiteral("[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=1\r\n")
                                 << std::optional<Mode>(Mode::Vadel) << true;
     QTest::newRow("both flags: Mode Vadel's caption")
-        << QStringLiteral("[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=1\r\n") << std::optional<Mode>(Mode::Vadel)
-        << true;
+        << QStringLiteral("[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=1\r\n")
+        << std::optional<Mode>(Mode::Vadel) << true;
     QTest::newRow("neither flag keeps the caption")
         << QStringLiteral("[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=0\r\n") << std::optional<Mode>() << false;
     QTest::newRow("2 counts as set") << QStringLiteral("[PREFERENCES]\r\nModeTrad=2\r\n")
@@ -109,8 +109,8 @@ void TestSettingsValues::numbersAndTexts_data()
                                 << QStringLiteral("$00FF75BA");
     QTest::newRow("abc gives the default") << QStringLiteral("[FONT]\r\nColorT=abc\r\n") << 0x0000FFFF
                                            << QStringLiteral("#") << QStringLiteral("$00FF75BA");
-    QTest::newRow("an empty separator stays empty")
-        << QStringLiteral("[PREFERENCES]\r\nUniqueChar=\r\n") << 0x0000FFFF << QString() << QStringLiteral("$00FF75BA");
+    QTest::newRow("an empty separator stays empty") << QStringLiteral("[PREFERENCES]\r\nUniqueChar=\r\n")
+                                                    << 0x0000FFFF << QString() << QStringLiteral("$00FF75BA");
     QTest::newRow("a separator of several characters is kept whole")
         << QStringLiteral("[PREFERENCES]\r\nUniqueChar=<->\r\n") << 0x0000FFFF << QStringLiteral("<->")
         << QStringLiteral("$00FF75BA");
@@ -138,9 +138,9 @@ void TestSettingsValues::writeThenReadGivesTheValuesBack()
 {
     // Generated values over a file that already holds lines of its own; values are written as
     // the fields hold them, so a value with surrounding blanks or a line break is out of scope.
-    const QStringList texts = {QStringLiteral("#"), QStringLiteral("§"), QStringLiteral("\u00A0"),
-                               QStringLiteral("→"), QStringLiteral("a b"), QStringLiteral("$00FF75BA"),
-                               QStringLiteral("clNavy"), QStringLiteral(";x"), QStringLiteral("[y]"),
+    const QStringList texts = {QStringLiteral("#"),      QStringLiteral("§"),   QStringLiteral("\u00A0"),
+                               QStringLiteral("→"),      QStringLiteral("a b"), QStringLiteral("$00FF75BA"),
+                               QStringLiteral("clNavy"), QStringLiteral(";x"),  QStringLiteral("[y]"),
                                QStringLiteral("=")};
     quint32 seed = 7;
     const auto next = [&seed] {

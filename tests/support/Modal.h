@@ -18,15 +18,13 @@ void whenModal(std::function<void(QWidget *modal)> action, int timeoutMs = 5000)
 bool modalAnswered();
 
 /// The child of `root` with this objectName, of type T, or nullptr.
-template <typename T>
-T *child(QWidget *root, const QString &name);
+template <typename T> T *child(QWidget *root, const QString &name);
 
 } // namespace sorvane::testsupport
 
 #include <QWidget>
 
-template <typename T>
-T *sorvane::testsupport::child(QWidget *root, const QString &name)
+template <typename T> T *sorvane::testsupport::child(QWidget *root, const QString &name)
 {
     return root ? root->findChild<T *>(name) : nullptr;
 }

@@ -102,8 +102,9 @@ void TestText::encodeForFile_data()
                                                                    "a\xE2\x86\x92");
     QTest::newRow("single bytes that would read as UTF-8 get a BOM")
         << QStringLiteral("Â§") << QByteArray("\xEF\xBB\xBF\xC3\x82\xC2\xA7");
-    QTest::newRow("a leading U+FEFF is kept behind the BOM")
-        << QStringLiteral("\uFEFFa→") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\xE2\x86\x92");
+    QTest::newRow("a leading U+FEFF is kept behind the BOM") << QStringLiteral("\uFEFFa→")
+                                                             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                           "a\xE2\x86\x92");
 }
 
 void TestText::encodeForFile()
@@ -119,11 +120,11 @@ void TestText::everyWrittenTextReadsBack()
     // Generated texts from pieces that stress the reading rule: bytes 0x80-0xFF that pair into
     // valid UTF-8, the Windows-1252 specials, characters outside it, surrogate pairs, BOMs, NUL.
     const QList<QString> pieces = {
-        QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("\r\n"), QString(QChar(0)),
-        QStringLiteral("Â"), QStringLiteral("§"), QStringLiteral("Ã©"), QStringLiteral("é"),
-        QStringLiteral("€"), QStringLiteral("œ"), QStringLiteral("\u00A0"), QStringLiteral("\u0081"),
-        QStringLiteral("ï»¿"), QStringLiteral("\uFEFF"), QStringLiteral("→"), QStringLiteral("中"),
-        QStringLiteral("😀"), QStringLiteral("\u202F"), QStringLiteral("\xFF"), QStringLiteral("Ð"),
+        QStringLiteral("a"),    QStringLiteral(" "),      QStringLiteral("\r\n"),   QString(QChar(0)),
+        QStringLiteral("Â"),    QStringLiteral("§"),      QStringLiteral("Ã©"),     QStringLiteral("é"),
+        QStringLiteral("€"),    QStringLiteral("œ"),      QStringLiteral("\u00A0"), QStringLiteral("\u0081"),
+        QStringLiteral("ï»¿"),  QStringLiteral("\uFEFF"), QStringLiteral("→"),      QStringLiteral("中"),
+        QStringLiteral("😀"),    QStringLiteral("\u202F"), QStringLiteral("\xFF"),   QStringLiteral("Ð"),
         QStringLiteral("\x80"), QStringLiteral("\u0178")};
     quint32 seed = 12345;
     const auto next = [&seed] {
@@ -138,9 +139,9 @@ void TestText::everyWrittenTextReadsBack()
         for (const Encoding preferred : {Encoding::Windows1252, Encoding::Utf8, Encoding::Utf8WithBom}) {
             const QByteArray bytes = encode(text, encodingFor(text, preferred));
             const QString back = sorvane::text::decode(bytes).text;
-            QVERIFY2(back == text, qPrintable(QStringLiteral("round %1: \"%2\" came back as \"%3\"")
-                                                  .arg(round)
-                                                  .arg(text, back)));
+            QVERIFY2(back == text,
+                     qPrintable(
+                         QStringLiteral("round %1: \"%2\" came back as \"%3\"").arg(round).arg(text, back)));
         }
     }
 }
