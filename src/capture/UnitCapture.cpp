@@ -6,6 +6,7 @@
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
 
@@ -318,6 +319,8 @@ void TBoxCapture::FormClose()
             QTextCursor head(m_ws.source->document());
             head.insertText(sorvane::text::toEditorText(text));
         }
+        // The capture that took it is undone: the status says what it said before.
+        m_ws.sourceStatus->setPanelText(2, m_panelBeforeCut);
     }
     sorvane::settings::Mirror &mirror = m_ws.mirror;
     const QFont font = richEdCapture->font();
@@ -342,6 +345,7 @@ void TBoxCapture::endWindow()
 void TBoxCapture::ModeVadel()
 {
     using namespace sorvane::cutting;
+    m_panelBeforeCut = m_ws.sourceStatus->panelText(2);
     const CutOutcome outcome = cutSourceText(m_ws, Caller::ModeVadel, this, kTitle);
     switch (outcome.kind) {
     case CutKind::Cut:

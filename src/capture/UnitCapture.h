@@ -89,6 +89,7 @@ private:
     QString m_accumulator;
     QString m_block;
     bool m_blockOnShow = false;
+    QString m_panelBeforeCut;
     bool m_shown = false;
     bool m_inShow = false;
     bool m_closed = false;

@@ -434,6 +434,8 @@ void TestCapture::userCloseReturnsTheBlock()
     QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Le Premier bloc. Second bloc."));
     QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Déjà là."));
     QCOMPARE(clipboard(), QStringLiteral("avant"));
+    // The capture is undone: the status no longer reports it.
+    QCOMPARE(m.StatusBarBrut->panelText(2), QStringLiteral("Nombre de caractères capturés"));
     QVERIFY(f.services.boxes.isEmpty());
 
     // The next opening shows the block again, as the user left it.
