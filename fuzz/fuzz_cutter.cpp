@@ -90,10 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         const qsizetype span = qMin(s.blockSize, rest.size());
-        // A CR at the end of a short head may have its LF just beyond: that point is unknown.
+        // A CR (or a high surrogate) at the end of a short head may have its LF (its low half)
+        // just beyond: that point is unknown.
         auto knownCutPoint = [&](qsizetype p) {
-            if (shortHead && p == head.size() && p < rest.size() && rest[p - 1] == QLatin1Char('\r') &&
-                s.unique && cutting::firstCharacter(s.uniqueSeparator) == QStringLiteral("\r"))
+            if (shortHead && p == head.size() && p < rest.size() && s.unique &&
+                ((rest[p - 1] == QLatin1Char('\r') &&
+                  cutting::firstCharacter(s.uniqueSeparator) == QStringLiteral("\r")) ||
+                 rest[p - 1].isHighSurrogate()))
                 return false;
             return isCutPoint(rest, p, s);
         };
@@ -102,6 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 FUZZ_CHECK(!knownCutPoint(p));
             FUZZ_CHECK(!cutting::refusalMessage(rest.size(), s, cutting::Caller::ModeTrad).isEmpty());
             break;
+        }
+        if (std::getenv("FUZZ_DEBUG")) {
+            std::fprintf(stderr, "N=%lld unique=%d shortHead=%d cut=%lld sep=", (long long)s.blockSize, s.unique,
+                         shortHead, (long long)r.length);
+            for (const QChar c : s.uniqueSeparator)
+                std::fprintf(stderr, "%04x ", c.unicode());
+            std::fprintf(stderr, "\nrest=");
+            for (const QChar c : rest)
+                std::fprintf(stderr, "%04x ", c.unicode());
+            std::fprintf(stderr, "\n");
         }
         FUZZ_CHECK(r.kind == cutting::CutKind::Cut);
         FUZZ_CHECK(r.length >= 1 && r.length <= span);
