@@ -154,6 +154,20 @@ QString fuzzedValue(FuzzedDataProvider &in)
     }
 }
 
+// A name a user could give a key or a section: one line, no blank or control character at
+// either end, not a comment or a header, and no character that ends the name.
+bool wellFormedName(const QString &name, bool section)
+{
+    if (name.isEmpty() || name.front().unicode() <= 0x20 || name.back().unicode() <= 0x20)
+        return false;
+    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        return false;
+    if (section)
+        return !name.contains(QLatin1Char(']'));
+    return !name.contains(QLatin1Char('=')) && !name.startsWith(QLatin1Char(';')) &&
+           !name.startsWith(QLatin1Char('['));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -171,12 +185,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<std::pair<Key, QString>> written;
     const int writes = in.ConsumeIntegralInRange<int>(0, 8);
     for (int w = 0; w < writes && in.remaining_bytes() > 0; ++w) {
-        const Key &key = programKeys().at(in.ConsumeIntegralInRange<qsizetype>(0, programKeys().size() - 1));
+        Key key = programKeys().at(in.ConsumeIntegralInRange<qsizetype>(0, programKeys().size() - 1));
+        const bool anyName = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+        if (anyName)
+            key = Key{fuzzedValue(in).left(40), fuzzedValue(in).left(40)};
         const QString value = fuzzedValue(in);
         const QString before = ini.text();
         ini.writeText(key.section, key.key, value);
         const QString after = ini.text();
         checkOneLineWritten(before, after);
+        // Any name writes one line; a name a user could type also reads back.
+        if (anyName && !(wellFormedName(key.section, true) && wellFormedName(key.key, false)))
+            break;
         FUZZ_CHECK(ini.value(key.section, key.key) == expectedValue(value));
         FUZZ_CHECK(settings::ProfileFile(after).value(key.section, key.key) == expectedValue(value));
         written.append({key, value});
