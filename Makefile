@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-normal test-sanitize fuzz fuzz-ci bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -15,14 +15,39 @@ build: configure
 run: build
 	./$(BUILD)/sorvane
 
-# The tests build with warnings as errors, so CI fails on a new warning.
+# The tests build with warnings as errors, so CI fails on a new warning. Then the same tests
+# under the sanitizers, and every fuzz target over its corpus plus a short run.
 test: deps
+	$(MAKE) test-normal
+	$(MAKE) test-sanitize
+	$(MAKE) fuzz-ci
+
+test-normal:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer; a finding fails the test. The pure tests
+# also check for leaks; the tests that load Qt's GUI plugins do not, since those plugins keep
+# memory to the end of the process on purpose.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+test-sanitize:
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVANE_SANITIZE=ON -DSORVANE_WERROR=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L pure
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -LE pure
+
+# Every reader's fuzz target (clang), FUZZ_SECONDS each after its corpus replay.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
+
+fuzz-ci:
+	FUZZ_SECONDS=20 JOBS=$(JOBS) bash scripts/fuzz.sh
 
 bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz

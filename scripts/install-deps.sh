@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test the program.
+# Installs the Debian packages needed to build, run and test the program (clang and its
+# runtime libraries build the fuzz targets).
 # Does nothing when they are all present already.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   xvfb xauth xdotool xclip openbox x11-utils
   fonts-dejavu-core
   unrtf
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -15,6 +15,11 @@ qsizetype lastSeparator(QStringView head, qsizetype totalLength, const CutSettin
         for (qsizetype i = span; i >= sep.size(); --i) {
             if (head.mid(i - sep.size(), sep.size()) != sep)
                 continue;
+            // A lone high surrogate as separator matches the first half of a pair: the cut
+            // would part it. Past the head, what follows is unknown, so no cut there either.
+            if (head[i - 1].isHighSurrogate() &&
+                (i < head.size() ? head[i].isLowSurrogate() : i < totalLength))
+                continue;
             if (sep != QStringLiteral("\r"))
                 return i;
             // A carriage return chosen as separator: the cut takes the line feed that follows it

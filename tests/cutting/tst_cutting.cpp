@@ -107,6 +107,13 @@ void TestCutting::cutRule_data()
     QTest::newRow("unique: a character outside the basic plane stays whole")
         << QStringLiteral("ab\U0001F600cd") << qsizetype(10) << true << QStringLiteral("\U0001F600")
         << CutKind::Cut << qsizetype(4);
+    // Found by fuzzing: a lone high surrogate as separator matched the first half of a pair.
+    QTest::newRow("robustness: a lone high surrogate as separator never parts a pair")
+        << (QStringLiteral("a") + QChar(0xD800) + QChar(0xDC00) + QStringLiteral("b")) << qsizetype(10) << true
+        << QString(QChar(0xD800)) << CutKind::Refused << qsizetype(0);
+    QTest::newRow("robustness: a lone high surrogate as separator cuts where it stands alone")
+        << (QStringLiteral("a") + QChar(0xD800) + QChar(0xD800) + QChar(0xDC00)) << qsizetype(10) << true
+        << QString(QChar(0xD800)) << CutKind::Cut << qsizetype(2);
     QTest::newRow("robustness: block size 0 cuts nothing")
         << QStringLiteral("Un. Deux.") << qsizetype(0) << false << QString() << CutKind::Nothing
         << qsizetype(0);
