@@ -49,7 +49,7 @@ const QList<Key> &programKeys()
 }
 
 // What a value reads back as: without line breaks, trimmed of blanks and control characters,
-// one pair of matching quotes removed, at most 2047 characters.
+// one pair of matching quotes removed, at most 2047 characters without half a surrogate pair.
 QString expectedValue(const QString &written)
 {
     QString v = written;
@@ -65,7 +65,10 @@ QString expectedValue(const QString &written)
     if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
         v.back() == v.front())
         v = v.mid(1, v.size() - 2);
-    return v.left(2047);
+    qsizetype length = qMin<qsizetype>(v.size(), 2047);
+    if (length < v.size() && v[length - 1].isHighSurrogate() && v[length].isLowSurrogate())
+        --length;
+    return v.left(length);
 }
 
 // The file's lines, each with its own line break.

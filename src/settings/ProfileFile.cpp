@@ -81,7 +81,12 @@ QString cleanedValue(QStringView raw)
         if ((first == u'"' || first == u'\'') && value.back() == first)
             value = value.sliced(1, value.size() - 2);
     }
-    return value.first(std::min(value.size(), MaxValueLength)).toString();
+    qsizetype length = std::min(value.size(), MaxValueLength);
+    // The cut never leaves half a surrogate pair, which no file encoding could write back.
+    if (length < value.size() && length > 0 && value[length - 1].isHighSurrogate() &&
+        value[length].isLowSurrogate())
+        --length;
+    return value.first(length).toString();
 }
 
 int hexDigit(QChar c)

@@ -123,6 +123,9 @@ void TestProfileFile::readValue_data()
         << QStringLiteral("[A]\r\nk=") + limit + QStringLiteral("\r\n") << "A" << "k" << true << limit;
     QTest::newRow("length: longer value cut to 2047")
         << QStringLiteral("[A]\r\nk=") + longValue + QStringLiteral("\r\n") << "A" << "k" << true << longValue.left(2047);
+    QTest::newRow("length: a surrogate pair across the cut is left out whole")
+        << QStringLiteral("[A]\r\nk=") + limit.left(2046) + QStringLiteral("😀z\r\n") << "A" << "k" << true
+        << limit.left(2046);
     QTest::newRow("length: cut after quotes are removed")
         << QStringLiteral("[A]\r\nk=\"") + limit + QStringLiteral("\"\r\n") << "A" << "k" << true << limit;
     QTest::newRow("missing: key")
