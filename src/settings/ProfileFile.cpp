@@ -9,18 +9,6 @@ namespace {
 
 constexpr qsizetype MaxValueLength = 2047;
 
-// Profile files trim blanks and control characters only: a no-break or thin space is a value.
-QStringView trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -29,7 +17,7 @@ bool sameName(QStringView a, QStringView b)
 // Name of the section a header line opens, or nullopt for any other line.
 std::optional<QStringView> sectionName(QStringView line)
 {
-    const QStringView trimmed = trimBlanks(line);
+    const QStringView trimmed = ProfileFile::trimBlanks(line);
     if (!trimmed.startsWith(u'['))
         return std::nullopt;
     QStringView name = trimmed.sliced(1);
@@ -37,7 +25,7 @@ std::optional<QStringView> sectionName(QStringView line)
     const qsizetype close = name.indexOf(u']');
     if (close < 0)
         return std::nullopt;
-    return trimBlanks(name.first(close));
+    return ProfileFile::trimBlanks(name.first(close));
 }
 
 struct KeyLine
@@ -49,17 +37,17 @@ struct KeyLine
 // Only meaningful for lines inside a section that are not headers.
 std::optional<KeyLine> keyLine(QStringView line)
 {
-    if (trimBlanks(line).startsWith(u';'))
+    if (ProfileFile::trimBlanks(line).startsWith(u';'))
         return std::nullopt;
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
         return std::nullopt;
-    return KeyLine{trimBlanks(line.first(equals)), line.sliced(equals + 1)};
+    return KeyLine{ProfileFile::trimBlanks(line.first(equals)), line.sliced(equals + 1)};
 }
 
 bool isBlank(QStringView line)
 {
-    return trimBlanks(line).isEmpty();
+    return ProfileFile::trimBlanks(line).isEmpty();
 }
 
 QString withoutLineBreaks(QStringView text)
@@ -75,7 +63,7 @@ QString withoutLineBreaks(QStringView text)
 
 QString cleanedValue(QStringView raw)
 {
-    QStringView value = trimBlanks(raw);
+    QStringView value = ProfileFile::trimBlanks(raw);
     if (value.size() >= 2) {
         const QChar first = value.front();
         if ((first == u'"' || first == u'\'') && value.back() == first)
@@ -116,7 +104,21 @@ std::optional<int> parseHex(QStringView digits)
     return static_cast<int>(result);
 }
 
-std::optional<int> parseDecimal(QStringView text)
+} // namespace
+
+// Profile files trim blanks and control characters only: a no-break or thin space is a value.
+QStringView ProfileFile::trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+std::optional<int> ProfileFile::parseDecimal(QStringView text)
 {
     bool negative = false;
     if (text.startsWith(u'-') || text.startsWith(u'+')) {
@@ -142,8 +144,6 @@ std::optional<int> parseDecimal(QStringView text)
         return std::nullopt;
     return static_cast<int>(result);
 }
-
-} // namespace
 
 ProfileFile::ProfileFile(const QString &text) : m_buffer(text)
 {
@@ -250,7 +250,7 @@ std::optional<int> ProfileFile::parseInt(QStringView value)
         return parseHex(value.sliced(2));
     if (value.startsWith(u'$'))
         return parseHex(value.sliced(1));
-    return parseDecimal(value);
+    return ProfileFile::parseDecimal(value);
 }
 
 QStringView ProfileFile::terminator(LineEnd end)

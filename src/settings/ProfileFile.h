@@ -29,6 +29,10 @@ public:
     void writeFlag(QStringView section, QStringView key, bool value);
 
     static std::optional<int> parseInt(QStringView value);
+    /// A signed 32-bit decimal whole number (an optional sign, then digits only), or nullopt.
+    static std::optional<int> parseDecimal(QStringView text);
+    /// The text without its leading and trailing blanks and control characters (code <= 32).
+    static QStringView trimBlanks(QStringView text);
 
 private:
     enum class LineEnd : quint8

@@ -1,6 +1,6 @@
 #include "update/VersionFile.h"
 
-#include <limits>
+#include "settings/ProfileFile.h"
 
 namespace sorvane::update {
 
@@ -92,38 +92,12 @@ QString VersionFile::infoLine(int number) const
 
 QString trimmedText(QStringView text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= u' ')
-        ++first;
-    while (last > first && text[last - 1].unicode() <= u' ')
-        --last;
-    return text.sliced(first, last - first).toString();
+    return settings::ProfileFile::trimBlanks(text).toString();
 }
 
 std::optional<qint32> parseWholeNumber(QStringView text)
 {
-    bool negative = false;
-    if (text.startsWith(u'-') || text.startsWith(u'+')) {
-        negative = text.front() == u'-';
-        text = text.sliced(1);
-    }
-    if (text.isEmpty())
-        return std::nullopt;
-    constexpr qint64 limit = qint64(std::numeric_limits<qint32>::max()) + 1;
-    qint64 result = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        result = result * 10 + (c.unicode() - u'0');
-        if (result > limit)
-            return std::nullopt;
-    }
-    if (negative)
-        result = -result;
-    if (result > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(result);
+    return settings::ProfileFile::parseDecimal(text);
 }
 
 QString StrBefore(QStringView separator, QStringView text)
