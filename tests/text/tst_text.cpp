@@ -11,8 +11,37 @@ using namespace sorvane::text;
 Q_DECLARE_METATYPE(sorvane::text::Encoding)
 
 namespace {
+
 const QChar kNbsp(0x00A0);
+
+// Paragraphs long enough to wrap several times in an editor of the main window's width.
+const QString kLongSentence =
+    QStringLiteral("Une phrase assez longue pour remplir une bonne partie de la ligne. ");
+
+QString wrappingParagraphs()
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += kLongSentence.repeated(1 + i % 4) + QStringLiteral("\r\n");
+    return text;
 }
+
+// Empty when the editor's line count agrees with a reference editor given its text and font
+// afresh; otherwise what differs, for the failure message.
+template <typename Editor> QString lineCountMismatch(Editor *editor, Editor *reference, const char *step)
+{
+    reference->setPlainText(QString());
+    reference->setFont(editor->font());
+    reference->setWholeText(editor->wholeText());
+    if (editor->lineCount() == reference->lineCount())
+        return {};
+    return QStringLiteral("%1: %2 lines, expected %3")
+        .arg(QString::fromLatin1(step))
+        .arg(editor->lineCount())
+        .arg(reference->lineCount());
+}
+
+} // namespace
 
 class TestText : public QObject
 {
@@ -234,21 +263,13 @@ void TestText::wrappedLinesStayExactAfterEdits()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const QString sentence =
-        QStringLiteral("Une phrase assez longue pour remplir une bonne partie de la ligne. ");
-    QString text;
-    for (int i = 0; i < 40; ++i)
-        text += sentence.repeated(1 + i % 4) + QStringLiteral("\r\n");
-    editor->setWholeText(text);
+    const QString &sentence = kLongSentence;
+    editor->setWholeText(wrappingParagraphs());
 
     const auto check = [&](const char *step) {
-        reference->setPlainText(QString());
-        reference->setWholeText(editor->wholeText());
-        if (editor->lineCount() != reference->lineCount())
-            QFAIL(qPrintable(QStringLiteral("%1: %2 lines, expected %3")
-                                 .arg(QString::fromLatin1(step))
-                                 .arg(editor->lineCount())
-                                 .arg(reference->lineCount())));
+        const QString mismatch = lineCountMismatch(editor, reference, step);
+        if (!mismatch.isEmpty())
+            QFAIL(qPrintable(mismatch));
     };
     check("load");
     QVERIFY2(editor->lineCount() > 50,
@@ -296,22 +317,13 @@ void TestText::richLinesStayExactAfterEdits()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const QString sentence =
-        QStringLiteral("Une phrase assez longue pour remplir une bonne partie de la ligne. ");
-    QString text;
-    for (int i = 0; i < 40; ++i)
-        text += sentence.repeated(1 + i % 4) + QStringLiteral("\r\n");
-    editor->setWholeText(text);
+    const QString &sentence = kLongSentence;
+    editor->setWholeText(wrappingParagraphs());
 
     const auto check = [&](const char *step) {
-        reference->setPlainText(QString());
-        reference->setFont(editor->font());
-        reference->setWholeText(editor->wholeText());
-        if (editor->lineCount() != reference->lineCount())
-            QFAIL(qPrintable(QStringLiteral("%1: %2 lines, expected %3")
-                                 .arg(QString::fromLatin1(step))
-                                 .arg(editor->lineCount())
-                                 .arg(reference->lineCount())));
+        const QString mismatch = lineCountMismatch(editor, reference, step);
+        if (!mismatch.isEmpty())
+            QFAIL(qPrintable(mismatch));
     };
     check("load");
     QVERIFY2(editor->lineCount() > 50, qPrintable(QString::number(editor->lineCount())));
