@@ -1,4 +1,5 @@
 #include "platform/QtServices.h"
+#include "platform/SafeFile.h"
 #include "platform/ScriptedServices.h"
 
 #include "Modal.h"
@@ -11,7 +12,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace sorvane::platform;
 
@@ -77,6 +81,8 @@ private Q_SLOTS:
     void fileDialogsAreQtsOwn_data();
     void fileDialogsAreQtsOwn();
     void scriptedFileDialogs();
+    void readRegularFileRefusesWhatIsNotAFile();
+    void privateFolderIsMadeOrRefused();
 };
 
 void TestPlatform::messageBoxButtons_data()
@@ -290,6 +296,65 @@ void TestPlatform::scriptedFileDialogs()
     QCOMPARE(services.fileDialogs.at(1).owner.data(), &owner);
     QCOMPARE(services.fileDialogs.at(1).request.title, QStringLiteral("T"));
     QCOMPARE(services.fileDialogs.at(1).request.fileName, QStringLiteral("n"));
+}
+
+void TestPlatform::readRegularFileRefusesWhatIsNotAFile()
+{
+    using namespace sorvane::platform;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+    {
+        QFile f(plain);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("abc\0def");
+    }
+    ReadResult read = readRegularFile(plain, 7);
+    QVERIFY(read.bytes.has_value());
+    QCOMPARE(*read.bytes, QByteArray("abc\0def", 7));
+    QCOMPARE(readRegularFile(plain, 6).failure, ReadFailure::TooLarge);
+    QCOMPARE(readRegularFile(dir.filePath(QStringLiteral("none")), 10).failure, ReadFailure::Missing);
+    QCOMPARE(readRegularFile(dir.path(), 10).failure, ReadFailure::NotRegular);
+
+    // A FIFO with no writer is refused at once instead of blocking the caller for ever.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(readRegularFile(fifo, 10).failure, ReadFailure::NotRegular);
+
+    // A link to an endless device is followed and refused, not read without end.
+    const QString zero = dir.filePath(QStringLiteral("zero"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    QCOMPARE(readRegularFile(zero, 10).failure, ReadFailure::NotRegular);
+}
+
+void TestPlatform::privateFolderIsMadeOrRefused()
+{
+    using namespace sorvane::platform;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString made = dir.filePath(QStringLiteral("a/b/Sorvane"));
+    QVERIFY(ensurePrivateFolder(made));
+    QFileInfo info(made);
+    QVERIFY(info.isDir());
+    QCOMPARE(int(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther)), 0);
+    QVERIFY(ensurePrivateFolder(made)); // an existing private folder is fine
+
+    // A link to another folder of the user's is refused, and that folder keeps its mode.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(other));
+    QVERIFY(QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadGroup | QFile::ExeGroup));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(other, link));
+    QVERIFY(!ensurePrivateFolder(link));
+    QVERIFY(QFileInfo(other).permissions() & QFile::ReadGroup);
+
+    // A file in the folder's place is refused too.
+    const QString file = dir.filePath(QStringLiteral("file"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(!ensurePrivateFolder(file));
 }
 
 QTEST_MAIN(TestPlatform)

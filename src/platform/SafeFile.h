@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reading files that anyone may have put in the user's folders, and the folders the program
+// keeps its own files in. A link to a device, a FIFO or a huge file must never hang or sink
+// the program.
+namespace sorvane::platform {
+
+enum class ReadFailure
+{
+    Missing,    ///< no file at that path
+    NotRegular, ///< a folder, FIFO, device or socket (a link is followed to what it names)
+    TooLarge,   ///< larger than the limit given
+    Unreadable, ///< exists but could not be opened or read
+};
+
+struct ReadResult
+{
+    std::optional<QByteArray> bytes;            ///< the whole file when it was read
+    ReadFailure failure = ReadFailure::Missing; ///< why not, when bytes is empty
+};
+
+/// Reads a whole regular file of at most maxBytes. The open never blocks (a FIFO is refused, not
+/// waited on) and nothing past the limit is read, whatever the file claims its size is.
+ReadResult readRegularFile(const QString &path, qint64 maxBytes);
+
+/// Makes sure path is a folder of the user's own, private (mode 0700), creating it (and its
+/// parents) when missing. An existing path that is a link, not a folder, or not owned by the
+/// user is refused and left untouched. Returns whether the folder may be used.
+bool ensurePrivateFolder(const QString &path);
+
+} // namespace sorvane::platform
