@@ -1,7 +1,7 @@
-// The cutter: a block never exceeds N, ends on a separator (a carriage return chosen as the
-// separator takes its line feed), is the longest such head, never parts CR LF or a surrogate
-// pair; the blocks and what remains give the text back. The cut preview describes any
-// position of any text.
+// The cutter against a slow reference cut written here from the rule alone: a block never
+// exceeds N, ends on a separator (a carriage return chosen as the separator takes its line
+// feed), is the longest such head, never parts CR LF or a surrogate pair. The cut preview names
+// the character at any position of any text.
 #include "FuzzCheck.h"
 
 #include "cutting/BlockCutter.h"
@@ -39,11 +39,54 @@ bool isCutPoint(QStringView text, qsizetype p, const cutting::CutSettings &s)
 QChar fuzzedChar(FuzzedDataProvider &in)
 {
     // Mostly the characters that matter to the cutter, sometimes any code unit.
-    static const char16_t interesting[] = {u'.', u'?', u'!', u'\r', u'\n', u'a', u' ', u'#',
-                                           0xD83D, 0xDE00, 0xD800, 0xDC00, 0x2029, 0x00E9};
+    static const char16_t interesting[] = {u'.', u'?',   u'!',   u'\r',  u'\n',  u'a',   u' ',
+                                           u'#', 0xD83D, 0xDE00, 0xD800, 0xDC00, 0x2029, 0x00E9};
     if (in.ConsumeBool())
         return QChar(interesting[in.ConsumeIntegralInRange<size_t>(0, std::size(interesting) - 1)]);
     return QChar(in.ConsumeIntegral<char16_t>());
+}
+
+// The reference cut: the last cut point in the first N characters, found by trying every
+// position. With a short head, a point whose next character the cutter cannot see (a CR
+// separator's line feed, a high surrogate's low half) is no cut point. 0: no cut.
+qsizetype referenceCut(QStringView rest, qsizetype headSize, const cutting::CutSettings &s)
+{
+    qsizetype last = 0;
+    for (qsizetype p = 1; p <= qMin(s.blockSize, rest.size()); ++p) {
+        const bool unseenNext = p == headSize && p < rest.size() && s.unique &&
+                                ((rest[p - 1] == QLatin1Char('\r') &&
+                                  cutting::firstCharacter(s.uniqueSeparator) == QStringLiteral("\r")) ||
+                                 rest[p - 1].isHighSurrogate());
+        if (!unseenNext && isCutPoint(rest, p, s))
+            last = p;
+    }
+    return last;
+}
+
+// What the preview must say of the character at position n, as the user reads it.
+QString expectedReport(QStringView text, qsizetype n, const cutting::PreviewSeparators &separators)
+{
+    const qsizetype at = qMin(n, text.size());
+    QString ch(text[at - 1]);
+    if (ch[0].isHighSurrogate() && at < text.size() && text[at].isLowSurrogate())
+        ch += text[at];
+    else if (ch[0].isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        ch.prepend(text[at - 2]);
+    const QString number = QString::number(at);
+    const QString which =
+        n > text.size() ? QStringLiteral("Ce caractère restant n° ") : QStringLiteral("Ce caractère n° ");
+    if (separators.standard && (ch == u"." || ch == u"?" || ch == u"!"))
+        return which + number + QStringLiteral(" est un point de référence");
+    if (!separators.standard && ch == separators.uniqueCaption)
+        return which + number + QStringLiteral(" est votre séparateur \"") + ch +
+               QStringLiteral("\" de référence");
+    if (ch == u" ")
+        return QStringLiteral("Ce caractère n° ") + number + QStringLiteral(" est une \"espace\"");
+    const QString name = ch == u"\r"   ? QStringLiteral("retour chariot")
+                         : ch == u"\n" ? QStringLiteral("saut de ligne")
+                                       : ch;
+    return QStringLiteral("Ce caractère n° ") + number + QStringLiteral(" est un \"") + name +
+           QLatin1Char('"');
 }
 
 } // namespace
@@ -68,19 +111,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const qsizetype n : {qsizetype(1), s.blockSize, text.size(), text.size() + 1}) {
         const std::optional<QString> report = cutting::previewReport(text, n, text.size(), separators);
         FUZZ_CHECK(report.has_value());
-        FUZZ_CHECK(report->isEmpty() == (n < 1 || text.isEmpty()));
+        if (n < 1 || text.isEmpty())
+            FUZZ_CHECK(report->isEmpty());
+        else
+            FUZZ_CHECK(*report == expectedReport(text, n, separators));
     }
     FUZZ_CHECK(!cutting::previewHint(s.blockSizeText, s.unique, s.uniqueSeparator).isEmpty());
 
     // Cut block after block, as the captures do.
     QString rest = text;
-    QString joined;
     for (int blocks = 0; blocks < 10000; ++blocks) {
         // The callers pass at least N characters; sometimes exactly N, sometimes all.
-        const QStringView head = shortHead ? QStringView(rest).first(qBound<qsizetype>(0, s.blockSize, rest.size()))
-                                           : QStringView(rest);
+        const QStringView head = shortHead
+                                     ? QStringView(rest).first(qBound<qsizetype>(0, s.blockSize, rest.size()))
+                                     : QStringView(rest);
         const cutting::CutResult r = cutting::cut(head, rest.size(), s);
-        FUZZ_CHECK(cutting::separatorPresent(head, rest.size(), s) == (r.kind == cutting::CutKind::Cut));
+        const qsizetype expected = referenceCut(rest, head.size(), s);
+        FUZZ_CHECK(cutting::separatorPresent(head, rest.size(), s) == (expected > 0));
         if (rest.isEmpty()) {
             FUZZ_CHECK(r.kind == cutting::CutKind::NoText);
             break;
@@ -89,26 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(r.kind == cutting::CutKind::Nothing);
             break;
         }
-        const qsizetype span = qMin(s.blockSize, rest.size());
-        // A CR (or a high surrogate) at the end of a short head may have its LF (its low half)
-        // just beyond: that point is unknown.
-        auto knownCutPoint = [&](qsizetype p) {
-            if (shortHead && p == head.size() && p < rest.size() && s.unique &&
-                ((rest[p - 1] == QLatin1Char('\r') &&
-                  cutting::firstCharacter(s.uniqueSeparator) == QStringLiteral("\r")) ||
-                 rest[p - 1].isHighSurrogate()))
-                return false;
-            return isCutPoint(rest, p, s);
-        };
-        if (r.kind == cutting::CutKind::Refused) {
-            for (qsizetype p = 1; p <= span; ++p)
-                FUZZ_CHECK(!knownCutPoint(p));
+        if (expected == 0) {
+            FUZZ_CHECK(r.kind == cutting::CutKind::Refused);
             FUZZ_CHECK(!cutting::refusalMessage(rest.size(), s, cutting::Caller::ModeTrad).isEmpty());
             break;
         }
         if (std::getenv("FUZZ_DEBUG")) {
-            std::fprintf(stderr, "N=%lld unique=%d shortHead=%d cut=%lld sep=", (long long)s.blockSize, s.unique,
-                         shortHead, (long long)r.length);
+            std::fprintf(stderr,
+                         "N=%lld unique=%d shortHead=%d cut=%lld reference=%lld sep=", (long long)s.blockSize,
+                         s.unique, shortHead, (long long)r.length, (long long)expected);
             for (const QChar c : s.uniqueSeparator)
                 std::fprintf(stderr, "%04x ", c.unicode());
             std::fprintf(stderr, "\nrest=");
@@ -117,13 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::fprintf(stderr, "\n");
         }
         FUZZ_CHECK(r.kind == cutting::CutKind::Cut);
-        FUZZ_CHECK(r.length >= 1 && r.length <= span);
-        FUZZ_CHECK(isCutPoint(rest, r.length, s));
-        for (qsizetype p = r.length + 1; p <= span; ++p)
-            FUZZ_CHECK(!knownCutPoint(p));
-        joined += rest.first(r.length);
+        FUZZ_CHECK(r.length == expected);
         rest = rest.sliced(r.length);
     }
-    FUZZ_CHECK(joined + rest == text);
     return 0;
 }
