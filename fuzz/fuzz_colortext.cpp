@@ -1,27 +1,105 @@
 // The colour text of the capture window's settings: any text reads to a colour or to the
-// fallback; every colour written as text reads back as the same colour.
+// fallback; every colour written as text, by the program or as a user would type it, reads
+// back as the same colour; the named colours are the ones of the table below, written here
+// from their red, green and blue values, not copied from the program.
 #include "FuzzCheck.h"
 
 #include "capture/ColorText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdio>
 #include <cstring>
 
 using namespace sorvane;
 
 namespace {
 
-bool isHexText(const QString &t)
+struct Named
 {
-    if (t.size() != 9 || t.front() != QLatin1Char('$'))
-        return false;
-    for (qsizetype i = 1; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
-            return false;
+    const char *name;
+    capture::ColorValue value;
+};
+
+constexpr capture::ColorValue rgb(unsigned r, unsigned g, unsigned b)
+{
+    return capture::ColorValue(r | g << 8 | b << 16);
+}
+
+constexpr capture::ColorValue systemColor(unsigned number)
+{
+    return 0xFF000000u | number;
+}
+
+const Named kTable[] = {
+    {"clBlack", rgb(0, 0, 0)},
+    {"clMaroon", rgb(128, 0, 0)},
+    {"clGreen", rgb(0, 128, 0)},
+    {"clOlive", rgb(128, 128, 0)},
+    {"clNavy", rgb(0, 0, 128)},
+    {"clPurple", rgb(128, 0, 128)},
+    {"clTeal", rgb(0, 128, 128)},
+    {"clGray", rgb(128, 128, 128)},
+    {"clSilver", rgb(192, 192, 192)},
+    {"clRed", rgb(255, 0, 0)},
+    {"clLime", rgb(0, 255, 0)},
+    {"clYellow", rgb(255, 255, 0)},
+    {"clBlue", rgb(0, 0, 255)},
+    {"clFuchsia", rgb(255, 0, 255)},
+    {"clAqua", rgb(0, 255, 255)},
+    {"clWhite", rgb(255, 255, 255)},
+    {"clMoneyGreen", rgb(192, 220, 192)},
+    {"clSkyBlue", rgb(166, 202, 240)},
+    {"clCream", rgb(255, 251, 240)},
+    {"clMedGray", rgb(160, 160, 164)},
+    {"clScrollBar", systemColor(0)},
+    {"clBackground", systemColor(1)},
+    {"clActiveCaption", systemColor(2)},
+    {"clInactiveCaption", systemColor(3)},
+    {"clMenu", systemColor(4)},
+    {"clWindow", systemColor(5)},
+    {"clWindowFrame", systemColor(6)},
+    {"clMenuText", systemColor(7)},
+    {"clWindowText", systemColor(8)},
+    {"clCaptionText", systemColor(9)},
+    {"clActiveBorder", systemColor(10)},
+    {"clInactiveBorder", systemColor(11)},
+    {"clAppWorkSpace", systemColor(12)},
+    {"clHighlight", systemColor(13)},
+    {"clHighlightText", systemColor(14)},
+    {"clBtnFace", systemColor(15)},
+    {"clBtnShadow", systemColor(16)},
+    {"clGrayText", systemColor(17)},
+    {"clBtnText", systemColor(18)},
+    {"clInactiveCaptionText", systemColor(19)},
+    {"clBtnHighlight", systemColor(20)},
+    {"cl3DDkShadow", systemColor(21)},
+    {"cl3DLight", systemColor(22)},
+    {"clInfoText", systemColor(23)},
+    {"clInfoBk", systemColor(24)},
+    {"clHotLight", systemColor(26)},
+    {"clGradientActiveCaption", systemColor(27)},
+    {"clGradientInactiveCaption", systemColor(28)},
+    {"clMenuHighlight", systemColor(29)},
+    {"clMenuBar", systemColor(30)},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+};
+
+const Named *byValue(capture::ColorValue value)
+{
+    for (const Named &named : kTable) {
+        if (named.value == value)
+            return &named;
     }
-    return true;
+    return nullptr;
+}
+
+QString printed(const char *format, auto value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return QString::fromLatin1(buffer);
 }
 
 } // namespace
@@ -31,41 +109,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider in(data, size);
     const capture::ColorValue fallback = in.ConsumeIntegral<capture::ColorValue>();
     const capture::ColorValue value = in.ConsumeIntegral<capture::ColorValue>();
+    const Named &entry = kTable[in.ConsumeIntegralInRange<size_t>(0, std::size(kTable) - 1)];
+    const bool upper = in.ConsumeBool();
     const std::string bytes = in.ConsumeRemainingBytesAsString();
     const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 
-    // Any text: a colour, or the fallback exactly when it cannot be read.
+    // Any text: a colour, or the fallback exactly when it cannot be read; a name of the table
+    // (in any letter case) reads as its colour.
     const std::optional<capture::ColorValue> read = capture::colorFromText(text);
     FUZZ_CHECK(capture::colorFromText(text, fallback) == read.value_or(fallback));
-    // "$" and up to eight hexadecimal digits always read, as that number.
-    if (text.startsWith(QLatin1Char('$')) && text.size() >= 2 && text.size() <= 9) {
-        quint64 hex = 0;
-        bool digitsOnly = true;
-        for (qsizetype i = 1; i < text.size() && digitsOnly; ++i) {
-            const int digit = QStringLiteral("0123456789abcdef").indexOf(text[i].toLower());
-            digitsOnly = digit >= 0 && text[i].unicode() < 0x80;
-            hex = hex * 16 + quint64(qMax(digit, 0));
-        }
-        if (digitsOnly)
-            FUZZ_CHECK(read == capture::ColorValue(hex));
+    for (const Named &named : kTable) {
+        if (text.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
+            FUZZ_CHECK(read == named.value);
     }
     // Whatever was read writes as a text that reads back the same.
     if (read)
         FUZZ_CHECK(capture::colorFromText(capture::colorToText(*read)) == read);
 
-    // Any colour: written as an identifier or as "$" and eight digits, and read back.
+    // Every name of the table writes and reads as its colour.
+    FUZZ_CHECK(capture::colorToText(entry.value) == QLatin1String(entry.name));
+    const QString name = QLatin1String(entry.name);
+    FUZZ_CHECK(capture::colorFromText(upper ? name.toUpper() : name.toLower()) == entry.value);
+
+    // Any colour: its name when the table has one, else "$" and eight upper-case digits.
     const QString written = capture::colorToText(value);
-    FUZZ_CHECK(!written.isEmpty());
-    FUZZ_CHECK(isHexText(written) || written.startsWith(QLatin1String("cl")));
+    const Named *named = byValue(value);
+    FUZZ_CHECK(written == (named ? QLatin1String(named->name) : printed("$%08X", unsigned(value))));
     FUZZ_CHECK(capture::colorFromText(written) == value);
     FUZZ_CHECK(capture::colorFromText(written.toLower(), fallback) == value);
-    FUZZ_CHECK(capture::colorFromText(QString::number(qint32(value))) == value);
+    // As a user may type it: "$" and any number of digits up to eight, or a signed decimal.
+    FUZZ_CHECK(capture::colorFromText(printed(upper ? "$%X" : "$%x", unsigned(value))) == value);
+    FUZZ_CHECK(capture::colorFromText(printed("%d", int(qint32(value)))) == value);
 
-    // Its meaning: a plain colour keeps its 24 bits; a system colour has a number 0 to 30.
+    // Its meaning: a plain colour keeps its 24 bits; a system colour is one the table names,
+    // by its number.
     const capture::ColorMeaning meaning = capture::colorMeaning(value);
+    FUZZ_CHECK((meaning.kind == capture::ColorKind::Plain) == (value <= 0x00FFFFFF));
     if (meaning.kind == capture::ColorKind::Plain)
-        FUZZ_CHECK(meaning.bgr == value && value <= 0x00FFFFFF);
+        FUZZ_CHECK(meaning.bgr == value);
+    FUZZ_CHECK((meaning.kind == capture::ColorKind::System) == (named && value >= systemColor(0)));
     if (meaning.kind == capture::ColorKind::System)
-        FUZZ_CHECK(meaning.systemNumber >= 0 && meaning.systemNumber <= 30);
+        FUZZ_CHECK(meaning.systemNumber == int(value - systemColor(0)));
     return 0;
 }
