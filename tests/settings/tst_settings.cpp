@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,6 +249,7 @@ class SettingsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void restartRoundTrip_data();
     void restartRoundTrip();
     void emptyFileReadsDefaultsAndWritesSeventeenKeys();
@@ -279,6 +279,13 @@ private Q_SLOTS:
 };
 
 // ---- Settings file -----------------------------------------------------------------------------
+
+void SettingsTest::initTestCase()
+{
+    // The design font is installed nowhere; which family the system draws in its place varies
+    // between machines, so fix it to one the build installs.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+}
 
 void SettingsTest::restartRoundTrip_data()
 {
@@ -697,24 +704,30 @@ void SettingsTest::readTexts_data()
     QTest::addColumn<QString>("sizeCapt");
     QTest::addColumn<QString>("colorCapt");
     QTest::addColumn<QString>("backCapt");
+    QTest::addColumn<QString>("shown"); // the font box's entry
 
     QTest::newRow("missing keys give defaults")
         << QByteArray("[BLOCK]\r\n") << QStringLiteral("MS Sans Serif") << 12 << QStringLiteral("500")
         << QStringLiteral("MS Sans Serif") << QStringLiteral("23") << QStringLiteral("$00FF75BA")
-        << QStringLiteral("$00000040");
+        << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
     QTest::newRow("values as written")
         << QByteArray("[FONT]\r\nName=DejaVu Serif\r\nSize=20\r\nNameCapt=Courier\r\nSizeCapt=40\r\n"
                       "ColorCapt=$00010203\r\n[BLOCK]\r\nSize=750\r\n[BACKGROUND]\r\nColorCapt=$00040506\r\n")
         << QStringLiteral("DejaVu Serif") << 20 << QStringLiteral("750") << QStringLiteral("Courier")
-        << QStringLiteral("40") << QStringLiteral("$00010203") << QStringLiteral("$00040506");
+        << QStringLiteral("40") << QStringLiteral("$00010203") << QStringLiteral("$00040506")
+        << QStringLiteral("DejaVu Serif");
     QTest::newRow("hexadecimal font size")
         << QByteArray("[FONT]\r\nSize=0x10\r\n") << QStringLiteral("MS Sans Serif") << 16
         << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
-        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040");
+        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
     QTest::newRow("word font size gives 12")
         << QByteArray("[FONT]\r\nSize=big\r\n") << QStringLiteral("MS Sans Serif") << 12
         << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
-        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040");
+        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("a family in other letter case shows as installed")
+        << QByteArray("[FONT]\r\nName=dejavu serif\r\n") << QStringLiteral("dejavu serif") << 12
+        << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Serif");
 }
 
 void SettingsTest::readTexts()
@@ -727,6 +740,7 @@ void SettingsTest::readTexts()
     QFETCH(QString, sizeCapt);
     QFETCH(QString, colorCapt);
     QFETCH(QString, backCapt);
+    QFETCH(QString, shown);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -746,11 +760,7 @@ void SettingsTest::readTexts()
     QCOMPARE(main.workspace().mirror.colorFont, colorCapt);
     QCOMPARE(main.workspace().mirror.colorBack, backCapt);
     // The design font is not installed anywhere: the box shows the family drawn in its place.
-    // DejaVu Serif comes with the packages the build installs, so that row is checked everywhere.
-    const QString shown = main.EdtFontName->findText(family, Qt::MatchFixedString) >= 0
-                              ? family
-                              : QFontInfo(main.richEdBrut->font()).family();
-    QCOMPARE(main.EdtFontName->currentText().toLower(), shown.toLower());
+    QCOMPARE(main.EdtFontName->currentText(), shown);
     QVERIFY(services.boxes.isEmpty());
 }
 
