@@ -356,6 +356,7 @@ void TMain::wireEvents()
 
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, &TMain::richEdBrutChange);
     connect(richEdBrut, &SourceEditor::lineCountChanged, this, &TMain::richEdBrutChange);
+    connect(richEdBrut, &SourceEditor::lineCountProgressed, this, &TMain::richEdBrutChange);
     connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::richEdTradChange);
 
     connect(EdtFontName, &QFontComboBox::activated, this, &TMain::EdtFontNameChange);

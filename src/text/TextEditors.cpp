@@ -127,7 +127,7 @@ SourceEditor::SourceEditor(QWidget *parent)
     m_pool->setMaxThreadCount(1);
     // A long count tells how far it got now and then.
     m_progressTimer->setInterval(500);
-    connect(m_progressTimer, &QTimer::timeout, this, &SourceEditor::lineCountChanged);
+    connect(m_progressTimer, &QTimer::timeout, this, &SourceEditor::lineCountProgressed);
     // A scroll bar that comes and goes would change the width and re-wrap every paragraph.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     watchDocument();

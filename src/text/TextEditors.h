@@ -55,9 +55,10 @@ public:
 
 Q_SIGNALS:
     void mouseReleased();
-    /// The line count became unknown (a background count started), is known again, or its
-    /// background count moved on.
+    /// The line count became unknown (a background count started) or is known again.
     void lineCountChanged();
+    /// A background count moved on (countProgress); now and then while it runs.
+    void lineCountProgressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
