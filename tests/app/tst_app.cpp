@@ -389,7 +389,7 @@ void TestApp::captureWithoutMessageBox()
     QCOMPARE(clipboard(), QStringLiteral("Un.\r\nDeux."));
     QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\nTrois."));
     QCOMPARE(f.panel(2), QStringLiteral("10 caractères capturés"));
-    QVERIFY(m.richEdBrut->hasFocus() || !m.isActiveWindow());
+    QVERIFY(m.richEdBrut->hasFocus());
 }
 
 void TestApp::captureLengthChecks_data()

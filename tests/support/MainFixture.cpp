@@ -14,11 +14,13 @@ namespace {
 
 std::unique_ptr<TMain> makeWindow(const QTemporaryDir &dir, const std::optional<QByteArray> &settings)
 {
+    if (!dir.isValid())
+        QTest::qFail("temporary folder not made", __FILE__, __LINE__);
     platform::setProgramFolder(dir.path());
     if (settings) {
         QFile file(QDir(dir.path()).filePath(QStringLiteral("Sorvane.ini")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(*settings) != settings->size())
-            qWarning("settings file not written");
+        if (!file.open(QIODevice::WriteOnly) || file.write(*settings) != settings->size() || !file.flush())
+            QTest::qFail("settings file not written", __FILE__, __LINE__);
     }
     return std::make_unique<TMain>(dir.path());
 }
@@ -30,8 +32,9 @@ MainFixture::MainFixture(const std::optional<QByteArray> &settings)
 {
     main.show();
     main.activateWindow();
+    // A test that goes on without an active window would check focus and keys against nothing.
     if (!QTest::qWaitForWindowActive(&main))
-        qWarning("main window not active");
+        QTest::qFail("main window not active", __FILE__, __LINE__);
 }
 
 MainFixture::~MainFixture()

@@ -13,7 +13,8 @@ namespace sorvane::testsupport {
 
 // A shown, active main window over a fresh temporary folder that stands for the program's
 // folder, with scripted message boxes. With settings bytes, they are written as Sorvane.ini
-// first. The process's current folder is put back at the end.
+// first. The process's current folder is put back at the end. A set-up that fails fails the
+// test that made the fixture.
 struct MainFixture
 {
     explicit MainFixture(const std::optional<QByteArray> &settings = std::nullopt);
