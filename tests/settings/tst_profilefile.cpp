@@ -585,7 +585,8 @@ void TestProfileFile::veryLongLines()
     valueFile.writeText(u"A", u"k", QStringLiteral("short"));
     QCOMPARE(valueFile.text(), QStringLiteral("[A]\r\nk=short"));
 
-    // A huge header without a closing bracket is still one section.
+    // A huge header without its closing bracket opens no section: it stays as it is, and the
+    // section written goes after it.
     const QString hugeHeader = u'[' + QString(tenMegabytes, u'h');
     ProfileFile headerFile(hugeHeader);
     headerFile.writeText(u"A", u"k", QStringLiteral("v"));
