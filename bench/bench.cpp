@@ -1,7 +1,9 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep); all without any.
+// start, sweep, vadel); all without any. In the edit table, "load" is the time until the text is
+// in the editor and the window answers again, "count" until its line count is known too (a
+// large text is counted in the background, a small one at once).
 #include "app/MainForm.h"
 #include "capture/UnitCapture.h"
 #include "platform/ScriptedServices.h"
@@ -84,6 +86,7 @@ struct Row
 {
     QString label;
     double loadMs = 0;
+    double countMs = 0;
     double captureMs = 0;
     double typeMs = 0;
 };
@@ -106,6 +109,7 @@ Row measure(const QString &label, qsizetype size)
     row.loadMs = msSince(timer);
     // The capture and keystroke rows measure an editor whose count is known.
     runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    row.countMs = msSince(timer);
 
     std::vector<double> captures;
     for (int i = 0; i < 200; ++i) {
@@ -544,15 +548,16 @@ void startRow()
 
 void editRows()
 {
-    std::printf("%-8s %12s %16s %16s\n", "size", "load (ms)", "capture (ms)", "keystroke (ms)");
+    std::printf("%-8s %12s %12s %16s %16s\n", "size", "load (ms)", "count (ms)", "capture (ms)",
+                "keystroke (ms)");
     const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
                                                     {QStringLiteral("1 MB"), 1000 * 1000},
                                                     {QStringLiteral("10 MB"), 10 * 1000 * 1000},
                                                     {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
     for (const auto &[label, size] : sizes) {
         const Row row = measure(label, size);
-        std::printf("%-8s %12.1f %16.3f %16.3f\n", qPrintable(row.label), row.loadMs, row.captureMs,
-                    row.typeMs);
+        std::printf("%-8s %12.1f %12.1f %16.3f %16.3f\n", qPrintable(row.label), row.loadMs, row.countMs,
+                    row.captureMs, row.typeMs);
         std::fflush(stdout);
     }
 }
