@@ -114,7 +114,7 @@ void openDocument(workspace::Workspace &ws)
         ws.source->loadInBackground([path, reason] { return text::readTextFile(path, reason.get()); },
                                     [&ws, path, reason](bool loaded) {
                                         if (loaded)
-                                            ws.sourceStatus->setPanelText(2, QString());
+                                            ws.setCaptureReport(QString());
                                         else
                                             showOpenError(ws, path, *reason);
                                     });
@@ -127,7 +127,7 @@ void openDocument(workspace::Workspace &ws)
         return;
     }
     ws.source->setWholeText(*text);
-    ws.sourceStatus->setPanelText(2, QString());
+    ws.setCaptureReport(QString());
 }
 
 void saveResult(workspace::Workspace &ws)
@@ -158,7 +158,7 @@ void saveResult(workspace::Workspace &ws)
     }
     // Only now that the file is safely on disk.
     ws.result->clear();
-    ws.resultStatus->setPanelText(1, savedMessage(path));
+    ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
 }
 
 bool confirmOverwrite(workspace::Workspace &ws)

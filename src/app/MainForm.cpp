@@ -45,6 +45,7 @@ using sorvane::widgets::ClickableLabel;
 using sorvane::widgets::colorFromBgr;
 using sorvane::widgets::StatusPanels;
 using sorvane::widgets::UpDown;
+using sorvane::workspace::Workspace;
 namespace platform = sorvane::platform;
 
 TMain *Main = nullptr;
@@ -435,11 +436,11 @@ void TMain::FormShow()
 {
     INI_Read_Show();
     sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
-    StatusBarBrut->setPanelText(0, QStringLiteral("Nombre de lignes"));
-    StatusBarBrut->setPanelText(1, QStringLiteral("Nombre de caractères"));
-    StatusBarBrut->setPanelText(2, QStringLiteral("Nombre de caractères capturés"));
-    StatusBarTrad->setPanelText(0, QStringLiteral("Nombre de lignes"));
-    StatusBarTrad->setPanelText(1, QStringLiteral("Nombre de caractères"));
+    StatusBarBrut->setPanelText(Workspace::SourceLines, QStringLiteral("Nombre de lignes"));
+    StatusBarBrut->setPanelText(Workspace::SourceCharacters, QStringLiteral("Nombre de caractères"));
+    StatusBarBrut->setPanelText(Workspace::CaptureReport, QStringLiteral("Nombre de caractères capturés"));
+    StatusBarTrad->setPanelText(Workspace::ResultLines, QStringLiteral("Nombre de lignes"));
+    StatusBarTrad->setPanelText(Workspace::ResultCharacters, QStringLiteral("Nombre de caractères"));
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -701,15 +702,18 @@ void TMain::richEdBrutChange()
 {
     // A large text is counted in the background: "…" until the count is known.
     const std::optional<int> lines = richEdBrut->knownLineCount();
-    StatusBarBrut->setPanelText(0, lines ? sorvane::app::lineCountText(*lines)
-                                         : sorvane::app::pendingLineCountText(richEdBrut->countProgress()));
-    StatusBarBrut->setPanelText(1, sorvane::app::characterCountText(richEdBrut->textLength()));
+    StatusBarBrut->setPanelText(Workspace::SourceLines,
+                                lines ? sorvane::app::lineCountText(*lines)
+                                      : sorvane::app::pendingLineCountText(richEdBrut->countProgress()));
+    StatusBarBrut->setPanelText(Workspace::SourceCharacters,
+                                sorvane::app::characterCountText(richEdBrut->textLength()));
 }
 
 void TMain::richEdTradChange()
 {
-    StatusBarTrad->setPanelText(0, sorvane::app::lineCountText(richEdTrad->lineCount()));
-    StatusBarTrad->setPanelText(1, sorvane::app::characterCountText(richEdTrad->textLength()));
+    StatusBarTrad->setPanelText(Workspace::ResultLines, sorvane::app::lineCountText(richEdTrad->lineCount()));
+    StatusBarTrad->setPanelText(Workspace::ResultCharacters,
+                                sorvane::app::characterCountText(richEdTrad->textLength()));
 }
 
 void TMain::Compterlesmots1Click()

@@ -320,7 +320,7 @@ void TBoxCapture::FormClose()
             head.insertText(sorvane::text::toEditorText(text));
         }
         // The capture that took it is undone: the status says what it said before.
-        m_ws.sourceStatus->setPanelText(2, m_panelBeforeCut);
+        m_ws.setCaptureReport(m_panelBeforeCut);
     }
     sorvane::settings::Mirror &mirror = m_ws.mirror;
     const QFont font = richEdCapture->font();
@@ -345,7 +345,7 @@ void TBoxCapture::endWindow()
 void TBoxCapture::ModeVadel()
 {
     using namespace sorvane::cutting;
-    m_panelBeforeCut = m_ws.sourceStatus->panelText(2);
+    m_panelBeforeCut = m_ws.captureReport();
     const CutOutcome outcome = cutSourceText(m_ws, Caller::ModeVadel, this, kTitle);
     switch (outcome.kind) {
     case CutKind::Cut:

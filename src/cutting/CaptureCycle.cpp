@@ -80,7 +80,7 @@ bool separatorInSpan(workspace::Workspace &ws, QWidget *owner, const QString &ti
 
 void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep)
 {
-    ws.sourceStatus->setPanelText(2, capturedText(n));
+    ws.setCaptureReport(capturedText(n));
     callerStep();
     ws.source->setFocus();
     text::removeHead(ws.source->document(), n);

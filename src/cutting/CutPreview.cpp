@@ -77,7 +77,7 @@ void showCutPreview(workspace::Workspace &ws)
         platform::services().messageBox(ws.mainWindow, QStringLiteral("Il n'existe aucun texte à traiter."),
                                         QStringLiteral("Texte absent"), platform::Icon::Information,
                                         platform::Buttons::Ok);
-        ws.sourceStatus->setPanelText(2, QString());
+        ws.setCaptureReport(QString());
         return;
     }
     const qsizetype n = cutSettings(ws).blockSize;
@@ -93,7 +93,7 @@ void showCutPreview(workspace::Workspace &ws)
     // One character past N keeps a surrogate pair whole when N falls on its first half.
     const QString head = text::head(doc, qMin(n, length) + 1);
     if (const std::optional<QString> report = previewReport(head, n, length, separators))
-        ws.sourceStatus->setPanelText(2, *report);
+        ws.setCaptureReport(*report);
 }
 
 } // namespace sorvane::cutting

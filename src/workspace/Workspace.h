@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingsValues.h"
+#include "widgets/StatusPanels.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,6 @@ class SourceEditor;
 } // namespace sorvane::text
 namespace sorvane::widgets {
 class ClickableLabel;
-class StatusPanels;
 } // namespace sorvane::widgets
 
 namespace sorvane::workspace {
@@ -29,12 +29,26 @@ class Workspace : public QObject
 public:
     using QObject::QObject;
 
+    /// The panels of the source editor's status bar.
+    enum SourcePanel : int
+    {
+        SourceLines = 0,
+        SourceCharacters = 1,
+        CaptureReport = 2, // the last capture's length or the cut preview's report
+    };
+    /// The panels of the result editor's status bar.
+    enum ResultPanel : int
+    {
+        ResultLines = 0,
+        ResultCharacters = 1, // or the saved-file message
+    };
+
     /// Owner of the boxes and windows opened on the main window's behalf.
     QWidget *mainWindow = nullptr;
-    /// The source editor (upper) and its status bar: 0 lines, 1 characters, 2 capture report.
+    /// The source editor (upper) and its status bar (SourcePanel).
     text::SourceEditor *source = nullptr;
     widgets::StatusPanels *sourceStatus = nullptr;
-    /// The result editor (lower) and its status bar: 0 lines, 1 characters or saved file.
+    /// The result editor (lower) and its status bar (ResultPanel).
     text::RichEditor *result = nullptr;
     widgets::StatusPanels *resultStatus = nullptr;
     /// The block size as typed.
@@ -47,6 +61,9 @@ public:
     bool captureRefused = false;
     /// The last block of a Mode Trad cut.
     QString lastBlock;
+
+    QString captureReport() const { return sourceStatus->panelText(CaptureReport); }
+    void setCaptureReport(const QString &text) { sourceStatus->setPanelText(CaptureReport, text); }
 
     /// Shows or hides the controls that exist for Mode Trad only.
     void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }
