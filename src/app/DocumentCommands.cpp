@@ -19,26 +19,6 @@ namespace platform = sorvane::platform;
 
 const QString kDefaultSuffix = QStringLiteral("TXT");
 
-// What the two file dialogs remember between commands, kept with the workspace.
-class DocumentState : public QObject
-{
-public:
-    using QObject::QObject;
-    QString lastOpened;
-    QString saveName;
-};
-
-DocumentState &stateOf(workspace::Workspace &ws)
-{
-    static const QString name = QStringLiteral("documentState");
-    auto *state = ws.findChild<DocumentState *>(name, Qt::FindDirectChildrenOnly);
-    if (!state) {
-        state = new DocumentState(&ws);
-        state->setObjectName(name);
-    }
-    return *state;
-}
-
 // The dialogs start in the current folder, and a chosen file's folder becomes the current one.
 void makeCurrentFolderOf(const QString &path)
 {
@@ -91,9 +71,8 @@ QString pendingLineCountText(int percent)
     return QStringLiteral("… ") + QString::number(percent) + QStringLiteral(" %");
 }
 
-void openDocument(workspace::Workspace &ws)
+void openDocument(workspace::Workspace &ws, DocumentState &state)
 {
-    DocumentState &state = stateOf(ws);
     const platform::FileDialogRequest request{QStringLiteral("Ouvrir le document TXT à traduire"),
                                               QStringLiteral("Fichier texte  (*.TXT)"), kDefaultSuffix,
                                               QDir::currentPath(), state.lastOpened};
@@ -139,7 +118,6 @@ void saveResult(workspace::Workspace &ws)
             QStringLiteral("Texte absent"), platform::Icon::Information, platform::Buttons::Ok);
         return;
     }
-    DocumentState &state = stateOf(ws);
     const platform::FileDialogRequest request{QStringLiteral("Enregistrer votre document traduit"),
                                               QStringLiteral("Fichiers TXT (*.txt)"), kDefaultSuffix,
                                               QDir::currentPath(), QString()};
@@ -148,8 +126,7 @@ void saveResult(workspace::Workspace &ws)
         return;
     const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
     makeCurrentFolderOf(path);
-    state.saveName = path;
-    if (!confirmOverwrite(ws))
+    if (!confirmOverwrite(ws, path))
         return;
     QString reason;
     if (!text::writeTextFile(path, ws.result->wholeText(), &reason)) {
@@ -161,9 +138,9 @@ void saveResult(workspace::Workspace &ws)
     ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
 }
 
-bool confirmOverwrite(workspace::Workspace &ws)
+bool confirmOverwrite(workspace::Workspace &ws, const QString &path)
 {
-    const QFileInfo info(stateOf(ws).saveName);
+    const QFileInfo info(path);
     // A folder of that name is no file to replace: the write refuses it with its reason.
     if (!info.exists() || info.isDir())
         return true;

@@ -11,17 +11,22 @@ class Workspace;
 // these with its workspace.
 namespace sorvane::app {
 
+/// What the open dialog remembers between commands; the main window keeps it.
+struct DocumentState
+{
+    QString lastOpened;
+};
+
 /// btnOpenClick: asks for a file and puts its text in the source editor. A large file is read
 /// and laid out in the background; the editor shows it when it is ready.
-void openDocument(workspace::Workspace &ws);
+void openDocument(workspace::Workspace &ws, DocumentState &state);
 
 /// btnEnregistrerClick: asks for a file name, confirms an overwrite, writes the result
 /// editor's text, then empties the editor and names the file in its status bar.
 void saveResult(workspace::Workspace &ws);
 
-/// VerifEcrasement: whether the save to the name last chosen in the save dialog may go on;
-/// asks when a file of that name exists.
-bool confirmOverwrite(workspace::Workspace &ws);
+/// VerifEcrasement: whether a save to `path` may go on; asks when a file of that name exists.
+bool confirmOverwrite(workspace::Workspace &ws, const QString &path);
 
 /// btnPasteClick: the clipboard's text in place of the source editor's selection.
 void pasteIntoSource(workspace::Workspace &ws);

@@ -668,7 +668,7 @@ void TMain::Annuler1Click()
 
 void TMain::btnOpenClick()
 {
-    sorvane::app::openDocument(*m_workspace);
+    sorvane::app::openDocument(*m_workspace, m_documents);
 }
 
 void TMain::btnEnregistrerClick()
@@ -676,9 +676,9 @@ void TMain::btnEnregistrerClick()
     sorvane::app::saveResult(*m_workspace);
 }
 
-bool TMain::VerifEcrasement()
+bool TMain::VerifEcrasement(const QString &path)
 {
-    return sorvane::app::confirmOverwrite(*m_workspace);
+    return sorvane::app::confirmOverwrite(*m_workspace, path);
 }
 
 void TMain::btnPasteClick()

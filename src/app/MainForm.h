@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DocumentCommands.h"
+
 #include <QColor>
 #include <QMainWindow>
 
@@ -46,7 +48,7 @@ public:
     void VerifConditionGetBoxCapture();
     void INI_Read_Show();
     void INI_Write_Close();
-    bool VerifEcrasement();
+    bool VerifEcrasement(const QString &path);
 
     QString programFolder() const { return m_programFolder; }
     QString settingsPath() const;
@@ -173,6 +175,7 @@ private:
     QString m_programFolder;
     sorvane::workspace::Workspace *m_workspace = nullptr;
     sorvane::app::SitesList *m_sites = nullptr;
+    sorvane::app::DocumentState m_documents;
     bool m_shown = false;
     QColor m_lastBrutFont = Qt::black;
     QColor m_lastBrutBack = Qt::black;

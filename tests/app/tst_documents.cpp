@@ -425,6 +425,14 @@ void TestDocuments::overwriteQuestion()
     f.services.answer(Button::No);
     f.main.btnEnregistrerClick();
     QCOMPARE(f.services.boxes.size(), qsizetype(2));
+
+    // The published check asks about the name it is given, not the one the last save chose.
+    QVERIFY(f.main.VerifEcrasement(f.path(QStringLiteral("jamais.txt"))));
+    QCOMPARE(f.services.boxes.size(), qsizetype(2));
+    f.services.answer(Button::No);
+    QVERIFY(!f.main.VerifEcrasement(f.path(QStringLiteral("autre.txt"))));
+    QCOMPARE(f.services.boxes.size(), qsizetype(3));
+    QVERIFY(f.services.boxes.last().text.contains(QStringLiteral("\"autre.txt\"")));
 }
 
 void TestDocuments::nameWithoutExtensionGetsTxt()
