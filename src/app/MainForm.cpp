@@ -7,6 +7,7 @@
 #include "cutting/CaptureCycle.h"
 #include "cutting/CutPreview.h"
 #include "info/Info.h"
+#include "platform/MainWindow.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "preferences/UnitPreferences.h"
@@ -48,8 +49,6 @@ using sorvane::widgets::UpDown;
 using sorvane::workspace::Workspace;
 namespace platform = sorvane::platform;
 
-TMain *Main = nullptr;
-
 namespace {
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
@@ -82,7 +81,7 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
       m_programFolder(programFolder.isEmpty() ? sorvane::platform::programFolder() : programFolder),
       m_workspace(new sorvane::workspace::Workspace(this))
 {
-    setObjectName(QStringLiteral("Main"));
+    setObjectName(sorvane::platform::kMainWindowName);
     setWindowTitle(QStringLiteral("Sorvane v ") + QStringLiteral(SORVANE_VERSION));
     setWindowIcon(sorvane::widgets::icon(QStringLiteral("sorvane")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -117,16 +116,12 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    if (!Main)
-        Main = this;
     FormCreate();
 }
 
 TMain::~TMain()
 {
     qApp->removeEventFilter(this);
-    if (Main == this)
-        Main = nullptr;
 }
 
 void TMain::buildToolBar(QWidget *central)

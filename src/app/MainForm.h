@@ -182,6 +182,3 @@ private:
     QColor m_lastTradFont = Qt::black;
     QColor m_lastTradBack = Qt::black;
 };
-
-/// The one main window of the run.
-extern TMain *Main;

@@ -1,5 +1,6 @@
 #include "update/UnitUpdate1.h"
 
+#include "platform/MainWindow.h"
 #include "platform/Services.h"
 #include "platform/SiteAddress.h"
 #include "text/AnsiText.h"
@@ -61,21 +62,11 @@ void normalCursor()
     }
 }
 
-QWidget *mainWindow()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (w->objectName() == QLatin1String("Main"))
-            return w;
-    }
-    return nullptr;
-}
-
 QWidget *boxOwner()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return mainWindow();
+    return platform::findMainWindow();
 }
 
 void showError(const QString &text)
@@ -208,7 +199,7 @@ void showNotice(const Notice &notice)
     // Over a modal dialog, only its own child windows take clicks.
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
-        parent = mainWindow();
+        parent = platform::findMainWindow();
     QPointer<QWidget> window = new QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                        Qt::WindowStaysOnTopHint);
     window->setObjectName(QStringLiteral("UpdateNotice"));
@@ -407,7 +398,7 @@ QString VersionFilePath()
 
 QString GetCaptionVersion()
 {
-    const QWidget *main = mainWindow();
+    const QWidget *main = platform::findMainWindow();
     QString caption = main ? main->windowTitle() : QStringLiteral("Sorvane v " SORVANE_VERSION);
     const QString name = QStringLiteral("Sorvane v");
     const qsizetype at = caption.indexOf(name, 0, Qt::CaseSensitive);
@@ -445,7 +436,8 @@ void ShowServerFailed()
 
 void ShowUpdateDialog()
 {
-    const std::unique_ptr<TUpdateVersion> dialog = std::make_unique<TUpdateVersion>(mainWindow());
+    const std::unique_ptr<TUpdateVersion> dialog =
+        std::make_unique<TUpdateVersion>(platform::findMainWindow());
     normalCursor();
     dialog->exec();
     normalCursor();

@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 #include "app/MainForm.h"
 #include "app/Statistics.h"
+#include "platform/MainWindow.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/ClickableLabel.h"
@@ -208,7 +209,7 @@ void TestApp::designValues()
     QCOMPARE(f.panel(2), QStringLiteral("Nombre de caractères capturés"));
     QCOMPARE(f.resultPanel(0), QStringLiteral("Nombre de lignes"));
     QCOMPARE(f.resultPanel(1), QStringLiteral("Nombre de caractères"));
-    QCOMPARE(Main, &m);
+    QCOMPARE(sorvane::platform::findMainWindow(), static_cast<QWidget *>(&m));
 }
 
 void TestApp::toolBarAndMenus()

@@ -1,6 +1,7 @@
 // The settings file as the main window reads and writes it, and the preferences dialog that
 // edits the settings mirror.
 #include "app/MainForm.h"
+#include "platform/MainWindow.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "preferences/UnitPreferences.h"
@@ -62,11 +63,12 @@ char *toString(const Choice &c)
     return qstrdup(text.toUtf8().constData());
 }
 
-// Shows the window, which reads the settings file of its folder; it must be the program's Main.
+// Shows the window, which reads the settings file of its folder; it must be the program's main
+// window.
 bool showMain(TMain &main)
 {
     main.show();
-    return Main == &main && QTest::qWaitForWindowExposed(&main);
+    return platform::findMainWindow() == &main && QTest::qWaitForWindowExposed(&main);
 }
 
 // The choice with one change made to it.

@@ -1,5 +1,6 @@
 // The update check against a real HTTPS server on 127.0.0.1, its timed notices, and the update
 // dialog. The server's certificate is signed by a test authority trusted only in this process.
+#include "app/MainForm.h"
 #include "platform/ScriptedServices.h"
 #include "preferences/UnitPreferences.h"
 #include "update/UnitUpdate1.h"
@@ -825,8 +826,9 @@ void TestUpdate::unwritableFolder()
 void TestUpdate::captionVersion()
 {
     QCOMPARE(update::GetCaptionVersion(), QStringLiteral(" 1.0.0")); // no main window: the build's version
-    QWidget main;
-    main.setObjectName(QStringLiteral("Main"));
+    // The real main window, found however it names itself.
+    QTemporaryDir folder;
+    TMain main(folder.path());
     main.setWindowTitle(QStringLiteral("Sorvane v 2.3.4"));
     QCOMPARE(update::GetCaptionVersion(), QStringLiteral(" 2.3.4"));
     QCOMPARE(update::GetVersionNumber().value_or(-1), 2003004);
@@ -841,8 +843,8 @@ void TestUpdate::captionVersion()
 
 void TestUpdate::captionWithFourParts()
 {
-    QWidget main;
-    main.setObjectName(QStringLiteral("Main"));
+    QTemporaryDir folder;
+    TMain main(folder.path());
     main.setWindowTitle(QStringLiteral("Sorvane v 1.2.3.4"));
     QVERIFY(!update::GetVersionNumber());
     serve(versionFile("9000000"));
