@@ -69,14 +69,11 @@ void TMain::INI_Read_Show()
 
     sorvane::workspace::Workspace &ws = workspace();
     ws.mirror = stored.mirror;
-    if (stored.hideTradControls) {
-        btnURL->setVisible(false);
-        separ12->setVisible(false);
-        BtnPasteTrad->setVisible(false);
-        CheckBoxCapture->setVisible(false);
-    } else {
+    // In Mode Trad only the check box is shown again; the other three keep their state.
+    if (stored.hideTradControls)
+        setModeControlsVisible(false);
+    else
         CheckBoxCapture->setVisible(true);
-    }
     if (stored.captionMode)
         lblChoixMode->setText(sorvane::settings::modeCaption(*stored.captionMode, ws.mirror.separsStd,
                                                              ws.mirror.uniqueSeparator));

@@ -453,7 +453,7 @@ void TBoxCapture::btnAideClick()
 
 void TBoxCapture::mergeFormat(const QTextCharFormat &format)
 {
-    // A selection takes the change itself; the editor's base font takes it in every case.
+    // Only a selection takes the change here; the callers set the editor's base font themselves.
     if (richEdCapture->textCursor().hasSelection())
         richEdCapture->mergeCurrentCharFormat(format);
 }
