@@ -3,10 +3,9 @@
 
 #include "platform/Services.h"
 #include "text/TextEditors.h"
+#include "widgets/EditorLooks.h"
 
-#include <QColorDialog>
 #include <QFontComboBox>
-#include <QFontInfo>
 #include <QLineEdit>
 
 namespace platform = sorvane::platform;
@@ -31,28 +30,16 @@ void TMain::setEditorColors(QWidget *editor, const QColor &text, const QColor &b
 
 void TMain::EdtFontNameChange()
 {
-    const QString family = EdtFontName->currentText();
-    for (QWidget *editor : {static_cast<QWidget *>(richEdBrut), static_cast<QWidget *>(richEdTrad)}) {
-        QFont font = editor->font();
-        font.setFamily(family);
-        editor->setFont(font);
-    }
+    sorvane::widgets::setEditorsFamily({richEdBrut, richEdTrad}, EdtFontName->currentText());
 }
 
 void TMain::edtFontSizeChange()
 {
-    const std::optional<int> size = platform::integerOrError(this, edtFontSize->text());
-    if (!size)
+    const std::optional<int> points =
+        sorvane::widgets::drawablePointSize(platform::integerOrError(this, edtFontSize->text()));
+    if (!points)
         return;
-    const int points = *size;
-    // Qt draws no text below one point: such a size leaves the editors as they are.
-    if (points < 1)
-        return;
-    for (QWidget *editor : {static_cast<QWidget *>(richEdBrut), static_cast<QWidget *>(richEdTrad)}) {
-        QFont font = editor->font();
-        font.setPointSize(points);
-        editor->setFont(font);
-    }
+    sorvane::widgets::setEditorsPointSize({richEdBrut, richEdTrad}, *points);
 }
 
 void TMain::richEdBrutSelectionChange()
@@ -65,25 +52,16 @@ void TMain::richEdBrutSelectionChange()
 
 bool TMain::showFontInBox(const QFont &font)
 {
-    // A family that is not installed shows as the one the system draws in its place.
-    int index = EdtFontName->findText(font.family(), Qt::MatchFixedString);
-    if (index < 0)
-        index = EdtFontName->findText(QFontInfo(font).family(), Qt::MatchFixedString);
-    if (index < 0)
-        return false;
-    EdtFontName->setCurrentIndex(index);
-    return true;
+    return sorvane::widgets::showFamilyInBox(EdtFontName, font);
 }
 
 void TMain::changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title)
 {
-    // The dialog opens on the colour last chosen in it, not on the editor's.
-    const QColor chosen = QColorDialog::getColor(last, this, title);
-    if (!chosen.isValid())
+    const std::optional<QColor> chosen = sorvane::widgets::chooseColor(this, last, title);
+    if (!chosen)
         return;
-    last = chosen;
     QPalette palette = editor->palette();
-    palette.setColor(role, chosen);
+    palette.setColor(role, *chosen);
     editor->setPalette(palette);
 }
 

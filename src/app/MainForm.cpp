@@ -14,6 +14,7 @@
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ClickableLabel.h"
+#include "widgets/EditorLooks.h"
 #include "widgets/Hints.h"
 #include "widgets/Icons.h"
 #include "widgets/MouseMoves.h"
@@ -44,7 +45,9 @@ using sorvane::text::RichEditor;
 using sorvane::text::SourceEditor;
 using sorvane::widgets::ClickableLabel;
 using sorvane::widgets::colorFromBgr;
+using sorvane::widgets::fontOf;
 using sorvane::widgets::StatusPanels;
+using sorvane::widgets::toolBarGap;
 using sorvane::widgets::UpDown;
 using sorvane::workspace::Workspace;
 namespace platform = sorvane::platform;
@@ -52,27 +55,6 @@ namespace platform = sorvane::platform;
 namespace {
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
-
-QFont fontOf(const QString &family, int points)
-{
-    QFont font(family);
-    font.setPointSize(points);
-    return font;
-}
-
-QWidget *toolBarGap(int width, bool line, QWidget *parent)
-{
-    if (!line) {
-        auto *gap = new QWidget(parent);
-        gap->setFixedWidth(width);
-        return gap;
-    }
-    auto *divider = new QFrame(parent);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    divider->setFixedWidth(width);
-    return divider;
-}
 
 } // namespace
 
@@ -134,17 +116,7 @@ void TMain::buildToolBar(QWidget *central)
     StandardToolBar->setContentsMargins(4, 0, 0, 0);
 
     const auto addButton = [this](const char *name, const char *iconName, const QString &hint) {
-        QAction *action =
-            StandardToolBar->addAction(sorvane::widgets::icon(QString::fromLatin1(iconName)), hint.trimmed());
-        action->setObjectName(QString::fromLatin1(name));
-        // The button copies the action's hint back whenever the action changes (shown again
-        // after Mode Vadel): the action keeps the hint with its spaces too.
-        action->setToolTip(hint);
-        QWidget *button = StandardToolBar->widgetForAction(action);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setToolTip(hint);
-        button->setFixedSize(24, 24);
-        return action;
+        return sorvane::widgets::addToolButton(StandardToolBar, name, iconName, hint);
     };
     btnQuit = addButton("btnQuit", "quit", QStringLiteral(" Quitter "));
     StandardToolBar->addWidget(toolBarGap(20, false, StandardToolBar));
@@ -154,25 +126,11 @@ void TMain::buildToolBar(QWidget *central)
     btnURL = addButton("btnURL", "sites", QStringLiteral(" Sites proposant la traduction "));
     StandardToolBar->addWidget(toolBarGap(20, false, StandardToolBar));
 
-    edtFontSize = new QLineEdit(QStringLiteral("12"), StandardToolBar);
-    edtFontSize->setObjectName(QStringLiteral("edtFontSize"));
-    edtFontSize->setFixedSize(26, 24);
-    edtFontSize->setFont(fontOf(kSansSerif, 10));
-    edtFontSize->setToolTip(QStringLiteral(" Taille de la fonte "));
-    StandardToolBar->addWidget(edtFontSize);
-    UpDown1 = new UpDown(edtFontSize, 0, 100, 12, StandardToolBar);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setFixedSize(16, 24);
-    StandardToolBar->addWidget(UpDown1);
+    const sorvane::widgets::FontSizeField size = sorvane::widgets::addFontSizeField(StandardToolBar);
+    edtFontSize = size.field;
+    UpDown1 = size.arrows;
     StandardToolBar->addWidget(toolBarGap(8, true, StandardToolBar));
-
-    EdtFontName = new QFontComboBox(StandardToolBar);
-    EdtFontName->setObjectName(QStringLiteral("EdtFontName"));
-    EdtFontName->setFixedWidth(177);
-    EdtFontName->setFont(fontOf(kSansSerif, 10));
-    EdtFontName->setToolTip(QStringLiteral(" Nom de la fonte "));
-    EdtFontName->setEditable(false);
-    StandardToolBar->addWidget(EdtFontName);
+    EdtFontName = sorvane::widgets::addFontBox(StandardToolBar);
     StandardToolBar->addWidget(toolBarGap(8, true, StandardToolBar));
 
     btnColorFontH = addButton("btnColorFontH", "font-color-top",
@@ -631,8 +589,8 @@ void TMain::BtnPasteTradClick()
     font.setFamily(EdtFontName->currentText());
     bool ok = false;
     const int points = edtFontSize->text().toInt(&ok);
-    if (ok && points > 0)
-        font.setPointSize(points);
+    if (ok)
+        font = sorvane::widgets::withPointSize(font, points);
     richEdTrad->setFont(font);
     richEdTrad->paste();
     richEdTrad->moveCursor(QTextCursor::End);

@@ -8,6 +8,7 @@
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ClickableLabel.h"
+#include "widgets/EditorLooks.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -56,10 +57,7 @@ void TMain::INI_Read_Show()
     richEdBrut->setFont(font);
     showFontInBox(richEdBrut->font());
 
-    font = richEdBrut->font();
-    if (stored.fontSize > 0)
-        font.setPointSize(stored.fontSize);
-    richEdBrut->setFont(font);
+    richEdBrut->setFont(sorvane::widgets::withPointSize(richEdBrut->font(), stored.fontSize));
     edtFontSize->setText(QString::number(richEdBrut->font().pointSize()));
 
     EdtNbrChars->setText(stored.blockSize);

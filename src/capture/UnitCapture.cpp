@@ -5,6 +5,7 @@
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
+#include "widgets/EditorLooks.h"
 #include "widgets/Icons.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
@@ -12,9 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QFontComboBox>
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +27,8 @@
 namespace platform = sorvane::platform;
 namespace capture = sorvane::capture;
 using sorvane::text::RichEditor;
+using sorvane::widgets::fontOf;
+using sorvane::widgets::toolBarGap;
 
 namespace {
 
@@ -37,20 +38,6 @@ const QString kTitle = QStringLiteral("Mode Vadel");
 constexpr int kDesignSize = 12;
 constexpr capture::ColorValue kDesignFont = 0x00A00000;
 constexpr capture::ColorValue kDesignBack = 0x00FFC4C4;
-
-QFont fontOf(const QString &family, int points)
-{
-    QFont font(family);
-    font.setPointSize(points);
-    return font;
-}
-
-QWidget *toolBarGap(int width, QWidget *parent)
-{
-    auto *gap = new QWidget(parent);
-    gap->setFixedWidth(width);
-    return gap;
-}
 
 // The palette colour that plays the role of a system colour here.
 QPalette::ColorRole systemRole(int number)
@@ -156,37 +143,16 @@ void TBoxCapture::buildControls()
     StandardToolBar->setMaximumWidth(490);
 
     const auto addButton = [this](const char *name, const char *iconName, const QString &hint) {
-        QAction *action =
-            StandardToolBar->addAction(sorvane::widgets::icon(QString::fromLatin1(iconName)), hint.trimmed());
-        action->setObjectName(QString::fromLatin1(name));
-        QWidget *button = StandardToolBar->widgetForAction(action);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setToolTip(hint);
-        button->setFixedSize(24, 24);
-        return action;
+        return sorvane::widgets::addToolButton(StandardToolBar, name, iconName, hint);
     };
     btnURL = addButton("btnURL", "sites", QStringLiteral("Sites proposant la traduction"));
     StandardToolBar->addWidget(toolBarGap(12, StandardToolBar));
 
-    edtFontSize = new QLineEdit(QStringLiteral("12"), StandardToolBar);
-    edtFontSize->setObjectName(QStringLiteral("edtFontSize"));
-    edtFontSize->setFixedSize(26, 24);
-    edtFontSize->setFont(fontOf(kSansSerif, 10));
-    edtFontSize->setToolTip(QStringLiteral(" Taille de la fonte "));
-    StandardToolBar->addWidget(edtFontSize);
-    UpDown1 = new sorvane::widgets::UpDown(edtFontSize, 0, 100, 12, StandardToolBar);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setFixedSize(16, 24);
-    StandardToolBar->addWidget(UpDown1);
+    const sorvane::widgets::FontSizeField size = sorvane::widgets::addFontSizeField(StandardToolBar);
+    edtFontSize = size.field;
+    UpDown1 = size.arrows;
     StandardToolBar->addWidget(toolBarGap(8, StandardToolBar));
-
-    EdtFontName = new QFontComboBox(StandardToolBar);
-    EdtFontName->setObjectName(QStringLiteral("EdtFontName"));
-    EdtFontName->setFixedWidth(177);
-    EdtFontName->setFont(fontOf(kSansSerif, 10));
-    EdtFontName->setToolTip(QStringLiteral(" Nom de la fonte "));
-    EdtFontName->setEditable(false);
-    StandardToolBar->addWidget(EdtFontName);
+    EdtFontName = sorvane::widgets::addFontBox(StandardToolBar);
     StandardToolBar->addWidget(toolBarGap(8, StandardToolBar));
 
     btnColorFont =
@@ -276,18 +242,13 @@ void TBoxCapture::FormShow()
     QFont font = richEdCapture->font();
     font.setFamily(mirror.nameFont);
     richEdCapture->setFont(font);
-    // A family that is not installed shows as the one drawn in its place.
-    int index = EdtFontName->findText(mirror.nameFont, Qt::MatchFixedString);
-    if (index < 0)
-        index = EdtFontName->findText(QFontInfo(richEdCapture->font()).family(), Qt::MatchFixedString);
-    if (index >= 0)
-        EdtFontName->setCurrentIndex(index);
+    sorvane::widgets::showFamilyInBox(EdtFontName, richEdCapture->font());
 
     // A size that is not a whole number gives the design size.
     bool ok = false;
     const int points = mirror.fontSize.trimmed().toInt(&ok);
     font = richEdCapture->font();
-    font.setPointSize(ok && points > 0 ? points : kDesignSize);
+    font.setPointSize(ok && sorvane::widgets::isDrawablePointSize(points) ? points : kDesignSize);
     richEdCapture->setFont(font);
     edtFontSize->setText(ok ? mirror.fontSize.trimmed() : QString::number(kDesignSize));
 
@@ -464,45 +425,38 @@ void TBoxCapture::EdtFontNameChange()
     QTextCharFormat format;
     format.setFontFamilies({family});
     mergeFormat(format);
-    QFont font = richEdCapture->font();
-    font.setFamily(family);
-    richEdCapture->setFont(font);
+    sorvane::widgets::setEditorsFamily({richEdCapture}, family);
 }
 
 void TBoxCapture::edtFontSizeChange()
 {
-    const std::optional<int> size = platform::integerOrError(this, edtFontSize->text());
-    if (!size)
-        return;
-    const int points = *size;
-    // No text is drawn below one point: such a size leaves the editor as it is.
-    if (points < 1)
+    const std::optional<int> points =
+        sorvane::widgets::drawablePointSize(platform::integerOrError(this, edtFontSize->text()));
+    if (!points)
         return;
     QTextCharFormat format;
-    format.setFontPointSize(points);
+    format.setFontPointSize(*points);
     mergeFormat(format);
-    QFont font = richEdCapture->font();
-    font.setPointSize(points);
-    richEdCapture->setFont(font);
+    sorvane::widgets::setEditorsPointSize({richEdCapture}, *points);
 }
 
 void TBoxCapture::btnColorFontClick()
 {
-    const QColor chosen = QColorDialog::getColor(m_lastFont, this, QStringLiteral("Couleur fonte texte"));
-    if (!chosen.isValid())
+    const std::optional<QColor> chosen =
+        sorvane::widgets::chooseColor(this, m_lastFont, QStringLiteral("Couleur fonte texte"));
+    if (!chosen)
         return;
-    m_lastFont = chosen;
-    m_fontColor = capture::ColorValue(sorvane::widgets::bgrFromColor(chosen));
+    m_fontColor = capture::ColorValue(sorvane::widgets::bgrFromColor(*chosen));
     applyColors();
 }
 
 void TBoxCapture::btnColorBackClick()
 {
-    const QColor chosen = QColorDialog::getColor(m_lastBack, this, QStringLiteral("Couleur background"));
-    if (!chosen.isValid())
+    const std::optional<QColor> chosen =
+        sorvane::widgets::chooseColor(this, m_lastBack, QStringLiteral("Couleur background"));
+    if (!chosen)
         return;
-    m_lastBack = chosen;
-    m_backColor = capture::ColorValue(sorvane::widgets::bgrFromColor(chosen));
+    m_backColor = capture::ColorValue(sorvane::widgets::bgrFromColor(*chosen));
     applyColors();
 }
 
