@@ -153,19 +153,33 @@ void SourceEditor::watchDocument()
             [this](int from, int, int added) { documentChanged(from, added); });
 }
 
+SourceEditor::CountState SourceEditor::countState() const
+{
+    if (m_count)
+        return CountState::Counting;
+    return m_pendingFrom >= 0 ? CountState::Pending : CountState::Exact;
+}
+
+bool SourceEditor::originFollowsDocument() const
+{
+    return countState() != CountState::Counting || m_origin.size() == size_t(document()->blockCount());
+}
+
 void SourceEditor::documentChanged(int from, int added)
 {
     const QTextDocument *doc = document();
     const int blocks = doc->blockCount();
     const int delta = blocks - m_trackedBlocks;
     m_trackedBlocks = blocks;
-    if (!m_count) {
+    if (countState() != CountState::Counting) {
         m_pendingFrom = m_pendingFrom < 0 ? from : qMin(m_pendingFrom, from);
         m_pendingTo = qMax(m_pendingTo, from + added);
         return;
     }
-    // While the count runs, the changed paragraphs are marked, and the others keep their place
-    // in the counted copy; one paragraph more than Qt names is marked, to be safe.
+    // While counting, the changed paragraphs are marked, and the others keep their place in the
+    // counted copy. The paragraph just after the range Qt names is marked too: an edit at a
+    // paragraph break changes the paragraphs on both sides, and one paragraph too many only
+    // costs its layout.
     const int first = doc->findBlock(from).blockNumber();
     const QTextBlock end = doc->findBlock(from + added);
     const int last = qMin((end.isValid() ? end.blockNumber() : blocks - 1) + 1, blocks - 1);
@@ -180,6 +194,7 @@ void SourceEditor::documentChanged(int from, int added)
         m_applied = first;
     m_origin.erase(m_origin.begin() + first, m_origin.begin() + oldLast + 1);
     m_origin.insert(m_origin.begin() + first, size_t(last - first + 1), -1);
+    Q_ASSERT(originFollowsDocument());
 }
 
 int SourceEditor::lineCount()
@@ -200,9 +215,9 @@ std::optional<int> SourceEditor::knownLineCount()
     if (m_replacing)
         return std::nullopt;
     // A large paste or change goes to the background like a load.
-    if (!m_count && m_pendingFrom >= 0 && m_pendingTo - m_pendingFrom >= m_backgroundFrom)
+    if (countState() == CountState::Pending && m_pendingTo - m_pendingFrom >= m_backgroundFrom)
         recount();
-    if (m_count)
+    if (countState() == CountState::Counting)
         return std::nullopt;
     return lineCount();
 }
@@ -455,6 +470,7 @@ void SourceEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce
 {
     if (job != m_count)
         return;
+    Q_ASSERT(originFollowsDocument());
     QTextDocument *doc = document();
     auto *layout = qobject_cast<QPlainTextDocumentLayout *>(doc->documentLayout());
     const std::vector<int> &counts = job->counts;
@@ -510,7 +526,7 @@ void SourceEditor::layOutAll()
 
 void SourceEditor::layOutPending()
 {
-    if (m_pendingFrom < 0)
+    if (countState() != CountState::Pending)
         return;
     auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout());
     if (layout) {

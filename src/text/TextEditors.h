@@ -72,6 +72,19 @@ private:
     struct CountJob;
     struct LoadJob;
 
+    /// Where the wrapped line count stands.
+    enum class CountState
+    {
+        Exact,   // every paragraph's count is known
+        Pending, // the paragraphs from m_pendingFrom to m_pendingTo (positions) changed; they
+                 // are laid out when the count is asked
+        Counting // a worker counts a copy, or its count is being set in slices (m_applied
+                 // paragraphs so far); m_origin follows the edits made meanwhile
+    };
+    CountState countState() const;
+    /// While counting, m_origin has one entry per paragraph of the document.
+    bool originFollowsDocument() const;
+
     void watchDocument();
     void documentChanged(int from, int added);
     bool sameText(const QString &text) const;
@@ -85,6 +98,7 @@ private:
     void cancelLoad();
     void showBusy(bool busy);
 
+    // The members each state uses (see CountState).
     int m_pendingFrom = -1;
     int m_pendingTo = -1;
     bool m_afterPaste = false;
@@ -93,6 +107,7 @@ private:
     /// While counting: for each paragraph of the document, its index in the counted copy, or
     /// -1 when it changed since.
     std::vector<int> m_origin;
+    /// The paragraph count before the last change, to know how many it added or removed.
     int m_trackedBlocks = 0;
     /// Paragraphs whose count was set, while a finished count is being applied.
     int m_applied = 0;
