@@ -202,6 +202,7 @@ void TMain::buildBody(QWidget *central)
     {
         QPalette palette = lstBoxURL->palette();
         palette.setColor(QPalette::Base, colorFromBgr(0x00DFEFFD));
+        palette.setColor(QPalette::Text, Qt::black);
         lstBoxURL->setPalette(palette);
     }
     lstBoxURL->hide();
@@ -219,9 +220,12 @@ void TMain::buildBody(QWidget *central)
         QFont font = fontOf(kSansSerif, 12);
         font.setBold(true);
         lblChoixMode->setFont(font);
+        // Navy text needs the light button face behind it, whatever the palette's window colour.
         QPalette palette = lblChoixMode->palette();
         palette.setColor(QPalette::WindowText, colorFromBgr(0x00800000));
+        palette.setColor(QPalette::Window, colorFromBgr(0x00F0F0F0));
         lblChoixMode->setPalette(palette);
+        lblChoixMode->setAutoFillBackground(true);
     }
     lblChoixMode->setCursor(Qt::PointingHandCursor);
     lblChoixMode->setToolTip(

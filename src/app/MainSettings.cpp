@@ -89,9 +89,19 @@ void TMain::INI_Write_Close()
         if (!created.open(QIODevice::WriteOnly))
             return;
     }
-    // Read again just before writing, so lines changed meanwhile by hand are kept.
-    sorvane::settings::SettingsFile file =
-        sorvane::settings::SettingsFile::load(path).value_or(sorvane::settings::SettingsFile{});
+    const auto cannotWrite = [this, &path] {
+        platform::services().messageBox(
+            this, QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("Sorvane"), platform::Icon::Error, platform::Buttons::Ok);
+    };
+    // Read again just before writing, so lines changed meanwhile by hand are kept. What cannot be
+    // read as a settings file (a huge file, a FIFO) is not overwritten with our keys alone.
+    std::optional<sorvane::settings::SettingsFile> loaded = sorvane::settings::SettingsFile::load(path);
+    if (!loaded) {
+        cannotWrite();
+        return;
+    }
+    sorvane::settings::SettingsFile &file = *loaded;
     sorvane::settings::SettingsToWrite values;
     values.fontName = EdtFontName->currentText();
     values.fontSize = edtFontSize->text();
@@ -104,7 +114,5 @@ void TMain::INI_Write_Close()
     sorvane::settings::writeSettings(file.profile, values);
 
     if (!file.save(path))
-        platform::services().messageBox(
-            this, QStringLiteral("Impossible d'écrire dans %1").arg(QDir::toNativeSeparators(path)),
-            QStringLiteral("Sorvane"), platform::Icon::Error, platform::Buttons::Ok);
+        cannotWrite();
 }

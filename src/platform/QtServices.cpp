@@ -6,11 +6,12 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -155,10 +156,19 @@ std::optional<QString> QtServices::saveFileDialog(QWidget *owner, const FileDial
 
 void QtServices::responsiveWait(int passes, int ms)
 {
-    for (int i = 0; i < passes; ++i) {
-        QThread::msleep(ms);
-        QCoreApplication::processEvents();
-    }
+    if (passes <= 0)
+        return;
+    // An event loop rather than sleeps: events are handled as they come, and the application's
+    // exit ends the wait at once (a loop started after the exit returns at once too).
+    QEventLoop loop;
+    QTimer pass;
+    int left = passes;
+    QObject::connect(&pass, &QTimer::timeout, &loop, [&] {
+        if (--left <= 0)
+            loop.quit();
+    });
+    pass.start(ms);
+    loop.exec();
 }
 
 } // namespace sorvane::platform

@@ -81,7 +81,8 @@ public:
     /// Asks for a file name to save to; none when the user cancels. Never asks about overwriting.
     virtual std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request) = 0;
 
-    /// Waits passes x ms while handling pending events, so the interface stays responsive.
+    /// Waits passes x ms while handling pending events, so the interface stays responsive. The
+    /// wait ends early when the application quits.
     virtual void responsiveWait(int passes, int ms) = 0;
 };
 

@@ -69,8 +69,10 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     gbVadel->setGeometry(8, 56, 268, 118);
     gbVadel->setAutoFillBackground(true);
     {
+        // A fixed white background takes a fixed dark text, or a dark palette's white text vanishes.
         QPalette palette = gbVadel->palette();
         palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
         gbVadel->setPalette(palette);
     }
     rbSeparsStd = named(new QRadioButton(QStringLiteral("Séparateurs strandards"), gbVadel), "rbSeparsStd");
@@ -123,9 +125,12 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
         QFont font = mmInfoZip->font();
         font.setPointSize(10);
         mmInfoZip->setFont(font);
+        // Whatever the style paints behind it (a tab page is often lighter than a window) shows
+        // through, so the memo takes its parent's colour.
         QPalette palette = mmInfoZip->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        palette.setBrush(QPalette::Base, Qt::transparent);
         mmInfoZip->setPalette(palette);
+        mmInfoZip->viewport()->setAutoFillBackground(false);
     }
 
     btnOK = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");

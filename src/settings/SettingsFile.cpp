@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
-#include <QFile>
+#include "platform/SafeFile.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -8,10 +9,11 @@ namespace sorvane::settings {
 
 std::optional<SettingsFile> SettingsFile::load(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // A link to a device or a FIFO put in its place must not hang or sink the start-up.
+    const platform::ReadResult read = platform::readRegularFile(path, MaxBytes);
+    if (!read.bytes)
         return std::nullopt;
-    text::DecodedText decoded = text::decode(file.readAll());
+    text::DecodedText decoded = text::decode(*read.bytes);
     return SettingsFile{ProfileFile(decoded.text), decoded.encoding};
 }
 

@@ -13,7 +13,10 @@ struct SettingsFile
     ProfileFile profile;
     text::Encoding encoding = text::Encoding::Windows1252;
 
-    /// The file's text; nullopt when there is no readable file at the path.
+    /// A settings file is a few hundred bytes; anything past this is not one.
+    static constexpr qint64 MaxBytes = 1024 * 1024;
+
+    /// The file's text; nullopt unless a regular file of at most MaxBytes could be read there.
     static std::optional<SettingsFile> load(const QString &path);
 
     /// Writes the whole text in one go, so a failure leaves the earlier file as it was.

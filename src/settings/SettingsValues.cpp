@@ -10,6 +10,20 @@ const QString kBackground = QStringLiteral("BACKGROUND");
 const QString kPreferences = QStringLiteral("PREFERENCES");
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 
+// The block-size field holds what typing (at most four digits) or its arrows (up to 32700) can
+// put there, never with a leading zero; any other value in the file gives the key's default.
+QString blockSizeText(const QString &value)
+{
+    const QString fallback = QStringLiteral("500");
+    if (value.isEmpty() || value.size() > 5 || value.at(0) == QLatin1Char('0'))
+        return fallback;
+    for (const QChar c : value) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return fallback;
+    }
+    return value.toInt() <= 32700 ? value : fallback;
+}
+
 } // namespace
 
 StoredSettings readSettings(const ProfileFile &ini)
@@ -17,7 +31,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     StoredSettings s;
     s.fontName = ini.readText(kFont, QStringLiteral("Name"), kSansSerif);
     s.fontSize = ini.readInt(kFont, QStringLiteral("Size"), 12);
-    s.blockSize = ini.readText(kBlock, QStringLiteral("Size"), QStringLiteral("500"));
+    s.blockSize = blockSizeText(ini.readText(kBlock, QStringLiteral("Size"), QStringLiteral("500")));
     s.colorT = ini.readInt(kFont, QStringLiteral("ColorT"), 0x0000FFFF);
     s.backT = ini.readInt(kBackground, QStringLiteral("ColorT"), 0x00A00000);
     s.colorB = ini.readInt(kFont, QStringLiteral("ColorB"), 0x00FFFFFF);

@@ -1,6 +1,7 @@
 #include "update/UnitUpdate1.h"
 
 #include "platform/MainWindow.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/SiteAddress.h"
 #include "text/AnsiText.h"
@@ -27,6 +28,8 @@
 #include <QUrl>
 
 #include <memory>
+
+#include <unistd.h>
 
 #ifndef SORVANE_VERSION
 #define SORVANE_VERSION "1.0.0"
@@ -75,6 +78,21 @@ void showError(const QString &text)
                                     platform::Buttons::Ok);
 }
 
+QString readFailureText(platform::ReadFailure failure)
+{
+    switch (failure) {
+    case platform::ReadFailure::Missing:
+        return QStringLiteral("le fichier est absent.");
+    case platform::ReadFailure::NotRegular:
+        return QStringLiteral("ce n'est pas un fichier ordinaire.");
+    case platform::ReadFailure::TooLarge:
+        return QStringLiteral("le fichier est trop grand.");
+    case platform::ReadFailure::Unreadable:
+        break;
+    }
+    return QStringLiteral("le fichier n'a pu être lu.");
+}
+
 bool isHttps(const QUrl &url)
 {
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
@@ -98,10 +116,14 @@ enum class Read
 
 struct Answer
 {
-    bool answered = false; // an HTTP answer came back, whatever its status
-    bool complete = false; // a 2xx answer, whole, within the cap
+    bool answered = false;  // an HTTP answer came back, whatever its status
+    bool complete = false;  // a 2xx answer, whole, within the cap
+    bool cancelled = false; // the application quit meanwhile
     QByteArray body;
 };
+
+// Set when the application quits during a check: the rest of the check is dropped silently.
+bool g_cancelled = false;
 
 // One GET over verified HTTPS. The event loop runs meanwhile, so the windows keep painting and
 // timers keep ticking; the deadline covers the whole exchange, not only silences.
@@ -132,8 +154,15 @@ Answer fetch(const QUrl &url, const QByteArray &agent, int timeoutMs, Read read)
     QTimer deadline;
     deadline.setSingleShot(true);
 
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A modal window opened meanwhile runs its own loop inside ours, so ours may return long after
+    // the reply has finished: the deadline stops with the reply, and is judged on the reply alone.
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, [&] {
+        deadline.stop();
+        loop.quit();
+    });
     QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+        if (reply->isFinished())
+            return;
         timedOut = true;
         reply->abort();
     });
@@ -164,6 +193,13 @@ Answer fetch(const QUrl &url, const QByteArray &agent, int timeoutMs, Read read)
     if (!reply->isFinished())
         loop.exec();
     deadline.stop();
+    // Only the application's exit ends the loop before the reply or the deadline did.
+    if (!reply->isFinished() && !timedOut) {
+        answer.cancelled = true;
+        g_cancelled = true;
+        reply->abort();
+        return answer;
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (read == Read::StatusOnly) {
@@ -222,6 +258,11 @@ void showNotice(const Notice &notice)
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, notice.textColour);
         label->setPalette(palette);
+        // A fixed text colour takes the light button face behind it, whatever the palette.
+        QPalette back = window->palette();
+        back.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        window->setPalette(back);
+        window->setAutoFillBackground(true);
     }
 
     auto *ok = new QPushButton(QStringLiteral("OK"), window);
@@ -285,13 +326,17 @@ void StartUpdateCheck()
     if (g_checkRunning)
         return;
     g_checkRunning = true;
+    g_cancelled = false;
     const auto done = qScopeGuard([] {
         normalCursor();
         g_checkRunning = false;
     });
 
     busyCursor();
-    if (!InternetConnected()) {
+    const bool connected = InternetConnected();
+    if (g_cancelled)
+        return;
+    if (!connected) {
         normalCursor();
         ShowNotConnected();
         return;
@@ -311,16 +356,22 @@ bool InternetConnected()
 
 DownloadResult DownloadFile(const QString &url, const QString &path)
 {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!platform::ensurePrivateFolder(folder)) {
+        // A link or someone else's folder in its place is left alone, and no copy is kept:
+        // the check ends as if the server had failed.
+        const QFileInfo info(folder);
+        if (info.isSymLink() || (info.isDir() && info.ownerId() != ::getuid()))
+            return {DownloadResult::Outcome::ServerFailed, {}};
+        return {DownloadResult::Outcome::LocalError,
+                QStringLiteral("Le dossier %1 n'a pu être créé.").arg(QDir::toNativeSeparators(folder))};
+    }
+
     const QByteArray agent = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
     const Answer answer = fetch(QUrl(url), agent, networkLimits().downloadTimeoutMs, Read::Body);
     if (!answer.complete)
         return {DownloadResult::Outcome::ServerFailed, {}};
 
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return {DownloadResult::Outcome::LocalError,
-                QStringLiteral("Le dossier %1 n'a pu être créé.").arg(folder)};
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // QSaveFile would write through a link; the link itself is replaced instead.
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return {DownloadResult::Outcome::LocalError,
@@ -338,6 +389,8 @@ void CheckVersion()
     const QString path = VersionFilePath();
 
     const DownloadResult download = DownloadFile(url, path);
+    if (g_cancelled)
+        return;
     if (download.outcome == DownloadResult::Outcome::LocalError) {
         normalCursor();
         showError(QStringLiteral("Impossible d'écrire le fichier %1 :\r\n%2")
@@ -350,15 +403,14 @@ void CheckVersion()
         return;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const platform::ReadResult read = platform::readRegularFile(path, networkLimits().maxBytes);
+    if (!read.bytes) {
         normalCursor();
         showError(QStringLiteral("Impossible de lire le fichier %1 :\r\n%2")
-                      .arg(QDir::toNativeSeparators(path), file.errorString()));
+                      .arg(QDir::toNativeSeparators(path), readFailureText(read.failure)));
         return;
     }
-    const VersionFile versionFile(text::decode(file.readAll()).text);
-    file.close();
+    const VersionFile versionFile(text::decode(*read.bytes).text);
     // An answer without a "version" section is an error page, not a statement about versions.
     if (!versionFile.hasSection(u"version")) {
         normalCursor();

@@ -1,10 +1,10 @@
 #include "update/UnitUpdate2.h"
 
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "update/UnitUpdate1.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,8 +65,11 @@ TUpdateVersion::TUpdateVersion(QWidget *parent) : QDialog(parent)
     setFixedSize(571, 326);
     setFont(sansSerif(11));
     {
+        // The labels' navy and silver are fixed, so the button face behind them is too, with a
+        // black text for the others: a dark palette leaves every text readable.
         QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        palette.setColor(QPalette::WindowText, Qt::black);
         setPalette(palette);
         setAutoFillBackground(true);
     }
@@ -147,11 +150,13 @@ void TUpdateVersion::FormCreate()
 
 void TUpdateVersion::GetUpdate()
 {
-    // A missing or unreadable copy reads as empty: every line is then empty.
+    // Read at start-up by the hidden instance: anything but a regular file within the download's
+    // own cap (a link to a device, a FIFO) counts as no copy, and every line is then empty.
     update::VersionFile versionFile;
-    QFile file(update::VersionFilePath());
-    if (file.open(QIODevice::ReadOnly))
-        versionFile = update::VersionFile(sorvane::text::decode(file.readAll()).text);
+    const platform::ReadResult read =
+        platform::readRegularFile(update::VersionFilePath(), update::networkLimits().maxBytes);
+    if (read.bytes)
+        versionFile = update::VersionFile(sorvane::text::decode(*read.bytes).text);
 
     lblVersion->setText(versionFile.infoLine(1));
     lblVersion->adjustSize();

@@ -31,6 +31,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace platform = sorvane::platform;
 
@@ -268,6 +269,8 @@ private Q_SLOTS:
     void folderInPlaceOfFile();
     void failedRewriteLeavesFile();
     void garbageFile();
+    void unusableFile_data();
+    void unusableFile();
 
     void preferencesLoadAndStore_data();
     void preferencesLoadAndStore();
@@ -722,6 +725,10 @@ void SettingsTest::readTexts_data()
         << QByteArray("[FONT]\r\nSize=0x10\r\n") << QStringLiteral("MS Sans Serif") << 16
         << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
         << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("a block size the field could not hold gives 500")
+        << QByteArray("[BLOCK]\r\nSize=") + QByteArray(1000 * 1000, '9') << QStringLiteral("MS Sans Serif")
+        << 12 << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
     QTest::newRow("word font size gives 12")
         << QByteArray("[FONT]\r\nSize=big\r\n") << QStringLiteral("MS Sans Serif") << 12
         << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
@@ -757,6 +764,11 @@ void SettingsTest::readTexts()
     // The size field's own handler passes the size on to the result editor.
     QCOMPARE(main.richEdTrad->font().pointSize(), points);
     QCOMPARE(main.EdtNbrChars->text(), blockSize);
+    // Loading "500" over the design "500" is no change, so the design caption stays.
+    QCOMPARE(main.BtnCopy->text(),
+             blockSize == QLatin1String("500")
+                 ? QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères")
+                 : QStringLiteral("Capture de chaque bloc un à un de %1 caractères maximum").arg(blockSize));
     QCOMPARE(main.workspace().mirror.nameFont, nameCapt);
     QCOMPARE(main.workspace().mirror.fontSize, sizeCapt);
     QCOMPARE(main.workspace().mirror.colorFont, colorCapt);
@@ -903,9 +915,10 @@ void SettingsTest::garbageFile()
     }
     garbage.append("\r\n\0\0\0\r\n", 7);
     garbage.append("[FONT]\r\n");
-    // A 10 MB line of binary bytes inside a real section, without '=' or a line break.
+    // A line of binary bytes inside a real section, without '=' or a line break, that brings
+    // the file close to the largest size read.
     quint32 seed = 12345;
-    QByteArray line(10 * 1024 * 1024, Qt::Uninitialized);
+    QByteArray line(1000 * 1000, Qt::Uninitialized);
     for (char &c : line) {
         seed = seed * 1664525u + 1013904223u;
         c = char(seed >> 24);
@@ -944,8 +957,58 @@ void SettingsTest::garbageFile()
     // The junk kept line for line, then the sections the file lacked, at its end.
     const QList<QByteArray> expectedOthers =
         splitFile(garbage).others + QList<QByteArray>{"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[PREFERENCES]\r\n"};
-    // QVERIFY, not QCOMPARE: a failing comparison of ten megabytes would flood the log.
+    // QVERIFY, not QCOMPARE: a failing comparison of a megabyte would flood the log.
     QVERIFY(split.others == expectedOthers);
+}
+
+void SettingsTest::unusableFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("robustness: a file past the largest size read") << "large";
+    QTest::newRow("robustness: a link to an endless device") << "zero";
+    QTest::newRow("robustness: a FIFO without a writer") << "fifo";
+}
+
+// What is not a small regular file counts as no settings file at start-up, and is not replaced
+// by the program's keys alone at the close.
+void SettingsTest::unusableFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = iniPath(dir);
+    QByteArray large = "[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=1\r\n[BLOCK]\r\nSize=42\r\n; ";
+    large += QByteArray(1024 * 1024, 'x');
+    if (kind == QLatin1String("large"))
+        QVERIFY(writeFile(path, large));
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    platform::ScriptedServices services;
+    TMain main(dir.path());
+    QVERIFY(showMain(main));
+    QCOMPARE(mirrorOf(main), Choice{});
+    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
+    QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
+    QVERIFY(main.modeControlsVisible());
+    QVERIFY(services.boxes.isEmpty());
+
+    QVERIFY(main.close());
+    QVERIFY(!main.isVisible());
+    QCOMPARE(services.boxes.size(), qsizetype(1));
+    QCOMPARE(services.boxes.first().text,
+             QStringLiteral("Impossible d'écrire dans ") + QDir::toNativeSeparators(path));
+    if (kind == QLatin1String("large"))
+        QVERIFY(readFile(path) == large);
+    else
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == QLatin1String("zero"));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(S_ISFIFO(st.st_mode), kind == QLatin1String("fifo"));
 }
 
 // ---- Preferences dialog ------------------------------------------------------------------------

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void numbersAndTexts_data();
     void numbersAndTexts();
     void writeThenReadGivesTheValuesBack();
+    void blockSizeObeysTheField_data();
+    void blockSizeObeysTheField();
 };
 
 void TestSettingsValues::designValues()
@@ -152,7 +154,7 @@ void TestSettingsValues::writeThenReadGivesTheValuesBack()
         SettingsToWrite v;
         v.fontName = texts.at(int(next() % texts.size()));
         v.fontSize = QString::number(int(next() % 90) + 1);
-        v.blockSize = QString::number(int(next() % 32700));
+        v.blockSize = QString::number(int(next() % 32700) + 1); // what the field can hold
         v.colorT = int(next() & 0xFFFFFF);
         v.backT = int(next() & 0xFFFFFF);
         v.colorB = int(next() & 0xFFFFFF);
@@ -186,6 +188,41 @@ void TestSettingsValues::writeThenReadGivesTheValuesBack()
         writeSettings(again, v);
         QCOMPARE(again.text(), written);
     }
+}
+
+void TestSettingsValues::blockSizeObeysTheField_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("loaded");
+
+    QTest::newRow("nominal: four digits") << "9999"
+                                          << "9999";
+    QTest::newRow("nominal: one digit") << "7"
+                                        << "7";
+    QTest::newRow("edge: the arrows' largest value") << "32700"
+                                                     << "32700";
+    QTest::newRow("robustness: past the arrows' range") << "32701"
+                                                        << "500";
+    QTest::newRow("robustness: a megabyte of digits") << QString(1024 * 1024, QLatin1Char('9')) << "500";
+    QTest::newRow("robustness: a leading zero") << "0042"
+                                                << "500";
+    QTest::newRow("robustness: zero") << "0"
+                                      << "500";
+    QTest::newRow("robustness: not digits") << "abc"
+                                            << "500";
+    QTest::newRow("robustness: a sign") << "+50"
+                                        << "500";
+    QTest::newRow("robustness: other digits than 0 to 9") << QStringLiteral("\u0661\u0662") << "500";
+    QTest::newRow("robustness: empty value") << ""
+                                             << "500";
+}
+
+void TestSettingsValues::blockSizeObeysTheField()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, loaded);
+    const StoredSettings s = readSettings(ProfileFile(QStringLiteral("[BLOCK]\r\nSize=") + value));
+    QCOMPARE(s.blockSize, loaded);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsValues)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -33,6 +35,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform = sorvane::platform;
 namespace update = sorvane::update;
@@ -63,6 +68,7 @@ struct Route
     QByteArray headers;    // extra header lines, each ending with CR LF
     bool silent = false;   // accepts the request and never answers
     bool noLength = false; // the body ends when the connection closes
+    int delayMs = 0;       // answers that long after the request came
 };
 
 // A small HTTPS/1.1 server: one request per connection, answered from the routes.
@@ -95,6 +101,9 @@ public:
         return total;
     }
     QByteArray agent(const QByteArray &path) const { return m_agents.value(path); }
+    /// Called with each request's path as it comes, before it is answered.
+    std::function<void(const QByteArray &)> onRequest;
+    bool answered(const QByteArray &path) const { return m_answered.value(path) > 0; }
 
 private:
     void accept()
@@ -122,8 +131,21 @@ private:
         m_pending.remove(socket);
 
         const Route route = m_routes.value(path, Route{404, "absent", {}, false, false});
+        if (onRequest)
+            onRequest(path);
         if (route.silent)
             return;
+        if (route.delayMs > 0) {
+            QTimer::singleShot(route.delayMs, socket,
+                               [this, socket, path, route] { answer(socket, path, route); });
+            return;
+        }
+        answer(socket, path, route);
+    }
+
+    void answer(QTcpSocket *socket, const QByteArray &path, const Route &route)
+    {
+        ++m_answered[path];
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(route.status) + " Answer\r\n";
         answer += "Content-Type: text/plain\r\nConnection: close\r\n" + route.headers;
         if (!route.noLength)
@@ -137,6 +159,7 @@ private:
     QHash<QByteArray, Route> m_routes;
     QHash<QByteArray, int> m_hits;
     QHash<QByteArray, QByteArray> m_agents;
+    QHash<QByteArray, int> m_answered;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
@@ -355,6 +378,10 @@ private Q_SLOTS:
 
     void dialogContent_data();
     void dialogContent();
+    void startupCopyNotAFile_data();
+    void startupCopyNotAFile();
+    void cacheFolderNotOurs_data();
+    void cacheFolderNotOurs();
     void dialogLayout();
     void serverTextIsPlain();
     void escapeKeepsPreferences_data();
@@ -364,6 +391,9 @@ private Q_SLOTS:
     void dialogButtons();
 
     void preferencesButton();
+    void modalDuringDownload();
+    void quitDuringCheck_data();
+    void quitDuringCheck();
 
 private:
     void serve(const QByteArray &dispoFile);
@@ -1000,6 +1030,93 @@ void TestUpdate::dialogContent()
     QVERIFY(!dialog.isVisible());
 }
 
+void TestUpdate::startupCopyNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("robustness: a link to an endless device") << "zero";
+    QTest::newRow("robustness: a FIFO without a writer") << "fifo";
+    QTest::newRow("robustness: a copy past the download's cap") << "large";
+    QTest::newRow("robustness: a folder") << "folder";
+}
+
+// The hidden dialog built at start-up reads the copy an earlier run left: anything but a small
+// regular file counts as no copy, and never hangs or floods the start.
+void TestUpdate::startupCopyNotAFile()
+{
+    QFETCH(QString, kind);
+    const QString path = update::VersionFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto removeCopy = qScopeGuard([&] {
+        QFile::remove(path);
+        QDir().rmdir(path);
+    });
+    if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("large")) {
+        QByteArray large = versionFile("1000001");
+        large += QByteArray(update::networkLimits().maxBytes + 1 - large.size(), ' ');
+        QVERIFY(writeFile(path, large));
+    } else {
+        QVERIFY(QDir().mkdir(path));
+    }
+
+    TUpdateVersion dialog;
+    QCOMPARE(dialog.lblVersion->text(), QString());
+    checkMemo(dialog.memoUpdate->toPlainText(), QStringList(7, QString()));
+}
+
+void TestUpdate::cacheFolderNotOurs_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("robustness: the folder is a link to another folder") << true;
+    QTest::newRow("robustness: the folder belongs to another user") << false;
+}
+
+// A cache folder the program did not make for itself is never written into nor chmod-ed: the
+// check ends as a server failure.
+void TestUpdate::cacheFolderNotOurs()
+{
+    QFETCH(bool, link);
+    const QString folder = QFileInfo(update::VersionFilePath()).absolutePath();
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString target = link ? elsewhere.path() : folder;
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+    });
+    if (link) {
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+    } else {
+        if (::getuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0755), 0);
+
+    serve(versionFile("1000001"));
+    platform::ScriptedServices scripted;
+    QDialog preferences;
+    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.show();
+    const CheckRun run = runCheck(scripted);
+
+    QCOMPARE(run.outcome, Outcome::ServerFailed);
+    QVERIFY(preferences.isVisible());
+    QVERIFY(!QFile::exists(target + QStringLiteral("/v_sorvane.txt")));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0755u);
+    QCOMPARE(QFileInfo(folder).isSymLink(), link);
+}
+
 void TestUpdate::dialogLayout()
 {
     update::ProgVersion = 1000000;
@@ -1149,6 +1266,126 @@ void TestUpdate::preferencesButton()
     QCOMPARE(m_server->hits(VersionPath), 1);
     QCOMPARE(scripted.waits.size(), 1);
     QVERIFY(!preferences.isVisible()); // closed by the up-to-date notice
+}
+
+// The user closes Préférences during a check and opens it again, and keeps it open past the
+// download's deadline: the reply that finished meanwhile is still the check's answer.
+void TestUpdate::modalDuringDownload()
+{
+    update::networkLimits().downloadTimeoutMs = 1000;
+    m_server->route(VersionPath, Route{200, versionFile("1000000"), {}, false, false, 100});
+    platform::ScriptedServices scripted;
+    TPreferences first(nullptr);
+    TPreferences second(nullptr);
+    QElapsedTimer sinceRequest;
+    bool secondShown = false;
+    bool finishedInside = false;
+    m_server->onRequest = [&](const QByteArray &path) {
+        if (path != VersionPath)
+            return;
+        sinceRequest.start();
+        QTimer::singleShot(0, &first, [&] {
+            first.close();
+            // Closed once the reply has come and the deadline has passed, whatever the load.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &second, [&] {
+                if (m_server->answered(VersionPath) && sinceRequest.elapsed() > 1500) {
+                    finishedInside = update::UpdateCheckRunning();
+                    second.close();
+                }
+            });
+            poll.start(20);
+            secondShown = true;
+            second.exec();
+        });
+    };
+    QString notice;
+    scripted.onWait = [&](int, int) { notice = noticeText(visibleNotice()); };
+    sorvane::testsupport::whenModal([&](QWidget *) {
+        first.PageCtrl->setCurrentWidget(first.TabSheet3);
+        QTest::mouseClick(first.btnVerifMaJ, Qt::LeftButton);
+    });
+    first.exec();
+    m_server->onRequest = nullptr;
+
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(secondShown);
+    QVERIFY(finishedInside);
+    QCOMPARE(notice, UpToDateText);
+    QCOMPARE(update::ServVersion, 1000000);
+    QCOMPARE(readFile(update::VersionFilePath()), versionFile("1000000"));
+}
+
+void TestUpdate::quitDuringCheck_data()
+{
+    QTest::addColumn<QByteArray>("quitAt");
+    QTest::newRow("robustness: quit during the probe") << ProbePath;
+    QTest::newRow("robustness: quit during the download") << VersionPath;
+    QTest::newRow("robustness: quit while the notice waits") << QByteArray("notice");
+}
+
+// Quitting during a check drops it silently: no notice after the windows have gone, and the
+// real wait of a notice ends with the application.
+void TestUpdate::quitDuringCheck()
+{
+    QFETCH(QByteArray, quitAt);
+    update::networkLimits().probeTimeoutMs = 3000;
+    update::networkLimits().downloadTimeoutMs = 3000;
+    if (quitAt == "notice")
+        serve(versionFile("1000000"));
+    else
+        m_server->route(quitAt, Route{200, {}, {}, true, false});
+
+    QWidget main;
+    main.setObjectName(QStringLiteral("Main"));
+    main.setWindowTitle(QStringLiteral("Sorvane v 1.0.0"));
+    main.show();
+    // Once the application has quit, no event is handled any more: a check still running two
+    // seconds later would be a wait that outlives the windows.
+    bool runningLater = false;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [&] { runningLater = update::UpdateCheckRunning(); });
+    const auto quit = [&main, &later] {
+        later.start(2000);
+        main.close();
+        QCoreApplication::quit();
+    };
+    int noticesSeenAfterQuit = 0;
+    bool quitting = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (visibleNotice() && quitAt != "notice")
+            ++noticesSeenAfterQuit;
+        if (quitAt == "notice" && visibleNotice() && !quitting) {
+            quitting = true;
+            QTimer::singleShot(50, &main, quit);
+        }
+    });
+    watch.start(5);
+    m_server->onRequest = [&](const QByteArray &path) {
+        if (path == quitAt)
+            QTimer::singleShot(50, &main, quit);
+    };
+    // Never hangs the test, whatever happens.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    safety.start(30000);
+
+    // The real services: a notice would really wait, and an error would really show.
+    QTimer::singleShot(0, &main, [] { update::StartUpdateCheck(); });
+    const int code = QApplication::exec();
+    m_server->onRequest = nullptr;
+
+    QCOMPARE(code, 0);
+    QVERIFY(safety.isActive());
+    QVERIFY(!update::UpdateCheckRunning());
+    QCOMPARE(noticesSeenAfterQuit, 0);
+    QVERIFY(!runningLater);
+    QVERIFY(!visibleNotice());
+    if (quitAt != "notice")
+        QVERIFY(!QFile::exists(update::VersionFilePath()));
 }
 
 QTEST_MAIN(TestUpdate)
