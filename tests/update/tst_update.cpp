@@ -165,7 +165,8 @@ private:
 
 QString fixture(const char *name)
 {
-    return QFINDTESTDATA(QStringLiteral("fixtures/") + QLatin1String(name));
+    // An absolute folder: a compiler cache may hand the compiler relative source paths.
+    return QStringLiteral(SORVANE_UPDATE_FIXTURES "/") + QLatin1String(name);
 }
 
 // The notice shown at the moment, if any.
