@@ -157,7 +157,7 @@ void saveResult(workspace::Workspace &ws)
         return;
     }
     // Only now that the file is safely on disk.
-    ws.result->clear();
+    ws.result->clearAsOneUndoStep();
     ws.resultStatus->setPanelText(1, savedMessage(path));
 }
 
@@ -181,8 +181,8 @@ void pasteIntoSource(workspace::Workspace &ws)
     const QString text = platform::services().clipboardText();
     if (text.isEmpty())
         return;
-    // The document makes paragraphs of CR LF, LF and CR itself.
-    ws.source->insertPlainText(text);
+    ws.source->setTextCursor(ws.source->insertAsOneUndoStep(ws.source->textCursor(), text));
+    ws.source->ensureCursorVisible();
 }
 
 void clearSource(workspace::Workspace &ws)
@@ -190,7 +190,7 @@ void clearSource(workspace::Workspace &ws)
     if (ws.source->textLength() == 0)
         return;
     if (askToClear(ws, QStringLiteral("haut")))
-        ws.source->clear();
+        ws.source->clearAsOneUndoStep();
 }
 
 void clearResult(workspace::Workspace &ws)
@@ -198,7 +198,7 @@ void clearResult(workspace::Workspace &ws)
     if (ws.result->textLength() == 0)
         return;
     if (askToClear(ws, QStringLiteral("bas")))
-        ws.result->clear();
+        ws.result->clearAsOneUndoStep();
 }
 
 } // namespace sorvane::app

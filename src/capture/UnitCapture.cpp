@@ -315,10 +315,8 @@ void TBoxCapture::FormClose()
     if (m_blockOnShow) {
         m_blockOnShow = false;
         const QString text = richEdCapture->wholeText();
-        if (!text.isEmpty()) {
-            QTextCursor head(m_ws.source->document());
-            head.insertText(sorvane::text::toEditorText(text));
-        }
+        if (!text.isEmpty())
+            m_ws.source->insertAsOneUndoStep(QTextCursor(m_ws.source->document()), text);
         // The capture that took it is undone: the status says what it said before.
         m_ws.sourceStatus->setPanelText(2, m_panelBeforeCut);
     }
@@ -381,10 +379,11 @@ void TBoxCapture::PP()
     m_blockOnShow = false;
     if (text.isEmpty())
         return;
-    // Appended, not the whole accumulator set again: each acceptance costs the same.
+    // Appended, not the whole accumulator set again: each acceptance costs the same, and
+    // "Annuler" takes back exactly this block.
     QTextCursor end(m_ws.result->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(sorvane::text::toEditorText(text));
+    m_ws.result->insertAsOneUndoStep(end, text);
 }
 
 void TBoxCapture::btnOKClick()

@@ -3,6 +3,10 @@
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include "MainFixture.h"
+#include "Modal.h"
 
 #include <QLineEdit>
 
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
@@ -101,6 +106,8 @@ private Q_SLOTS:
     void clearQuestions_data();
     void clearQuestions();
     void menuEntriesRunTheCommands();
+    void commandEditsAreUndoStepsOfTheirOwn_data();
+    void commandEditsAreUndoStepsOfTheirOwn();
 };
 
 void TestDocuments::roundTrip_data()
@@ -608,6 +615,54 @@ void TestDocuments::menuEntriesRunTheCommands()
     f.services.answer(Button::Yes);
     f.main.Supprimertoutletexte2->trigger();
     QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+}
+
+void TestDocuments::commandEditsAreUndoStepsOfTheirOwn_data()
+{
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<QString>("command"); // "paste" (into the source) or "clear"
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QString>("afterOneUndo");
+
+    QTest::newRow("typing, then a paste into the source")
+        << true << QStringLiteral("abc") << QStringLiteral("paste") << QString() << QStringLiteral("abc");
+    QTest::newRow("a paste into the source, then typing")
+        << true << QStringLiteral("abc") << QStringLiteral("paste") << QStringLiteral("xyz")
+        << QStringLiteral("abc Collé.");
+    QTest::newRow("clearing the source")
+        << true << QStringLiteral("abc") << QStringLiteral("clear") << QString() << QStringLiteral("abc");
+    QTest::newRow("clearing the result")
+        << false << QStringLiteral("abc") << QStringLiteral("clear") << QString() << QStringLiteral("abc");
+    QTest::newRow("typing after clearing the result")
+        << false << QStringLiteral("abc") << QStringLiteral("clear") << QStringLiteral("xyz") << QString();
+}
+
+void TestDocuments::commandEditsAreUndoStepsOfTheirOwn()
+{
+    QFETCH(bool, upper);
+    QFETCH(QString, typedBefore);
+    QFETCH(QString, command);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, afterOneUndo);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    QWidget *editor = upper ? static_cast<QWidget *>(m.richEdBrut) : static_cast<QWidget *>(m.richEdTrad);
+    editor->setFocus();
+    QTest::keyClicks(editor, typedBefore);
+    if (command == QStringLiteral("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral(" Collé."));
+        m.btnPasteClick();
+    } else {
+        f.services.answer(Button::Yes);
+        upper ? m.Supprimertoutletexte1Click() : m.Supprimertoutletexte2Click();
+    }
+    QTest::keyClicks(editor, typedAfter);
+    if (upper)
+        m.richEdBrut->undo();
+    else
+        m.Annuler1->trigger();
+    QCOMPARE(upper ? m.richEdBrut->wholeText() : m.richEdTrad->wholeText(), afterOneUndo);
 }
 
 QTEST_MAIN(TestDocuments)

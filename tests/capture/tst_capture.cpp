@@ -7,6 +7,7 @@
 #include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
 
+#include "MainFixture.h"
 #include "Modal.h"
 
 #include <QClipboard>
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void walkThroughTheWindow();
     void lastBlockClosesTheWindow();
     void closesItselfWhenShownWithNothingToCut();
+    void undoTakesBackOneAcceptedBlock();
     void userCloseReturnsTheBlock_data();
     void userCloseReturnsTheBlock();
     void blockSizeZero();
@@ -396,6 +398,44 @@ void TestCapture::closesItselfWhenShownWithNothingToCut()
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
     QCOMPARE(f.services.boxes.at(0).owner.data(), &box);
     QVERIFY(!box.isVisible());
+}
+
+void TestCapture::undoTakesBackOneAcceptedBlock()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    m.workspace().mirror.modeTrad = false;
+    m.workspace().mirror.modeVadel = true;
+    m.EdtNbrChars->setText(QStringLiteral("15"));
+    m.richEdTrad->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Résultat antérieur. "));
+    m.richEdTrad->paste();
+    m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Return);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Return);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
+    });
+    m.BtnCopy->click();
+    QVERIFY(modalAnswered());
+    const QString earlier = QStringLiteral("Résultat antérieur. ");
+    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
+
+    // Each "Annuler" takes back one accepted block, then the paste; typing in between is a step
+    // of its own too.
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
+    m.richEdTrad->setFocus();
+    m.richEdTrad->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m.richEdTrad, QStringLiteral(" Fin"));
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), earlier);
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), QString());
 }
 
 void TestCapture::userCloseReturnsTheBlock_data()
