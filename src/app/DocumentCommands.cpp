@@ -91,6 +91,15 @@ QString pendingLineCountText(int percent)
     return QStringLiteral("… ") + QString::number(percent) + QStringLiteral(" %");
 }
 
+bool refusedWhileLoading(workspace::Workspace &ws)
+{
+    if (!ws.source->isLoading())
+        return false;
+    // The busy cursor and the line panel already tell a load is running: no box.
+    ws.sourceStatus->setPanelText(2, QStringLiteral("Document en cours de chargement : veuillez patienter."));
+    return true;
+}
+
 void openDocument(workspace::Workspace &ws)
 {
     DocumentState &state = stateOf(ws);

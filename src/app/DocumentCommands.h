@@ -30,6 +30,10 @@ void pasteIntoSource(workspace::Workspace &ws);
 void clearSource(workspace::Workspace &ws);
 void clearResult(workspace::Workspace &ws);
 
+/// While a document loads in the background, the commands that would cut from, write into or
+/// read the source editor (or save) wait: true, with the reason in the source status bar.
+bool refusedWhileLoading(workspace::Workspace &ws);
+
 /// The name as saved: ".TXT" added when the typed name has no extension.
 QString withDefaultSuffix(const QString &path);
 

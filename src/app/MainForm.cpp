@@ -569,6 +569,8 @@ void TMain::EdtNbrCharsKeyUp()
 
 void TMain::BtnCopyClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     const qsizetype length = richEdBrut->textLength();
     if (length == 0) {
         platform::services().messageBox(this, QStringLiteral("Le contenu texte est vide."),
@@ -671,6 +673,8 @@ void TMain::btnOpenClick()
 
 void TMain::btnEnregistrerClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::app::saveResult(*m_workspace);
 }
 
@@ -681,11 +685,15 @@ bool TMain::VerifEcrasement()
 
 void TMain::btnPasteClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::app::pasteIntoSource(*m_workspace);
 }
 
 void TMain::Supprimertoutletexte1Click()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::app::clearSource(*m_workspace);
 }
 
@@ -713,6 +721,8 @@ void TMain::richEdTradChange()
 
 void TMain::Compterlesmots1Click()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     const qsizetype upper = sorvane::app::countWords(richEdBrut->wholeText());
     const qsizetype lower = sorvane::app::countWords(richEdTrad->wholeText());
     platform::services().messageBox(this, sorvane::app::wordCountMessage(upper, lower),
@@ -729,6 +739,8 @@ void TMain::btnGetCursorMouseMove()
 
 void TMain::btnGetCursorClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::cutting::showCutPreview(*m_workspace);
 }
 

@@ -138,12 +138,15 @@ TBoxCapture::TBoxCapture(sorvane::workspace::Workspace &workspace, QWidget *pare
     m_accumulator = m_ws.result->wholeText();
     // Keyboard preview: Escape closes the window wherever the focus is.
     qApp->installEventFilter(this);
+    // A document that finishes loading meanwhile must not replace the text the blocks come from.
+    m_ws.source->holdLoads(true);
     FormCreate();
 }
 
 TBoxCapture::~TBoxCapture()
 {
     qApp->removeEventFilter(this);
+    m_ws.source->holdLoads(false);
 }
 
 void TBoxCapture::buildControls()
@@ -305,6 +308,7 @@ void TBoxCapture::done(int result)
     if (!m_closed) {
         m_closed = true;
         FormClose();
+        m_ws.source->holdLoads(false);
     }
     QDialog::done(result);
 }

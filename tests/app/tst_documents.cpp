@@ -108,6 +108,8 @@ private Q_SLOTS:
     void menuEntriesRunTheCommands();
     void commandEditsAreUndoStepsOfTheirOwn_data();
     void commandEditsAreUndoStepsOfTheirOwn();
+    void commandsWaitForALoadingDocument_data();
+    void commandsWaitForALoadingDocument();
 };
 
 void TestDocuments::roundTrip_data()
@@ -663,6 +665,71 @@ void TestDocuments::commandEditsAreUndoStepsOfTheirOwn()
     else
         m.Annuler1->trigger();
     QCOMPARE(upper ? m.richEdBrut->wholeText() : m.richEdTrad->wholeText(), afterOneUndo);
+}
+
+void TestDocuments::commandsWaitForALoadingDocument_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("capture in Mode Trad") << QStringLiteral("trad");
+    QTest::newRow("capture in Mode Vadel") << QStringLiteral("vadel");
+    QTest::newRow("cut preview") << QStringLiteral("preview");
+    QTest::newRow("paste into the source") << QStringLiteral("paste");
+    QTest::newRow("clearing the source") << QStringLiteral("clear");
+    QTest::newRow("save") << QStringLiteral("save");
+    QTest::newRow("word count") << QStringLiteral("words");
+}
+
+void TestDocuments::commandsWaitForALoadingDocument()
+{
+    QFETCH(QString, command);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    const QString old = QStringLiteral("Ancien texte. Encore une phrase.");
+    m.richEdBrut->setWholeText(old);
+    m.richEdTrad->setWholeText(QStringLiteral("Résultat."));
+    QGuiApplication::clipboard()->setText(QStringLiteral("presse-papiers"));
+    const QString loaded = QStringLiteral("Nouveau document.\r\n").repeated(16000);
+    const QString file = f.dir.filePath(QStringLiteral("grand.txt"));
+    QVERIFY(writeFile(file, loaded.toLatin1()));
+    QVERIFY(QFileInfo(file).size() >= sorvane::app::kBackgroundOpenFrom);
+    f.services.answerFileDialog(file);
+    m.btnOpenClick();
+    QVERIFY(m.richEdBrut->isLoading());
+
+    // Whatever the command would open is closed again, so a fault cannot hang the test.
+    sorvane::testsupport::whenModal([](QWidget *) {}, 100);
+    if (command == QStringLiteral("trad") || command == QStringLiteral("vadel")) {
+        m.workspace().mirror.modeTrad = command == QStringLiteral("trad");
+        m.workspace().mirror.modeVadel = command == QStringLiteral("vadel");
+        m.BtnCopy->click();
+    } else if (command == QStringLiteral("preview")) {
+        m.btnGetCursor->click();
+    } else if (command == QStringLiteral("paste")) {
+        m.btnPasteClick();
+    } else if (command == QStringLiteral("clear")) {
+        f.services.answer(Button::Yes);
+        m.Supprimertoutletexte1Click();
+    } else if (command == QStringLiteral("save")) {
+        f.services.answerFileDialog(f.dir.filePath(QStringLiteral("sortie.txt")));
+        m.btnEnregistrerClick();
+    } else {
+        m.Compterlesmots1Click();
+    }
+    // Refused, with the reason in the source status bar and no box.
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.services.fileDialogs.size(), qsizetype(1));
+    QCOMPARE(f.panel(2), QStringLiteral("Document en cours de chargement : veuillez patienter."));
+    QCOMPARE(m.richEdBrut->wholeText(), old);
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Résultat."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("presse-papiers"));
+    QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("sortie.txt"))));
+
+    // The document arrives whole, with nothing of the old text.
+    QTRY_VERIFY_WITH_TIMEOUT(!m.richEdBrut->isLoading(), 60000);
+    QVERIFY(!sorvane::testsupport::modalAnswered());
+    QVERIFY(m.richEdBrut->wholeText() == loaded);
+    QCOMPARE(f.panel(2), QString());
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Résultat."));
 }
 
 QTEST_MAIN(TestDocuments)

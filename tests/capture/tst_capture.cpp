@@ -110,6 +110,7 @@ private Q_SLOTS:
     void lastBlockClosesTheWindow();
     void closesItselfWhenShownWithNothingToCut();
     void undoTakesBackOneAcceptedBlock();
+    void loadedDocumentWaitsForTheWindow();
     void userCloseReturnsTheBlock_data();
     void userCloseReturnsTheBlock();
     void blockSizeZero();
@@ -436,6 +437,39 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
     QCOMPARE(m.richEdTrad->wholeText(), earlier);
     m.Annuler1->trigger();
     QCOMPARE(m.richEdTrad->wholeText(), QString());
+}
+
+void TestCapture::loadedDocumentWaitsForTheWindow()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    m.workspace().mirror.modeTrad = false;
+    m.workspace().mirror.modeVadel = true;
+    m.EdtNbrChars->setText(QStringLiteral("15"));
+    m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
+    bool arrived = false;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        m.richEdBrut->loadInBackground(
+            [] { return std::optional<QString>(QStringLiteral("Nouveau document.")); },
+            [&](bool loaded) { arrived = loaded; });
+        QTRY_VERIFY(m.richEdBrut->loadWaiting());
+        // The window goes on with the text it cut from.
+        QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral("Alpha beta."));
+        QTest::keyClick(box->richEdCapture, Qt::Key_Return);
+        QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral(" Gamma delta."));
+        QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Epsilon zeta."));
+        QVERIFY(!arrived);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
+    });
+    m.BtnCopy->click();
+    QVERIFY(modalAnswered());
+    // Once the window has closed, the document takes the place of the old text whole.
+    QVERIFY(arrived);
+    QVERIFY(!m.richEdBrut->isLoading());
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Nouveau document."));
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Alpha beta."));
 }
 
 void TestCapture::userCloseReturnsTheBlock_data()
