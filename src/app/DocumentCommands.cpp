@@ -77,6 +77,30 @@ QString withDefaultSuffix(const QString &path)
     return path + QLatin1Char('.') + kDefaultSuffix;
 }
 
+QString existingTextFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QFileInfo typed(withDefaultSuffix(path));
+    if (typed.suffix().compare(kDefaultSuffix, Qt::CaseInsensitive) != 0)
+        return path;
+    // The extension in any case: the default one's first, then lower case, then any other.
+    const QString base = typed.completeBaseName();
+    const QString named = base + QLatin1Char('.');
+    QStringList candidates;
+    const QDir folder = typed.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (name.size() == named.size() + kDefaultSuffix.size() && name.startsWith(named) &&
+            QStringView(name).sliced(named.size()).compare(kDefaultSuffix, Qt::CaseInsensitive) == 0)
+            candidates.append(name);
+    }
+    for (const QString &preferred : {named + kDefaultSuffix, named + kDefaultSuffix.toLower()}) {
+        if (candidates.contains(preferred))
+            return folder.filePath(preferred);
+    }
+    return candidates.isEmpty() ? path : folder.filePath(candidates.constFirst());
+}
+
 QString savedMessage(const QString &path)
 {
     const QFileInfo info(path);
@@ -109,11 +133,7 @@ void openDocument(workspace::Workspace &ws)
     const std::optional<QString> chosen = platform::services().openFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
         return;
-    QString path = *chosen;
-    // A name typed without its extension names the file with it, when only that one exists.
-    if (!QFileInfo::exists(path) && QFileInfo::exists(withDefaultSuffix(path)))
-        path = withDefaultSuffix(path);
-    path = QFileInfo(path).absoluteFilePath();
+    const QString path = QFileInfo(existingTextFile(*chosen)).absoluteFilePath();
     makeCurrentFolderOf(path);
     state.lastOpened = QDir::toNativeSeparators(path);
 

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void menuEntriesRunTheCommands();
     void commandEditsAreUndoStepsOfTheirOwn_data();
     void commandEditsAreUndoStepsOfTheirOwn();
+    void typedNameFindsTheExtensionInAnyCase_data();
+    void typedNameFindsTheExtensionInAnyCase();
     void commandsWaitForALoadingDocument_data();
     void commandsWaitForALoadingDocument();
 };
@@ -665,6 +667,48 @@ void TestDocuments::commandEditsAreUndoStepsOfTheirOwn()
     else
         m.Annuler1->trigger();
     QCOMPARE(upper ? m.richEdBrut->wholeText() : m.richEdTrad->wholeText(), afterOneUndo);
+}
+
+void TestDocuments::typedNameFindsTheExtensionInAnyCase_data()
+{
+    QTest::addColumn<QStringList>("files"); // each holds its own name
+    QTest::addColumn<QString>("chosen");    // as the open dialog hands it back
+    QTest::addColumn<QString>("opened");    // empty: the file is not found
+
+    QTest::newRow("lower-case extension, name typed without one")
+        << QStringList{QStringLiteral("nom.txt")} << QStringLiteral("nom") << QStringLiteral("nom.txt");
+    QTest::newRow("lower-case extension, default suffix added by the dialog")
+        << QStringList{QStringLiteral("nom.txt")} << QStringLiteral("nom.TXT") << QStringLiteral("nom.txt");
+    QTest::newRow("upper-case extension")
+        << QStringList{QStringLiteral("nom.TXT")} << QStringLiteral("nom") << QStringLiteral("nom.TXT");
+    QTest::newRow("mixed-case extension")
+        << QStringList{QStringLiteral("nom.Txt")} << QStringLiteral("nom.TXT") << QStringLiteral("nom.Txt");
+    QTest::newRow("both cases: the default extension's first")
+        << QStringList{QStringLiteral("nom.txt"), QStringLiteral("nom.TXT")} << QStringLiteral("nom")
+        << QStringLiteral("nom.TXT");
+    QTest::newRow("another name's file is not taken")
+        << QStringList{QStringLiteral("Nom.txt"), QStringLiteral("nom2.txt")} << QStringLiteral("nom")
+        << QString();
+}
+
+void TestDocuments::typedNameFindsTheExtensionInAnyCase()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, chosen);
+    QFETCH(QString, opened);
+    Fixture f;
+    for (const QString &name : files)
+        QVERIFY(writeFile(f.path(name), name.toLatin1()));
+    f.services.answerFileDialog(f.path(chosen));
+    f.main.btnOpenClick();
+    if (opened.isEmpty()) {
+        QCOMPARE(f.services.boxes.size(), qsizetype(1));
+        QVERIFY(f.services.boxes.first().text.startsWith(QStringLiteral("Impossible d'ouvrir le fichier")));
+        QCOMPARE(f.main.richEdBrut->wholeText(), QString());
+        return;
+    }
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.main.richEdBrut->wholeText(), opened);
 }
 
 void TestDocuments::commandsWaitForALoadingDocument_data()
