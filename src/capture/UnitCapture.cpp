@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -213,6 +214,8 @@ void TBoxCapture::buildControls()
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setFont(fontOf(kSansSerif, 11));
     btnOK->setFixedHeight(47);
+    // Enter accepts from the capture editor only, never from the size field or the font box.
+    btnOK->setAutoDefault(false);
 
     // The tool bar keeps the top left, the help button the top right corner; the editor takes
     // what the window gives; the button spans the bottom.
@@ -252,11 +255,19 @@ void TBoxCapture::FormCreate()
     const int index = EdtFontName->findText(kSansSerif, Qt::MatchFixedString);
     EdtFontName->setCurrentIndex(index >= 0 ? index : 0);
 
-    if (screen && !m_ws.mirror.fullScreen) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size();
-        move((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
-    }
+    centreOnScreen();
+}
+
+void TBoxCapture::centreOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || m_ws.mirror.fullScreen)
+        return;
+    const QRect area = screen->geometry();
+    // Before the first show the frame is unknown: the window's own size stands for it.
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    // move() places the frame's corner for a window.
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TBoxCapture::showEvent(QShowEvent *event)
@@ -264,6 +275,8 @@ void TBoxCapture::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // Centred again by its outer size once the window system has framed it.
+        QTimer::singleShot(0, this, &TBoxCapture::centreOnScreen);
         m_inShow = true;
         FormShow();
         m_inShow = false;

@@ -78,6 +78,7 @@ protected:
 
 private:
     void FormCreate();
+    void centreOnScreen();
     void buildControls();
     void endWindow();
     void showBlock(const QString &block);

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void lastBlockClosesTheWindow();
     void closesItselfWhenShownWithNothingToCut();
     void undoTakesBackOneAcceptedBlock();
+    void enterAcceptsFromTheEditorOnly_data();
+    void enterAcceptsFromTheEditorOnly();
     void loadedDocumentWaitsForTheWindow();
     void userCloseReturnsTheBlock_data();
     void userCloseReturnsTheBlock();
@@ -190,11 +192,10 @@ void TestCapture::designValues()
     Fixture f;
     f.main.richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
     TBoxCapture box(f.ws, &f.main);
-    const QSize size = box.size();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(box.pos(), QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTRY_VERIFY((box.frameGeometry().center() - screen.center()).manhattanLength() <= 2);
 
     QCOMPARE(box.windowTitle(), QStringLiteral("Sorvane - Mode Vadel"));
     QCOMPARE(box.btnOK->text(), QStringLiteral("Faire succéder chaque bloc de texte"));
@@ -437,6 +438,36 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
     QCOMPARE(m.richEdTrad->wholeText(), earlier);
     m.Annuler1->trigger();
     QCOMPARE(m.richEdTrad->wholeText(), QString());
+}
+
+void TestCapture::enterAcceptsFromTheEditorOnly_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("size field") << QStringLiteral("edtFontSize");
+    QTest::newRow("font box") << QStringLiteral("EdtFontName");
+    QTest::newRow("button") << QStringLiteral("btnOK");
+    QTest::newRow("capture editor") << QStringLiteral("richEdCapture");
+}
+
+void TestCapture::enterAcceptsFromTheEditorOnly()
+{
+    QFETCH(QString, where);
+    Fixture f;
+    f.main.EdtNbrChars->setText(QStringLiteral("15"));
+    f.main.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta."));
+    TBoxCapture box(f.ws, &f.main);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *target = box.findChild<QWidget *>(where);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    const bool accepted = where == QStringLiteral("richEdCapture");
+    QCOMPARE(f.main.richEdTrad->wholeText(), accepted ? QStringLiteral("Alpha beta.") : QString());
+    QCOMPARE(box.richEdCapture->wholeText(),
+             accepted ? QStringLiteral(" Gamma delta.") : QStringLiteral("Alpha beta."));
+    QVERIFY(box.isVisible());
+    box.close();
 }
 
 void TestCapture::loadedDocumentWaitsForTheWindow()
