@@ -270,6 +270,17 @@ void TBoxCapture::centreOnScreen()
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
+void TBoxCapture::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // The window manager frames the window some time after it is shown: centred again, once,
+    // when its frame is first known.
+    if (m_shown && !m_centredByFrame && frameGeometry().size() != size()) {
+        m_centredByFrame = true;
+        centreOnScreen();
+    }
+}
+
 void TBoxCapture::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
