@@ -57,6 +57,30 @@ QString withDefaultSuffix(const QString &path)
     return path + QLatin1Char('.') + kDefaultSuffix;
 }
 
+QString existingTextFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QFileInfo typed(withDefaultSuffix(path));
+    if (typed.suffix().compare(kDefaultSuffix, Qt::CaseInsensitive) != 0)
+        return path;
+    // The extension in any case: the default one's first, then lower case, then any other.
+    const QString base = typed.completeBaseName();
+    const QString named = base + QLatin1Char('.');
+    QStringList candidates;
+    const QDir folder = typed.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (name.size() == named.size() + kDefaultSuffix.size() && name.startsWith(named) &&
+            QStringView(name).sliced(named.size()).compare(kDefaultSuffix, Qt::CaseInsensitive) == 0)
+            candidates.append(name);
+    }
+    for (const QString &preferred : {named + kDefaultSuffix, named + kDefaultSuffix.toLower()}) {
+        if (candidates.contains(preferred))
+            return folder.filePath(preferred);
+    }
+    return candidates.isEmpty() ? path : folder.filePath(candidates.constFirst());
+}
+
 QString savedMessage(const QString &path)
 {
     const QFileInfo info(path);
@@ -71,6 +95,15 @@ QString pendingLineCountText(int percent)
     return QStringLiteral("… ") + QString::number(percent) + QStringLiteral(" %");
 }
 
+bool refusedWhileLoading(workspace::Workspace &ws)
+{
+    if (!ws.source->isLoading())
+        return false;
+    // The busy cursor and the line panel already tell a load is running: no box.
+    ws.setCaptureReport(QStringLiteral("Document en cours de chargement : veuillez patienter."));
+    return true;
+}
+
 void openDocument(workspace::Workspace &ws, DocumentState &state)
 {
     const platform::FileDialogRequest request{QStringLiteral("Ouvrir le document TXT à traduire"),
@@ -79,11 +112,7 @@ void openDocument(workspace::Workspace &ws, DocumentState &state)
     const std::optional<QString> chosen = platform::services().openFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
         return;
-    QString path = *chosen;
-    // A name typed without its extension names the file with it, when only that one exists.
-    if (!QFileInfo::exists(path) && QFileInfo::exists(withDefaultSuffix(path)))
-        path = withDefaultSuffix(path);
-    path = QFileInfo(path).absoluteFilePath();
+    const QString path = QFileInfo(existingTextFile(*chosen)).absoluteFilePath();
     makeCurrentFolderOf(path);
     state.lastOpened = QDir::toNativeSeparators(path);
 
@@ -134,7 +163,7 @@ void saveResult(workspace::Workspace &ws)
         return;
     }
     // Only now that the file is safely on disk.
-    ws.result->clear();
+    ws.result->clearAsOneUndoStep();
     ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
 }
 
@@ -158,8 +187,8 @@ void pasteIntoSource(workspace::Workspace &ws)
     const QString text = platform::services().clipboardText();
     if (text.isEmpty())
         return;
-    // The document makes paragraphs of CR LF, LF and CR itself.
-    ws.source->insertPlainText(text);
+    ws.source->setTextCursor(ws.source->insertAsOneUndoStep(ws.source->textCursor(), text));
+    ws.source->ensureCursorVisible();
 }
 
 void clearSource(workspace::Workspace &ws)
@@ -167,7 +196,7 @@ void clearSource(workspace::Workspace &ws)
     if (ws.source->textLength() == 0)
         return;
     if (askToClear(ws, QStringLiteral("haut")))
-        ws.source->clear();
+        ws.source->clearAsOneUndoStep();
 }
 
 void clearResult(workspace::Workspace &ws)
@@ -175,7 +204,7 @@ void clearResult(workspace::Workspace &ws)
     if (ws.result->textLength() == 0)
         return;
     if (askToClear(ws, QStringLiteral("bas")))
-        ws.result->clear();
+        ws.result->clearAsOneUndoStep();
 }
 
 } // namespace sorvane::app

@@ -35,8 +35,16 @@ void pasteIntoSource(workspace::Workspace &ws);
 void clearSource(workspace::Workspace &ws);
 void clearResult(workspace::Workspace &ws);
 
+/// While a document loads in the background, the commands that would cut from, write into or
+/// read the source editor (or save) wait: true, with the reason in the source status bar.
+bool refusedWhileLoading(workspace::Workspace &ws);
+
 /// The name as saved: ".TXT" added when the typed name has no extension.
 QString withDefaultSuffix(const QString &path);
+
+/// The file a name chosen in the open dialog stands for: itself when it exists; else, for a name
+/// without extension or with the default one, that name with the extension in any case.
+QString existingTextFile(const QString &path);
 
 /// "Fichier x enregistré dans folder".
 QString savedMessage(const QString &path);

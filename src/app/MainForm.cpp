@@ -182,7 +182,11 @@ void TMain::buildBody(QWidget *central)
 
     CheckBoxCapture = new QCheckBox(central);
     CheckBoxCapture->setObjectName(QStringLiteral("CheckBoxCapture"));
-    CheckBoxCapture->setGeometry(9, 44, 13, 13);
+    // The style's indicator may be larger than 13 x 13: the box takes the size it needs, centred
+    // on its place, so it is drawn whole.
+    const QSize box = CheckBoxCapture->sizeHint().expandedTo(QSize(13, 13));
+    CheckBoxCapture->setGeometry(9 + (13 - box.width()) / 2, 44 + (13 - box.height()) / 2, box.width(),
+                                 box.height());
     CheckBoxCapture->setToolTip(QStringLiteral(" Ne pas montrer la capture "));
     CheckBoxCapture->setAutoFillBackground(true);
     CheckBoxCapture->setBackgroundRole(QPalette::Base);
@@ -344,11 +348,8 @@ void TMain::FormCreate()
     if (!showFontInBox(QFont(kSansSerif)))
         EdtFontName->setCurrentIndex(0);
 
-    // The system's default font size: 8 points, through a whole number of pixels at the
-    // screen's resolution and back.
-    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
-    const int pixels = qRound(8 * dpi / 72.0);
-    richEdBrut->setFont(fontOf(kSansSerif, qRound(pixels * 72.0 / dpi)));
+    // The size the tool bar shows, so the first move of the caret does not change it.
+    richEdBrut->setFont(fontOf(kSansSerif, edtFontSize->text().toInt()));
 
     itemPaste->setEnabled(platform::services().clipboardHoldsText());
 
@@ -528,6 +529,8 @@ void TMain::EdtNbrCharsKeyUp()
 
 void TMain::BtnCopyClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     const qsizetype length = richEdBrut->textLength();
     if (length == 0) {
         platform::services().messageBox(this, QStringLiteral("Le contenu texte est vide."),
@@ -630,6 +633,8 @@ void TMain::btnOpenClick()
 
 void TMain::btnEnregistrerClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::app::saveResult(*m_workspace);
 }
 
@@ -640,11 +645,15 @@ bool TMain::VerifEcrasement(const QString &path)
 
 void TMain::btnPasteClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::app::pasteIntoSource(*m_workspace);
 }
 
 void TMain::Supprimertoutletexte1Click()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::app::clearSource(*m_workspace);
 }
 
@@ -675,6 +684,8 @@ void TMain::richEdTradChange()
 
 void TMain::Compterlesmots1Click()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     const qsizetype upper = sorvane::app::countWords(richEdBrut->wholeText());
     const qsizetype lower = sorvane::app::countWords(richEdTrad->wholeText());
     platform::services().messageBox(this, sorvane::app::wordCountMessage(upper, lower),
@@ -691,6 +702,8 @@ void TMain::btnGetCursorMouseMove()
 
 void TMain::btnGetCursorClick()
 {
+    if (sorvane::app::refusedWhileLoading(*m_workspace))
+        return;
     sorvane::cutting::showCutPreview(*m_workspace);
 }
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -125,12 +126,15 @@ TBoxCapture::TBoxCapture(sorvane::workspace::Workspace &workspace, QWidget *pare
     m_accumulator = m_ws.result->wholeText();
     // Keyboard preview: Escape closes the window wherever the focus is.
     qApp->installEventFilter(this);
+    // A document that finishes loading meanwhile must not replace the text the blocks come from.
+    m_ws.source->holdLoads(true);
     FormCreate();
 }
 
 TBoxCapture::~TBoxCapture()
 {
     qApp->removeEventFilter(this);
+    m_ws.source->holdLoads(false);
 }
 
 void TBoxCapture::buildControls()
@@ -176,6 +180,8 @@ void TBoxCapture::buildControls()
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setFont(fontOf(kSansSerif, 11));
     btnOK->setFixedHeight(47);
+    // Enter accepts from the capture editor only, never from the size field or the font box.
+    btnOK->setAutoDefault(false);
 
     // The tool bar keeps the top left, the help button the top right corner; the editor takes
     // what the window gives; the button spans the bottom.
@@ -215,10 +221,29 @@ void TBoxCapture::FormCreate()
     const int index = EdtFontName->findText(kSansSerif, Qt::MatchFixedString);
     EdtFontName->setCurrentIndex(index >= 0 ? index : 0);
 
-    if (screen && !m_ws.mirror.fullScreen) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size();
-        move((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+    centreOnScreen();
+}
+
+void TBoxCapture::centreOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || m_ws.mirror.fullScreen)
+        return;
+    const QRect area = screen->geometry();
+    // Before the first show the frame is unknown: the window's own size stands for it.
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    // move() places the frame's corner for a window.
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void TBoxCapture::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // The window manager frames the window some time after it is shown: centred again, once,
+    // when its frame is first known.
+    if (m_shown && !m_centredByFrame && frameGeometry().size() != size()) {
+        m_centredByFrame = true;
+        centreOnScreen();
     }
 }
 
@@ -227,6 +252,8 @@ void TBoxCapture::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // Centred again by its outer size once the window system has framed it.
+        QTimer::singleShot(0, this, &TBoxCapture::centreOnScreen);
         m_inShow = true;
         FormShow();
         m_inShow = false;
@@ -266,6 +293,7 @@ void TBoxCapture::done(int result)
     if (!m_closed) {
         m_closed = true;
         FormClose();
+        m_ws.source->holdLoads(false);
     }
     QDialog::done(result);
 }
@@ -276,10 +304,8 @@ void TBoxCapture::FormClose()
     if (m_blockOnShow) {
         m_blockOnShow = false;
         const QString text = richEdCapture->wholeText();
-        if (!text.isEmpty()) {
-            QTextCursor head(m_ws.source->document());
-            head.insertText(sorvane::text::toEditorText(text));
-        }
+        if (!text.isEmpty())
+            m_ws.source->insertAsOneUndoStep(QTextCursor(m_ws.source->document()), text);
         // The capture that took it is undone: the status says what it said before.
         m_ws.setCaptureReport(m_panelBeforeCut);
     }
@@ -342,10 +368,11 @@ void TBoxCapture::PP()
     m_blockOnShow = false;
     if (text.isEmpty())
         return;
-    // Appended, not the whole accumulator set again: each acceptance costs the same.
+    // Appended, not the whole accumulator set again: each acceptance costs the same, and
+    // "Annuler" takes back exactly this block.
     QTextCursor end(m_ws.result->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(sorvane::text::toEditorText(text));
+    m_ws.result->insertAsOneUndoStep(end, text);
 }
 
 void TBoxCapture::btnOKClick()

@@ -74,10 +74,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    void centreOnScreen();
     void buildControls();
     void endWindow();
     void showBlock(const QString &block);
@@ -91,6 +93,7 @@ private:
     bool m_blockOnShow = false;
     QString m_panelBeforeCut;
     bool m_shown = false;
+    bool m_centredByFrame = false;
     bool m_inShow = false;
     bool m_closed = false;
     sorvane::capture::ColorValue m_fontColor = 0x00A00000;

@@ -45,7 +45,10 @@ std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &re
     // The commands ask about overwriting themselves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The open dialog hands back the name as typed (with the default suffix when it has none):
+    // the command finds the file whatever the case of its extension, and reports one it cannot
+    // open in its own words.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

@@ -22,24 +22,29 @@
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 namespace sorvane::text {
 
 namespace {
 
-// An edit block of its own: Qt would otherwise merge the paste with adjacent typing or an
-// earlier paste into one undo step, and undoing it would take the user's other work too.
-QTextCursor pasteAsOneUndoStep(QTextCursor cursor, const QString &text)
+// An edit block of its own: Qt would otherwise merge the insertion with adjacent typing or an
+// earlier insertion into one undo step, and undoing it would take the user's other work too.
+QTextCursor editAsOneUndoStep(QTextCursor cursor, const QString &text)
 {
     cursor.beginEditBlock();
-    cursor.insertText(toEditorText(text));
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(toEditorText(text));
     cursor.endEditBlock();
     return cursor;
 }
 
 // Qt merges an insertion into the undo step before it when the two are adjacent, and so would
-// fold the first keys typed after a paste into the paste. The first key after a paste gets an
-// edit block of its own, which keeps the paste one undo step; typing then merges as usual.
+// fold the first keys typed after a paste into the paste. The first key after a paste (or any
+// edit of the program's) gets an edit block of its own, which keeps the paste one undo step;
+// typing then merges as usual.
 class UndoBarrier
 {
 public:
@@ -305,7 +310,16 @@ void SourceEditor::cancelLoad()
     m_load->cancelled = true;
     // Its document, if it comes, is deleted when it arrives.
     m_load.reset();
+    if (m_waitingLoad)
+        adoptDocument(std::exchange(m_waitingLoad, nullptr));
     showBusy(false);
+}
+
+void SourceEditor::holdLoads(bool held)
+{
+    m_loadsHeld = held;
+    if (!held && m_waitingLoad)
+        adoptDocument(std::exchange(m_waitingLoad, nullptr));
 }
 
 void SourceEditor::showBusy(bool busy)
@@ -313,6 +327,8 @@ void SourceEditor::showBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    // Keys typed into the old text would be lost when the new one arrives.
+    setReadOnly(busy);
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     else
@@ -323,6 +339,10 @@ void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
 {
     if (job != m_load) {
         delete job->doc;
+        return;
+    }
+    if (m_loadsHeld && job->doc) {
+        m_waitingLoad = job;
         return;
     }
     m_load.reset();
@@ -397,9 +417,21 @@ void SourceEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    setTextCursor(pasteAsOneUndoStep(textCursor(), source->text()));
-    m_afterPaste = true;
+    setTextCursor(insertAsOneUndoStep(textCursor(), source->text()));
     ensureCursorVisible();
+}
+
+QTextCursor SourceEditor::insertAsOneUndoStep(QTextCursor cursor, const QString &text)
+{
+    m_afterPaste = true;
+    return editAsOneUndoStep(std::move(cursor), text);
+}
+
+void SourceEditor::clearAsOneUndoStep()
+{
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    insertAsOneUndoStep(all, QString());
 }
 
 void SourceEditor::recount(const QString &loaded)
@@ -634,9 +666,21 @@ void RichEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    setTextCursor(pasteAsOneUndoStep(textCursor(), source->text()));
-    m_afterPaste = true;
+    setTextCursor(insertAsOneUndoStep(textCursor(), source->text()));
     ensureCursorVisible();
+}
+
+QTextCursor RichEditor::insertAsOneUndoStep(QTextCursor cursor, const QString &text)
+{
+    m_afterPaste = true;
+    return editAsOneUndoStep(std::move(cursor), text);
+}
+
+void RichEditor::clearAsOneUndoStep()
+{
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    insertAsOneUndoStep(all, QString());
 }
 
 } // namespace sorvane::text

@@ -3,6 +3,7 @@
 #include "text/LineCounter.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <functional>
@@ -41,6 +42,12 @@ public:
     /// Replaces the whole text; raises textChanged only when it differs. CR LF, LF and CR all
     /// make paragraph breaks.
     void setWholeText(const QString &text);
+    /// Puts text in place of the cursor's selection (an empty text removes it) as one undo
+    /// step of its own, never merged with typing, a paste or another insertion next to it.
+    /// Every edit the program makes in the editor goes through here. Gives the cursor after it.
+    QTextCursor insertAsOneUndoStep(QTextCursor cursor, const QString &text);
+    /// Empties the editor as one undo step.
+    void clearAsOneUndoStep();
 
     /// Replaces the whole text by the one produce gives, which runs away from the
     /// user-interface thread, as does building the new document. done(true) follows the
@@ -48,6 +55,10 @@ public:
     /// load or setWholeText makes an earlier load give up.
     void loadInBackground(std::function<std::optional<QString>()> produce, std::function<void(bool)> done);
     bool isLoading() const { return bool(m_load); }
+    /// While held, a loaded document waits, and the editor keeps its text, until the hold ends.
+    void holdLoads(bool held);
+    /// Whether a loaded document waits for the hold to end.
+    bool loadWaiting() const { return bool(m_waitingLoad); }
 
     /// Texts of at least this many characters are counted in the background after a load or a
     /// change of font or width; smaller ones at once.
@@ -116,6 +127,8 @@ private:
     bool m_replacing = false;
     bool m_busy = false;
     std::shared_ptr<LoadJob> m_load;
+    bool m_loadsHeld = false;
+    std::shared_ptr<LoadJob> m_waitingLoad;
     QThreadPool *m_pool = nullptr;
     QTimer *m_progressTimer = nullptr;
 };
@@ -132,6 +145,12 @@ public:
     qsizetype textLength() const;
     QString wholeText() const;
     void setWholeText(const QString &text);
+    /// Puts text in place of the cursor's selection (an empty text removes it) as one undo
+    /// step of its own, never merged with typing, a paste or another insertion next to it.
+    /// Every edit the program makes in the editor goes through here. Gives the cursor after it.
+    QTextCursor insertAsOneUndoStep(QTextCursor cursor, const QString &text);
+    /// Empties the editor as one undo step.
+    void clearAsOneUndoStep();
 
 Q_SIGNALS:
     void mouseReleased();

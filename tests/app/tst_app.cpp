@@ -178,9 +178,21 @@ void TestApp::designValues()
     QCOMPARE(m.centralWidget()->size(), QSize(674, 654));
     QCOMPARE(m.minimumSize(), m.maximumSize());
 
-    // The source editor shows its text in 8 points until a settings file or the user says otherwise.
-    QCOMPARE(m.richEdBrut->font().pointSize(), 8);
+    // Both editors show the size the tool bar shows, and moving the caret keeps it.
+    QCOMPARE(m.edtFontSize->text(), QStringLiteral("12"));
+    QCOMPARE(m.richEdBrut->font().pointSize(), 12);
     QCOMPARE(m.richEdTrad->font().pointSize(), 12);
+    m.richEdBrut->setWholeText(QStringLiteral("Du texte."));
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    QCOMPARE(m.edtFontSize->text(), QStringLiteral("12"));
+    QCOMPARE(m.richEdTrad->font().pointSize(), 12);
+    m.richEdBrut->clear();
+
+    // The check box on the capture button is drawn whole, centred where the 13 x 13 box stood.
+    QVERIFY(m.CheckBoxCapture->width() >= m.CheckBoxCapture->sizeHint().width());
+    QVERIFY(m.CheckBoxCapture->height() >= m.CheckBoxCapture->sizeHint().height());
+    QVERIFY((m.CheckBoxCapture->geometry().center() - QPoint(15, 50)).manhattanLength() <= 1);
+    QVERIFY(m.BtnCopy->geometry().contains(m.CheckBoxCapture->geometry()));
     // Without the design font installed, the font box shows the family drawn in its place.
     QCOMPARE(m.EdtFontName->currentText(), QFontInfo(m.richEdBrut->font()).family());
 

@@ -3,6 +3,10 @@
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include "MainFixture.h"
+#include "Modal.h"
 
 #include <QLineEdit>
 
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
@@ -101,6 +106,12 @@ private Q_SLOTS:
     void clearQuestions_data();
     void clearQuestions();
     void menuEntriesRunTheCommands();
+    void commandEditsAreUndoStepsOfTheirOwn_data();
+    void commandEditsAreUndoStepsOfTheirOwn();
+    void typedNameFindsTheExtensionInAnyCase_data();
+    void typedNameFindsTheExtensionInAnyCase();
+    void commandsWaitForALoadingDocument_data();
+    void commandsWaitForALoadingDocument();
 };
 
 void TestDocuments::roundTrip_data()
@@ -616,6 +627,161 @@ void TestDocuments::menuEntriesRunTheCommands()
     f.services.answer(Button::Yes);
     f.main.Supprimertoutletexte2->trigger();
     QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+}
+
+void TestDocuments::commandEditsAreUndoStepsOfTheirOwn_data()
+{
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<QString>("command"); // "paste" (into the source) or "clear"
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QString>("afterOneUndo");
+
+    QTest::newRow("typing, then a paste into the source")
+        << true << QStringLiteral("abc") << QStringLiteral("paste") << QString() << QStringLiteral("abc");
+    QTest::newRow("a paste into the source, then typing")
+        << true << QStringLiteral("abc") << QStringLiteral("paste") << QStringLiteral("xyz")
+        << QStringLiteral("abc Collé.");
+    QTest::newRow("clearing the source")
+        << true << QStringLiteral("abc") << QStringLiteral("clear") << QString() << QStringLiteral("abc");
+    QTest::newRow("clearing the result")
+        << false << QStringLiteral("abc") << QStringLiteral("clear") << QString() << QStringLiteral("abc");
+    QTest::newRow("typing after clearing the result")
+        << false << QStringLiteral("abc") << QStringLiteral("clear") << QStringLiteral("xyz") << QString();
+}
+
+void TestDocuments::commandEditsAreUndoStepsOfTheirOwn()
+{
+    QFETCH(bool, upper);
+    QFETCH(QString, typedBefore);
+    QFETCH(QString, command);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, afterOneUndo);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    QWidget *editor = upper ? static_cast<QWidget *>(m.richEdBrut) : static_cast<QWidget *>(m.richEdTrad);
+    editor->setFocus();
+    QTest::keyClicks(editor, typedBefore);
+    if (command == QStringLiteral("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral(" Collé."));
+        m.btnPasteClick();
+    } else {
+        f.services.answer(Button::Yes);
+        upper ? m.Supprimertoutletexte1Click() : m.Supprimertoutletexte2Click();
+    }
+    QTest::keyClicks(editor, typedAfter);
+    if (upper)
+        m.richEdBrut->undo();
+    else
+        m.Annuler1->trigger();
+    QCOMPARE(upper ? m.richEdBrut->wholeText() : m.richEdTrad->wholeText(), afterOneUndo);
+}
+
+void TestDocuments::typedNameFindsTheExtensionInAnyCase_data()
+{
+    QTest::addColumn<QStringList>("files"); // each holds its own name
+    QTest::addColumn<QString>("chosen");    // as the open dialog hands it back
+    QTest::addColumn<QString>("opened");    // empty: the file is not found
+
+    QTest::newRow("lower-case extension, name typed without one")
+        << QStringList{QStringLiteral("nom.txt")} << QStringLiteral("nom") << QStringLiteral("nom.txt");
+    QTest::newRow("lower-case extension, default suffix added by the dialog")
+        << QStringList{QStringLiteral("nom.txt")} << QStringLiteral("nom.TXT") << QStringLiteral("nom.txt");
+    QTest::newRow("upper-case extension")
+        << QStringList{QStringLiteral("nom.TXT")} << QStringLiteral("nom") << QStringLiteral("nom.TXT");
+    QTest::newRow("mixed-case extension")
+        << QStringList{QStringLiteral("nom.Txt")} << QStringLiteral("nom.TXT") << QStringLiteral("nom.Txt");
+    QTest::newRow("both cases: the default extension's first")
+        << QStringList{QStringLiteral("nom.txt"), QStringLiteral("nom.TXT")} << QStringLiteral("nom")
+        << QStringLiteral("nom.TXT");
+    QTest::newRow("another name's file is not taken")
+        << QStringList{QStringLiteral("Nom.txt"), QStringLiteral("nom2.txt")} << QStringLiteral("nom")
+        << QString();
+}
+
+void TestDocuments::typedNameFindsTheExtensionInAnyCase()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, chosen);
+    QFETCH(QString, opened);
+    Fixture f;
+    for (const QString &name : files)
+        QVERIFY(writeFile(f.path(name), name.toLatin1()));
+    f.services.answerFileDialog(f.path(chosen));
+    f.main.btnOpenClick();
+    if (opened.isEmpty()) {
+        QCOMPARE(f.services.boxes.size(), qsizetype(1));
+        QVERIFY(f.services.boxes.first().text.startsWith(QStringLiteral("Impossible d'ouvrir le fichier")));
+        QCOMPARE(f.main.richEdBrut->wholeText(), QString());
+        return;
+    }
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.main.richEdBrut->wholeText(), opened);
+}
+
+void TestDocuments::commandsWaitForALoadingDocument_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("capture in Mode Trad") << QStringLiteral("trad");
+    QTest::newRow("capture in Mode Vadel") << QStringLiteral("vadel");
+    QTest::newRow("cut preview") << QStringLiteral("preview");
+    QTest::newRow("paste into the source") << QStringLiteral("paste");
+    QTest::newRow("clearing the source") << QStringLiteral("clear");
+    QTest::newRow("save") << QStringLiteral("save");
+    QTest::newRow("word count") << QStringLiteral("words");
+}
+
+void TestDocuments::commandsWaitForALoadingDocument()
+{
+    QFETCH(QString, command);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    const QString old = QStringLiteral("Ancien texte. Encore une phrase.");
+    m.richEdBrut->setWholeText(old);
+    m.richEdTrad->setWholeText(QStringLiteral("Résultat."));
+    QGuiApplication::clipboard()->setText(QStringLiteral("presse-papiers"));
+    const QString loaded = QStringLiteral("Nouveau document.\r\n").repeated(16000);
+    const QString file = f.dir.filePath(QStringLiteral("grand.txt"));
+    QVERIFY(writeFile(file, loaded.toLatin1()));
+    QVERIFY(QFileInfo(file).size() >= sorvane::app::kBackgroundOpenFrom);
+    f.services.answerFileDialog(file);
+    m.btnOpenClick();
+    QVERIFY(m.richEdBrut->isLoading());
+
+    // Whatever the command would open is closed again, so a fault cannot hang the test.
+    sorvane::testsupport::whenModal([](QWidget *) {}, 100);
+    if (command == QStringLiteral("trad") || command == QStringLiteral("vadel")) {
+        m.workspace().mirror.modeTrad = command == QStringLiteral("trad");
+        m.workspace().mirror.modeVadel = command == QStringLiteral("vadel");
+        m.BtnCopy->click();
+    } else if (command == QStringLiteral("preview")) {
+        m.btnGetCursor->click();
+    } else if (command == QStringLiteral("paste")) {
+        m.btnPasteClick();
+    } else if (command == QStringLiteral("clear")) {
+        f.services.answer(Button::Yes);
+        m.Supprimertoutletexte1Click();
+    } else if (command == QStringLiteral("save")) {
+        f.services.answerFileDialog(f.dir.filePath(QStringLiteral("sortie.txt")));
+        m.btnEnregistrerClick();
+    } else {
+        m.Compterlesmots1Click();
+    }
+    // Refused, with the reason in the source status bar and no box.
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.services.fileDialogs.size(), qsizetype(1));
+    QCOMPARE(f.panel(2), QStringLiteral("Document en cours de chargement : veuillez patienter."));
+    QCOMPARE(m.richEdBrut->wholeText(), old);
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Résultat."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("presse-papiers"));
+    QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("sortie.txt"))));
+
+    // The document arrives whole, with nothing of the old text.
+    QTRY_VERIFY_WITH_TIMEOUT(!m.richEdBrut->isLoading(), 60000);
+    QVERIFY(!sorvane::testsupport::modalAnswered());
+    QVERIFY(m.richEdBrut->wholeText() == loaded);
+    QCOMPARE(f.panel(2), QString());
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Résultat."));
 }
 
 QTEST_MAIN(TestDocuments)

@@ -7,6 +7,7 @@
 #include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
 
+#include "MainFixture.h"
 #include "Modal.h"
 
 #include <QClipboard>
@@ -108,6 +109,10 @@ private Q_SLOTS:
     void walkThroughTheWindow();
     void lastBlockClosesTheWindow();
     void closesItselfWhenShownWithNothingToCut();
+    void undoTakesBackOneAcceptedBlock();
+    void enterAcceptsFromTheEditorOnly_data();
+    void enterAcceptsFromTheEditorOnly();
+    void loadedDocumentWaitsForTheWindow();
     void userCloseReturnsTheBlock_data();
     void userCloseReturnsTheBlock();
     void blockSizeZero();
@@ -187,11 +192,10 @@ void TestCapture::designValues()
     Fixture f;
     f.main.richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
     TBoxCapture box(f.ws, &f.main);
-    const QSize size = box.size();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(box.pos(), QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTRY_VERIFY((box.frameGeometry().center() - screen.center()).manhattanLength() <= 2);
 
     QCOMPARE(box.windowTitle(), QStringLiteral("Sorvane - Mode Vadel"));
     QCOMPARE(box.btnOK->text(), QStringLiteral("Faire succéder chaque bloc de texte"));
@@ -396,6 +400,107 @@ void TestCapture::closesItselfWhenShownWithNothingToCut()
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
     QCOMPARE(f.services.boxes.at(0).owner.data(), &box);
     QVERIFY(!box.isVisible());
+}
+
+void TestCapture::undoTakesBackOneAcceptedBlock()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    m.workspace().mirror.modeTrad = false;
+    m.workspace().mirror.modeVadel = true;
+    m.EdtNbrChars->setText(QStringLiteral("15"));
+    m.richEdTrad->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Résultat antérieur. "));
+    m.richEdTrad->paste();
+    m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Return);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Return);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
+    });
+    m.BtnCopy->click();
+    QVERIFY(modalAnswered());
+    const QString earlier = QStringLiteral("Résultat antérieur. ");
+    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
+
+    // Each "Annuler" takes back one accepted block, then the paste; typing in between is a step
+    // of its own too.
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
+    m.richEdTrad->setFocus();
+    m.richEdTrad->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m.richEdTrad, QStringLiteral(" Fin"));
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), earlier);
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), QString());
+}
+
+void TestCapture::enterAcceptsFromTheEditorOnly_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("size field") << QStringLiteral("edtFontSize");
+    QTest::newRow("font box") << QStringLiteral("EdtFontName");
+    QTest::newRow("button") << QStringLiteral("btnOK");
+    QTest::newRow("capture editor") << QStringLiteral("richEdCapture");
+}
+
+void TestCapture::enterAcceptsFromTheEditorOnly()
+{
+    QFETCH(QString, where);
+    Fixture f;
+    f.main.EdtNbrChars->setText(QStringLiteral("15"));
+    f.main.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta."));
+    TBoxCapture box(f.ws, &f.main);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *target = box.findChild<QWidget *>(where);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    const bool accepted = where == QStringLiteral("richEdCapture");
+    QCOMPARE(f.main.richEdTrad->wholeText(), accepted ? QStringLiteral("Alpha beta.") : QString());
+    QCOMPARE(box.richEdCapture->wholeText(),
+             accepted ? QStringLiteral(" Gamma delta.") : QStringLiteral("Alpha beta."));
+    QVERIFY(box.isVisible());
+    box.close();
+}
+
+void TestCapture::loadedDocumentWaitsForTheWindow()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    m.workspace().mirror.modeTrad = false;
+    m.workspace().mirror.modeVadel = true;
+    m.EdtNbrChars->setText(QStringLiteral("15"));
+    m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
+    bool arrived = false;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        m.richEdBrut->loadInBackground(
+            [] { return std::optional<QString>(QStringLiteral("Nouveau document.")); },
+            [&](bool loaded) { arrived = loaded; });
+        QTRY_VERIFY(m.richEdBrut->loadWaiting());
+        // The window goes on with the text it cut from.
+        QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral("Alpha beta."));
+        QTest::keyClick(box->richEdCapture, Qt::Key_Return);
+        QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral(" Gamma delta."));
+        QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Epsilon zeta."));
+        QVERIFY(!arrived);
+        QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
+    });
+    m.BtnCopy->click();
+    QVERIFY(modalAnswered());
+    // Once the window has closed, the document takes the place of the old text whole.
+    QVERIFY(arrived);
+    QVERIFY(!m.richEdBrut->isLoading());
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Nouveau document."));
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Alpha beta."));
 }
 
 void TestCapture::userCloseReturnsTheBlock_data()

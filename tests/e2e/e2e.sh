@@ -15,6 +15,11 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
 
+# The user's folders are temporary ones: nothing of the real home is read or written.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
 # A display of our own, whatever else runs on the machine.
 exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
@@ -77,6 +82,12 @@ pids+=($!)
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (Mode Vadel)"
 xdotool windowactivate --sync "$wid" || true
+# An earlier result pasted into the result editor, which the accepted blocks follow.
+printf '%s' 'Résultat antérieur. ' | xclip -selection clipboard
+xdotool mousemove --window "$wid" 300 540 click 1
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
 xdotool mousemove --window "$wid" 300 180 click 1
 sleep 0.3
 xdotool type --delay 20 "Bonjour tout le monde. Encore une phrase. Reste"
@@ -112,4 +123,24 @@ got=$(timeout 5 xclip -o -selection clipboard || true)
 [ "$got" = " Encore une phrase. Reste" ] || fail "source editor holds '$got' after Escape"
 
 echo "e2e: Mode Vadel block edited, accepted with Enter, read back; Escape put the next one back"
-echo "2 passed, 0 failed"
+
+# "Annuler" in the result editor's menu takes back the accepted block only, not the paste.
+result_text() {
+  xdotool mousemove --window "$wid" 300 540 click 1
+  sleep 0.2
+  xdotool key ctrl+a ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard || true
+}
+got=$(result_text)
+[ "$got" = "Résultat antérieur. Bonjour tout le monde. Salut" ] || fail "result editor holds '$got'"
+xdotool mousemove --window "$wid" 300 540 click 3
+sleep 0.5
+# Enregistrer sous..., then Annuler.
+xdotool key Down Down Return
+sleep 0.3
+got=$(result_text)
+[ "$got" = "Résultat antérieur. " ] || fail "after Annuler the result editor holds '$got'"
+
+echo "e2e: Mode Vadel: Annuler took back the accepted block and kept the earlier paste"
+echo "3 passed, 0 failed"

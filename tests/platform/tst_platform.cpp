@@ -233,6 +233,9 @@ void TestPlatform::fileDialogsAreQtsOwn_data()
     QTest::addColumn<QString>("chosen"); // empty: the dialog is cancelled
     QTest::newRow("open an existing file")
         << false << QStringLiteral("texte.txt") << QStringLiteral("texte.txt");
+    // Qt's own check would refuse it; the command finds texte.txt.
+    QTest::newRow("open a name typed without extension")
+        << false << QStringLiteral("texte") << QStringLiteral("texte.TXT");
     QTest::newRow("save under a new name without extension")
         << true << QStringLiteral("traduction") << QStringLiteral("traduction.TXT");
     QTest::newRow("save with its own extension")

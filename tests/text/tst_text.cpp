@@ -68,6 +68,8 @@ private Q_SLOTS:
     void copyKeepsNoBreakSpacesAndCrLf();
     void shiftEnterMakesAParagraph();
     void setWholeTextRaisesChangeOnlyWhenDifferent();
+    void programEditsAreUndoStepsOfTheirOwn_data();
+    void programEditsAreUndoStepsOfTheirOwn();
 
     void backgroundCountMatchesFullLayout_data();
     void backgroundCountMatchesFullLayout();
@@ -614,6 +616,65 @@ void TestText::failedBackgroundLoadLeavesTheText()
     QVERIFY(!*outcome);
     QCOMPARE(editor.wholeText(), QStringLiteral("reste\r\nlà"));
     QCOMPARE(changes.count(), 0);
+}
+
+void TestText::programEditsAreUndoStepsOfTheirOwn_data()
+{
+    QTest::addColumn<bool>("plain"); // the source editor, else the rich-text one
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("afterOneUndo");
+
+    const auto rows = [](const char *name, const QStringList &steps, const QString &afterOneUndo) {
+        QTest::addRow("source editor: %s", name) << true << steps << afterOneUndo;
+        QTest::addRow("rich-text editor: %s", name) << false << steps << afterOneUndo;
+    };
+    rows("typing, then an insertion", {QStringLiteral("type:abc"), QStringLiteral("insert:Un.")},
+         QStringLiteral("abc"));
+    rows("an insertion, then typing", {QStringLiteral("insert:Un."), QStringLiteral("type:xyz")},
+         QStringLiteral("Un."));
+    rows("two insertions", {QStringLiteral("insert:Un.\r\n"), QStringLiteral("insert:Deux.")},
+         QStringLiteral("Un.\r\n"));
+    rows("a paste, then an insertion", {QStringLiteral("paste:Un. "), QStringLiteral("insert:Deux.")},
+         QStringLiteral("Un. "));
+    rows("an insertion, then a paste", {QStringLiteral("insert:Un. "), QStringLiteral("paste:Deux.")},
+         QStringLiteral("Un. "));
+    rows("typing, then clearing", {QStringLiteral("type:abc"), QStringLiteral("clear:")},
+         QStringLiteral("abc"));
+}
+
+void TestText::programEditsAreUndoStepsOfTheirOwn()
+{
+    QFETCH(bool, plain);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, afterOneUndo);
+    const auto run = [&](auto *editor) {
+        editor->show();
+        editor->setFocus();
+        for (const QString &step : steps) {
+            const QString kind = step.section(QLatin1Char(':'), 0, 0);
+            const QString text = step.section(QLatin1Char(':'), 1);
+            editor->moveCursor(QTextCursor::End);
+            if (kind == QStringLiteral("type")) {
+                QTest::keyClicks(editor, text);
+            } else if (kind == QStringLiteral("paste")) {
+                QGuiApplication::clipboard()->setText(text);
+                editor->paste();
+            } else if (kind == QStringLiteral("insert")) {
+                editor->insertAsOneUndoStep(editor->textCursor(), text);
+            } else {
+                editor->clearAsOneUndoStep();
+            }
+        }
+        editor->undo();
+        QCOMPARE(editor->wholeText(), afterOneUndo);
+    };
+    if (plain) {
+        SourceEditor editor;
+        run(&editor);
+    } else {
+        RichEditor editor;
+        run(&editor);
+    }
 }
 
 QTEST_MAIN(TestText)
