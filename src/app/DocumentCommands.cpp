@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     using QObject::QObject;
     QString lastOpened;
     QString saveName;
+    /// The folder of the last document opened or saved, kept across runs.
+    QString lastFolder;
 };
 
 DocumentState &stateOf(workspace::Workspace &ws)
@@ -39,10 +42,10 @@ DocumentState &stateOf(workspace::Workspace &ws)
     return *state;
 }
 
-// The dialogs start in the current folder, and a chosen file's folder becomes the current one.
-void makeCurrentFolderOf(const QString &path)
+// The dialogs start where the user last worked; the process's current folder is never moved.
+void rememberFolderOf(workspace::Workspace &ws, const QString &path)
 {
-    QDir::setCurrent(QFileInfo(path).absolutePath());
+    stateOf(ws).lastFolder = QFileInfo(path).absolutePath();
 }
 
 void showFileError(workspace::Workspace &ws, const QString &start, const QString &path, const QString &reason)
@@ -84,6 +87,26 @@ QString savedMessage(const QString &path)
            QDir::toNativeSeparators(info.absolutePath());
 }
 
+QString dialogStartFolder(const QString &lastFolder)
+{
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        return lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString lastDocumentFolder(workspace::Workspace &ws)
+{
+    return stateOf(ws).lastFolder;
+}
+
+void setLastDocumentFolder(workspace::Workspace &ws, const QString &folder)
+{
+    stateOf(ws).lastFolder = folder;
+}
+
 QString pendingLineCountText(int percent)
 {
     if (percent <= 0)
@@ -96,7 +119,7 @@ void openDocument(workspace::Workspace &ws)
     DocumentState &state = stateOf(ws);
     const platform::FileDialogRequest request{QStringLiteral("Ouvrir le document TXT à traduire"),
                                               QStringLiteral("Fichier texte  (*.TXT)"), kDefaultSuffix,
-                                              QDir::currentPath(), state.lastOpened};
+                                              dialogStartFolder(state.lastFolder), state.lastOpened};
     const std::optional<QString> chosen = platform::services().openFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
         return;
@@ -104,8 +127,14 @@ void openDocument(workspace::Workspace &ws)
     // A name typed without its extension names the file with it, when only that one exists.
     if (!QFileInfo::exists(path) && QFileInfo::exists(withDefaultSuffix(path)))
         path = withDefaultSuffix(path);
-    path = QFileInfo(path).absoluteFilePath();
-    makeCurrentFolderOf(path);
+    openDocumentFile(ws, path);
+}
+
+void openDocumentFile(workspace::Workspace &ws, const QString &chosen)
+{
+    DocumentState &state = stateOf(ws);
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    rememberFolderOf(ws, path);
     state.lastOpened = QDir::toNativeSeparators(path);
 
     const QFileInfo info(path);
@@ -142,12 +171,12 @@ void saveResult(workspace::Workspace &ws)
     DocumentState &state = stateOf(ws);
     const platform::FileDialogRequest request{QStringLiteral("Enregistrer votre document traduit"),
                                               QStringLiteral("Fichiers TXT (*.txt)"), kDefaultSuffix,
-                                              QDir::currentPath(), QString()};
+                                              dialogStartFolder(state.lastFolder), QString()};
     const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
-    makeCurrentFolderOf(path);
+    rememberFolderOf(ws, path);
     state.saveName = path;
     if (!confirmOverwrite(ws))
         return;

@@ -15,6 +15,16 @@ namespace sorvane::app {
 /// and laid out in the background; the editor shows it when it is ready.
 void openDocument(workspace::Workspace &ws);
 
+/// The open button's work once a file is chosen; the command line and drops come here too.
+void openDocumentFile(workspace::Workspace &ws, const QString &path);
+
+/// Where the open and save dialogs start: the last document's folder, else the user's
+/// Documents folder, else the home folder.
+QString dialogStartFolder(const QString &lastFolder);
+/// The folder of the last document opened or saved (empty for none), kept in the settings file.
+QString lastDocumentFolder(workspace::Workspace &ws);
+void setLastDocumentFolder(workspace::Workspace &ws, const QString &folder);
+
 /// btnEnregistrerClick: asks for a file name, confirms an overwrite, writes the result
 /// editor's text, then empties the editor and names the file in its status bar.
 void saveResult(workspace::Workspace &ws);

@@ -1,7 +1,9 @@
 // Reading the settings file into the main window when it is first shown, and writing it back
 // when the window closes.
+#include "app/DocumentCommands.h"
 #include "app/MainForm.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
@@ -69,6 +71,7 @@ void TMain::INI_Read_Show()
 
     sorvane::workspace::Workspace &ws = workspace();
     ws.mirror = stored.mirror;
+    sorvane::app::setLastDocumentFolder(ws, stored.lastFolder);
     if (stored.hideTradControls) {
         btnURL->setVisible(false);
         separ12->setVisible(false);
@@ -86,9 +89,9 @@ void TMain::INI_Write_Close()
 {
     const QString path = settingsPath();
     if (!QFileInfo::exists(path)) {
-        // Installed, the file is the user's own and is made at the first close.
+        // The user's own file is made at the first close.
         if (!platform::mayCreateSettingsFile(m_programFolder) ||
-            !QDir().mkpath(QFileInfo(path).absolutePath()))
+            !platform::ensurePrivateFolder(QFileInfo(path).absolutePath()))
             return;
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly))
@@ -106,6 +109,7 @@ void TMain::INI_Write_Close()
     values.colorB = bgrFromColor(editorTextColor(richEdTrad));
     values.backB = bgrFromColor(editorBackColor(richEdTrad));
     values.mirror = workspace().mirror;
+    values.lastFolder = sorvane::app::lastDocumentFolder(workspace());
     sorvane::settings::writeSettings(file.profile, values);
 
     if (!file.save(path))

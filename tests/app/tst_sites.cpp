@@ -112,8 +112,9 @@ void TestSites::threeLinesAlternateColours()
              (QStringList{QStringLiteral("https://un.example/"), QStringLiteral("https://deux.example/"),
                           QStringLiteral("https://trois.example/")}));
     QVERIFY(f.list()->selectedItems().isEmpty());
-    // The program's folder became the current folder.
-    QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(f.dir.path()).canonicalFilePath());
+    // The current folder stays where it was.
+    QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(),
+             QFileInfo(QDir::tempPath()).canonicalFilePath());
 
     QCOMPARE(f.list()->visualItemRect(f.list()->item(0)).height(), 23);
     QCOMPARE(rowBackground(f.list(), 0), kCream);

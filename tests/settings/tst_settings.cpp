@@ -250,6 +250,7 @@ class SettingsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void restartRoundTrip_data();
     void restartRoundTrip();
     void emptyFileReadsDefaultsAndWritesSeventeenKeys();
@@ -279,6 +280,12 @@ private Q_SLOTS:
 };
 
 // ---- Settings file -----------------------------------------------------------------------------
+
+void SettingsTest::init()
+{
+    // Each test starts as a first run: no settings file of the user's (the test's own home).
+    QFile::remove(platform::userSettingsFilePath());
+}
 
 void SettingsTest::restartRoundTrip_data()
 {
@@ -445,7 +452,9 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                                 "FullScreen=1\r\n"
                                 "UniqueChar=#\r\n"
                                 "SeparatorS=1\r\n"
-                                "SeparatorU=1\r\n";
+                                "SeparatorU=1\r\n"
+                                "[OPTIONS]\r\n"
+                                "DernierDossier=\r\n";
     QCOMPARE(readFile(iniPath(dir)), expected);
 }
 
@@ -456,6 +465,7 @@ void SettingsTest::noFileMeansNoFile()
     platform::ScriptedServices services;
     TMain main(dir.path());
     QVERIFY(showMain(main));
+    QCOMPARE(main.settingsPath(), platform::userSettingsFilePath());
 
     // The design values, untouched by any file default.
     QCOMPARE(mirrorOf(main), Choice{});
@@ -466,21 +476,21 @@ void SettingsTest::noFileMeansNoFile()
     QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
     QVERIFY(main.modeControlsVisible());
 
-    // A changed setting is still not a reason to create the file.
+    // The user's own file is made at the first close, never one beside the program.
     main.workspace().mirror.uniqueSeparator = QStringLiteral("*");
     QVERIFY(main.close());
     QVERIFY(!main.isVisible());
     QVERIFY(services.boxes.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+    QVERIFY(QFileInfo::exists(platform::userSettingsFilePath()));
 }
 
 void SettingsTest::installedProgramKeepsItsSettingsInTheUserFolder()
 {
     // A program folder that cannot be written stands for an installed program.
     QStandardPaths::setTestModeEnabled(true);
-    const QString configFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                                   .filePath(QStringLiteral("Sorvane.ini"));
+    const QString configFile = platform::userSettingsFilePath();
     QFile::remove(configFile);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

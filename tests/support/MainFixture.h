@@ -13,7 +13,8 @@ namespace sorvane::testsupport {
 
 // A shown, active main window over a fresh temporary folder that stands for the program's
 // folder, with scripted message boxes. With settings bytes, they are written as Sorvane.ini
-// first. The process's current folder is put back at the end.
+// first. The user's configuration folder is a fresh one for each fixture. The process's current
+// folder is put back at the end.
 struct MainFixture
 {
     explicit MainFixture(const std::optional<QByteArray> &settings = std::nullopt);
@@ -27,8 +28,11 @@ struct MainFixture
 
 private:
     QString m_previousCurrent;
+    QByteArray m_previousConfigHome;
 
 public:
+    /// The user's configuration folder while the fixture lives: empty at the start.
+    QTemporaryDir configHome;
     QTemporaryDir dir;
     platform::ScriptedServices services;
     std::unique_ptr<TMain> window;
