@@ -33,6 +33,10 @@ mkdir -p "$work/home/.config" "$work/home/runtime"
 chmod 700 "$work/home/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home/runtime"
 
+# Blocks of one paragraph, and a font a little larger than the design's 8 points.
+mkdir -p "$XDG_CONFIG_HOME/Sorvane"
+printf '[FONT]\r\nSize=11\r\n[BLOCK]\r\nSize=140\r\n[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=0\r\nSeparatorS=1\r\nSeparatorU=0\r\n' > "$XDG_CONFIG_HOME/Sorvane/Sorvane.ini"
+
 openbox > "$work/wm.log" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -51,7 +55,9 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v ' | head
 xdotool windowactivate --sync "$wid" 2> /dev/null || true
 sleep 1
 
-# Capture the first block, answer its box, paste a translation of it.
+# Into the source editor, then capture the first block, answer its box, paste a translation.
+xdotool mousemove --window "$wid" 300 300 click 1
+sleep 0.3
 xdotool key F5
 box=$(timeout 10 xdotool search --sync --onlyvisible --name 'caractères capturés$' | head -n1)
 xdotool windowactivate --sync "$box" 2> /dev/null || true

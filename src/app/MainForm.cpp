@@ -371,14 +371,22 @@ void TMain::buildKeyboard()
     addAction(helpShortcut);
     connect(helpShortcut, &QAction::triggered, this, &TMain::btnInfoClick);
 
-    // The buttons' own keys, named in their hints. A hidden button's key does nothing.
-    const auto keyHint = [](QPushButton *button, const QKeySequence &key) {
-        button->setShortcut(key);
+    // The buttons' own keys, named in their hints. Held by the window, since a button's own
+    // shortcut is replaced whenever its caption changes; a hidden button's key does nothing.
+    const auto keyFor = [this](QPushButton *button, const QKeySequence &key) {
+        auto *action = new QAction(this);
+        action->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
+        action->setShortcut(key);
+        addAction(action);
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
         button->setToolTip(QStringLiteral(" Raccourci clavier : ") + key.toString(QKeySequence::NativeText) +
                            QLatin1Char(' '));
     };
-    keyHint(BtnCopy, QKeySequence(Qt::Key_F5));
-    keyHint(BtnPasteTrad, QKeySequence(Qt::Key_F6));
+    keyFor(BtnCopy, QKeySequence(Qt::Key_F5));
+    keyFor(BtnPasteTrad, QKeySequence(Qt::Key_F6));
 
     // Every tool-bar button is reached with Tab, like the other controls.
     for (QAction *action : StandardToolBar->actions()) {

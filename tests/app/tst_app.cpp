@@ -928,7 +928,9 @@ void TestApp::closeWithoutTextAsksNothing()
     f.main.close();
     QVERIFY(f.services.boxes.isEmpty());
     QVERIFY(!f.main.isVisible());
-    QVERIFY(!QFile::exists(f.main.settingsPath()));
+    // The settings go to the user's own file, made at the first close; none beside the program.
+    QVERIFY(!QFile::exists(f.settingsPath()));
+    QVERIFY(QFile::exists(f.main.settingsPath()));
 }
 
 QTEST_MAIN(TestApp)

@@ -338,6 +338,8 @@ void TestDesktop::shortcutsReachTheirCommands()
     Fixture f;
     f.main.richEdBrut->setWholeText(QStringLiteral("Un premier bloc. Bloc."));
     f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    // A new caption on the capture button keeps its key.
+    f.main.EdtNbrChars->setText(QStringLiteral("300"));
     QGuiApplication::clipboard()->setText(QStringLiteral(" collé"));
     f.main.richEdBrut->setFocus();
     f.services.answer(platform::Button::No); // keeps the window open after Ctrl+Q

@@ -375,7 +375,7 @@ void TestSites::whatMayBeOpened()
     QVERIFY(f.services.boxes.isEmpty());
     QVERIFY(f.list()->isHidden());
     // The real shell open applies the same rule to the same text.
-    QCOMPARE(platform::openableUrl(entry).isValid(), opened);
+    QCOMPARE(platform::openableUrl(entry, platform::programFolder()).isValid(), opened);
 }
 
 void TestSites::sourceEditorClickHides()

@@ -171,8 +171,8 @@ struct SplitFile
     QList<QByteArray> keyLines; // "SECTION/KEY" of each written-key line met
 };
 
-// Splits file bytes (without a BOM) into the lines of the seventeen keys and all the rest, so
-// the rest can be compared byte for byte before and after a write.
+// Splits file bytes (without a BOM) into the lines of the seventeen keys (and the [OPTIONS]
+// section) and all the rest, so the rest can be compared byte for byte before and after a write.
 SplitFile splitFile(const QByteArray &bytes)
 {
     SplitFile split;
@@ -190,6 +190,10 @@ SplitFile splitFile(const QByteArray &bytes)
         if (content.startsWith('[')) {
             const qsizetype close = content.indexOf(']');
             section = (close < 0 ? content.mid(1) : content.mid(1, close - 1)).trimmed().toUpper();
+            // The section of the newer options is the program's own, header included.
+            written = section == "OPTIONS";
+        } else if (section == "OPTIONS") {
+            written = true;
         } else if (!content.startsWith(';') && content.contains('=')) {
             const QByteArray name = section + '/' + content.left(content.indexOf('=')).trimmed().toUpper();
             if (writtenKeys().contains(name)) {
