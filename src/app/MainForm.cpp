@@ -499,7 +499,7 @@ void TMain::layOutClientArea()
     for (const auto &[control, design] : std::as_const(m_designPlaces)) {
         QRect place = design;
         if (control == StandardToolBar)
-            place.setWidth(std::min(design.width(), design.width() + dx));
+            place.setWidth(dx < 0 ? std::min(design.width(), 534 + dx) : design.width());
         else if (design.width() >= 660)
             place.setWidth(design.width() + dx);
         else if (design.y() < 30 && design.x() >= 500)
@@ -555,6 +555,8 @@ void TMain::showEvent(QShowEvent *event)
         placeOnScreen();
         // Placed again by its outer size once the window system has framed it.
         QTimer::singleShot(0, this, &TMain::placeOnScreen);
+        QTimer::singleShot(150, this, &TMain::placeOnScreen);
+        QTimer::singleShot(500, this, &TMain::placeOnScreen);
     }
 }
 

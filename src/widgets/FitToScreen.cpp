@@ -38,12 +38,7 @@ protected:
         if (watched == m_window && event->type() == QEvent::Show && !m_done) {
             m_done = true;
             applyScreenFit(m_window);
-            // The frame is known once the window system has mapped the window.
-            QPointer<QWidget> window = m_window;
-            QTimer::singleShot(0, m_window, [window] {
-                if (window)
-                    applyScreenFit(window);
-            });
+            applyScreenFitOnceFramed(m_window);
         }
         return false;
     }
@@ -65,8 +60,13 @@ bool applyScreenFit(QWidget *window, const std::function<void()> &unlock)
     const QSize design = designSizeOf(window);
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    // Not framed yet: a window as large as the screen would be taken for a full-screen one by
+    // some window managers and lose its title bar, so a usual frame is counted meanwhile.
+    if (margins.isNull() && QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !(window->windowFlags() & Qt::FramelessWindowHint))
+        margins = QMargins(4, 30, 4, 4);
     const ScreenFit fit = fitOnScreen(design, margins, screen->availableGeometry());
     if (fit.fits) {
         // Never a title bar out of reach, even for a window placed by its design position.
@@ -84,6 +84,19 @@ bool applyScreenFit(QWidget *window, const std::function<void()> &unlock)
     window->resize(fit.size);
     window->move(fit.framePosition);
     return true;
+}
+
+void applyScreenFitOnceFramed(QWidget *window)
+{
+    // The window manager frames a new window a little after it is shown, and only then are the
+    // frame's sizes known: the rule is applied again as they may have come.
+    QPointer<QWidget> guarded = window;
+    for (const int ms : {0, 150, 500}) {
+        QTimer::singleShot(ms, window, [guarded] {
+            if (guarded && guarded->isVisible())
+                applyScreenFit(guarded);
+        });
+    }
 }
 
 void fitToScreenWhenShown(QWidget *window)

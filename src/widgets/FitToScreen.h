@@ -14,6 +14,9 @@ namespace sorvane::widgets {
 /// fits and is centred on the available area of its screen.
 bool applyScreenFit(QWidget *window, const std::function<void()> &unlock = {});
 
+/// Applies the rule again once the window manager has framed a window just shown.
+void applyScreenFitOnceFramed(QWidget *window);
+
 /// The same rule for a window with no placing of its own: applied when it is first shown and
 /// again once the window system has given it a frame.
 void fitToScreenWhenShown(QWidget *window);
