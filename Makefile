@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-normal test-sanitize fuzz fuzz-ci bench clean
+.PHONY: deps configure build run install screenshot test test-normal test-sanitize fuzz fuzz-ci bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -14,6 +14,17 @@ build: configure
 
 run: build
 	./$(BUILD)/sorvane
+
+# A stripped Release copy, with its desktop entry, AppStream data, icon and manual page.
+PREFIX ?= /usr/local
+install: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build-release -j $(JOBS) --target sorvane
+	cmake --install build-release --strip
+
+# The README's picture, from the real program under Xvfb.
+screenshot: build
+	bash scripts/screenshot.sh ./$(BUILD)/sorvane docs/sorvane.png
 
 # The tests build with warnings as errors, so CI fails on a new warning. Then the same tests
 # under the sanitizers, and every fuzz target over its corpus plus a short run.
@@ -50,4 +61,4 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz build-release

@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool xclip openbox x11-utils
   fonts-dejavu-core
   unrtf
+  desktop-file-utils appstream man-db
+  x11-apps netpbm
   clang libclang-rt-14-dev
 )
 

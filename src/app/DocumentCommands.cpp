@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -19,10 +20,10 @@ namespace platform = sorvane::platform;
 
 const QString kDefaultSuffix = QStringLiteral("TXT");
 
-// The dialogs start in the current folder, and a chosen file's folder becomes the current one.
-void makeCurrentFolderOf(const QString &path)
+// The dialogs start where the user last worked; the process's current folder is never moved.
+void rememberFolderOf(DocumentState &state, const QString &path)
 {
-    QDir::setCurrent(QFileInfo(path).absolutePath());
+    state.lastFolder = QFileInfo(path).absolutePath();
 }
 
 void showFileError(workspace::Workspace &ws, const QString &start, const QString &path, const QString &reason)
@@ -88,6 +89,16 @@ QString savedMessage(const QString &path)
            QDir::toNativeSeparators(info.absolutePath());
 }
 
+QString dialogStartFolder(const QString &lastFolder)
+{
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+        return lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 QString pendingLineCountText(int percent)
 {
     if (percent <= 0)
@@ -108,12 +119,17 @@ void openDocument(workspace::Workspace &ws, DocumentState &state)
 {
     const platform::FileDialogRequest request{QStringLiteral("Ouvrir le document TXT à traduire"),
                                               QStringLiteral("Fichier texte  (*.TXT)"), kDefaultSuffix,
-                                              QDir::currentPath(), state.lastOpened};
+                                              dialogStartFolder(state.lastFolder), state.lastOpened};
     const std::optional<QString> chosen = platform::services().openFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
         return;
-    const QString path = QFileInfo(existingTextFile(*chosen)).absoluteFilePath();
-    makeCurrentFolderOf(path);
+    openDocumentFile(ws, state, existingTextFile(*chosen));
+}
+
+void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &chosen)
+{
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    rememberFolderOf(state, path);
     state.lastOpened = QDir::toNativeSeparators(path);
 
     const QFileInfo info(path);
@@ -138,7 +154,7 @@ void openDocument(workspace::Workspace &ws, DocumentState &state)
     ws.setCaptureReport(QString());
 }
 
-void saveResult(workspace::Workspace &ws)
+void saveResult(workspace::Workspace &ws, DocumentState &state)
 {
     if (ws.result->textLength() == 0) {
         platform::services().messageBox(
@@ -149,12 +165,12 @@ void saveResult(workspace::Workspace &ws)
     }
     const platform::FileDialogRequest request{QStringLiteral("Enregistrer votre document traduit"),
                                               QStringLiteral("Fichiers TXT (*.txt)"), kDefaultSuffix,
-                                              QDir::currentPath(), QString()};
+                                              dialogStartFolder(state.lastFolder), QString()};
     const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
-    makeCurrentFolderOf(path);
+    rememberFolderOf(state, path);
     if (!confirmOverwrite(ws, path))
         return;
     QString reason;

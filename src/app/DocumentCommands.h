@@ -11,19 +11,28 @@ class Workspace;
 // these with its workspace.
 namespace sorvane::app {
 
-/// What the open dialog remembers between commands; the main window keeps it.
+/// What the file dialogs remember between commands; the main window keeps it.
 struct DocumentState
 {
     QString lastOpened;
+    /// The folder of the last document opened or saved (empty for none), kept in the settings file.
+    QString lastFolder;
 };
 
 /// btnOpenClick: asks for a file and puts its text in the source editor. A large file is read
 /// and laid out in the background; the editor shows it when it is ready.
 void openDocument(workspace::Workspace &ws, DocumentState &state);
 
+/// The open button's work once a file is chosen; the command line and drops come here too.
+void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &path);
+
+/// Where the open and save dialogs start: the last document's folder, else the user's
+/// Documents folder, else the home folder.
+QString dialogStartFolder(const QString &lastFolder);
+
 /// btnEnregistrerClick: asks for a file name, confirms an overwrite, writes the result
 /// editor's text, then empties the editor and names the file in its status bar.
-void saveResult(workspace::Workspace &ws);
+void saveResult(workspace::Workspace &ws, DocumentState &state);
 
 /// VerifEcrasement: whether a save to `path` may go on; asks when a file of that name exists.
 bool confirmOverwrite(workspace::Workspace &ws, const QString &path);

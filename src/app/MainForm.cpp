@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/DocumentCommands.h"
+#include "app/EditMenu.h"
 #include "app/SitesList.h"
 #include "app/Statistics.h"
 #include "capture/UnitCapture.h"
@@ -15,6 +16,7 @@
 #include "widgets/BgrColor.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/EditorLooks.h"
+#include "widgets/FitToScreen.h"
 #include "widgets/Hints.h"
 #include "widgets/Icons.h"
 #include "widgets/MouseMoves.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFontComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,12 +37,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 using sorvane::text::RichEditor;
 using sorvane::text::SourceEditor;
@@ -79,6 +84,11 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     buildBody(central);
     buildMenus();
     wireEvents();
+    buildKeyboard();
+    for (QWidget *control : central->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_designPlaces.append({control, control->geometry()});
+    // A file dropped anywhere on the window opens like a chosen one.
+    setAcceptDrops(true);
 
     sorvane::workspace::Workspace &ws = *m_workspace;
     ws.mainWindow = this;
@@ -269,18 +279,19 @@ void TMain::buildMenus()
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    Options1 = menuBar()->addMenu(QStringLiteral("Options"));
+    // The mnemonics are the only mark added to the menus' texts.
+    Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
-    Preferences = addEntry(Options1, "Preferences", QStringLiteral("Préférences"), "preferences");
-    Compterlesmots1 = addEntry(Options1, "Compterlesmots1", QStringLiteral("Compter les mots"), "count");
+    Preferences = addEntry(Options1, "Preferences", QStringLiteral("&Préférences"), "preferences");
+    Compterlesmots1 = addEntry(Options1, "Compterlesmots1", QStringLiteral("&Compter les mots"), "count");
 
-    N1 = menuBar()->addMenu(QStringLiteral("?"));
+    N1 = menuBar()->addMenu(QStringLiteral("&?"));
     N1->setObjectName(QStringLiteral("N1"));
-    Apropos1 = addEntry(N1, "Apropos1", QStringLiteral("A propos..."), "about");
-    Licence1 = addEntry(N1, "Licence1", QStringLiteral("Licence"), "licence");
-    Credits = addEntry(N1, "Credits", QStringLiteral("Credits"), "credits");
+    Apropos1 = addEntry(N1, "Apropos1", QStringLiteral("&A propos..."), "about");
+    Licence1 = addEntry(N1, "Licence1", QStringLiteral("&Licence"), "licence");
+    Credits = addEntry(N1, "Credits", QStringLiteral("C&redits"), "credits");
     addSeparator(N1, "N2");
-    itemWebPage = addEntry(N1, "itemWebPage", QStringLiteral("Sorvane sur le Web"), "sites");
+    itemWebPage = addEntry(N1, "itemWebPage", QStringLiteral("Sorvane sur le &Web"), "sites");
 
     ppMenuH = new QMenu(this);
     ppMenuH->setObjectName(QStringLiteral("ppMenuH"));
@@ -298,6 +309,52 @@ void TMain::buildMenus()
     addSeparator(ppMenuB, "N4");
     Supprimertoutletexte2 =
         addEntry(ppMenuB, "Supprimertoutletexte2", QStringLiteral("Supprimer tout le texte"), "clear");
+
+    // Then what every editor offers.
+    sorvane::app::addStandardEditEntries(ppMenuH, richEdBrut);
+    sorvane::app::addStandardEditEntries(ppMenuB, richEdTrad);
+}
+
+void TMain::buildKeyboard()
+{
+    btnQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    btnOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // The result's save is the button and the menu entry; the entry shows the key.
+    saveShortcut = new QAction(this);
+    saveShortcut->setObjectName(QStringLiteral("saveShortcut"));
+    saveShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(saveShortcut);
+    connect(saveShortcut, &QAction::triggered, this, &TMain::btnEnregistrerClick);
+    Enregistrer1->setShortcut(saveShortcut->shortcut());
+    Enregistrer1->setShortcutContext(Qt::WidgetShortcut);
+    helpShortcut = new QAction(this);
+    helpShortcut->setObjectName(QStringLiteral("helpShortcut"));
+    helpShortcut->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(helpShortcut);
+    connect(helpShortcut, &QAction::triggered, this, &TMain::btnInfoClick);
+
+    // The buttons' own keys, named in their hints. Held by the window, since a button's own
+    // shortcut is replaced whenever its caption changes; a hidden button's key does nothing.
+    const auto keyFor = [this](QPushButton *button, const QKeySequence &key) {
+        auto *action = new QAction(this);
+        action->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
+        action->setShortcut(key);
+        addAction(action);
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+        button->setToolTip(QStringLiteral(" Raccourci clavier : ") + key.toString(QKeySequence::NativeText) +
+                           QLatin1Char(' '));
+    };
+    keyFor(BtnCopy, QKeySequence(Qt::Key_F5));
+    keyFor(BtnPasteTrad, QKeySequence(Qt::Key_F6));
+
+    // Every tool-bar button is reached with Tab, like the other controls.
+    for (QAction *action : StandardToolBar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(StandardToolBar->widgetForAction(action)))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
 }
 
 void TMain::wireEvents()
@@ -379,14 +436,87 @@ void TMain::centreOnScreen()
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
+bool TMain::placeOnScreen()
+{
+    const bool shrunk = sorvane::widgets::applyScreenFit(this, [this] {
+        // The client area gives up its fixed size; the editors take what there is.
+        centralWidget()->setMinimumSize(QSize(200, 200));
+        centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    });
+    if (!shrunk && centralWidget()->size() == QSize(674, 654))
+        centreOnScreen();
+    return shrunk;
+}
+
+void TMain::layOutClientArea()
+{
+    const QSize size = centralWidget()->size();
+    const int dx = size.width() - 674;
+    const int dy = size.height() - 654;
+    // The two editors share a change of height as their design heights do.
+    const int dyTop = dy * 281 / (281 + 165);
+    for (const auto &[control, design] : std::as_const(m_designPlaces)) {
+        QRect place = design;
+        if (control == StandardToolBar)
+            place.setWidth(dx < 0 ? std::min(design.width(), 534 + dx) : design.width());
+        else if (design.width() >= 660)
+            place.setWidth(design.width() + dx);
+        else if (design.y() < 30 && design.x() >= 500)
+            place.moveLeft(design.x() + dx);
+        if (control == richEdBrut) {
+            place.setHeight(design.height() + dyTop);
+        } else if (control == richEdTrad) {
+            place.moveTop(design.y() + dyTop);
+            place.setHeight(design.height() + dy - dyTop);
+        } else if (design.y() >= 600) {
+            place.moveTop(design.y() + dy);
+        } else if (design.y() >= 340) {
+            place.moveTop(design.y() + dyTop);
+        }
+        control->setGeometry(place);
+    }
+}
+
+void TMain::openDocumentFile(const QString &path)
+{
+    sorvane::app::openDocumentFile(*m_workspace, m_documents, path);
+}
+
+bool TMain::handleDrop(QEvent *event)
+{
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QMimeData *data = drop->mimeData();
+    if (!data || !data->hasUrls())
+        return false;
+    QString file;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile()) {
+            file = url.toLocalFile();
+            break;
+        }
+    }
+    // Anything else (a text, a web address) is the editors' own business.
+    if (file.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop)
+        openDocumentFile(file);
+    return true;
+}
+
 void TMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
         FormShow();
-        // Centred again by its outer size once the window system has framed it.
-        QTimer::singleShot(0, this, &TMain::centreOnScreen);
+        placeOnScreen();
+        // Placed again by its outer size once the window system has framed it.
+        QTimer::singleShot(0, this, &TMain::placeOnScreen);
+        QTimer::singleShot(150, this, &TMain::placeOnScreen);
+        QTimer::singleShot(500, this, &TMain::placeOnScreen);
     }
 }
 
@@ -428,12 +558,28 @@ void TMain::FormClose()
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layOutClientArea();
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this && handleDrop(event))
+            return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const auto *key = static_cast<QKeyEvent *>(event);
         if (widget && widget->window() == this) {
             if (event->type() == QEvent::KeyPress && FormKeyDown(key->key()))
                 return true;
+            // Tab types a tab in the editors; Ctrl+Tab and Ctrl+Shift+Tab leave them.
+            const bool tabKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (event->type() == QEvent::KeyPress && tabKey && (key->modifiers() & Qt::ControlModifier) &&
+                (watched == richEdBrut || watched == richEdTrad)) {
+                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                focusNextPrevChild(forward);
+                return true;
+            }
             if (watched == EdtNbrChars) {
                 // Tab and Shift+Tab move the focus; they are not typed characters.
                 const bool focusKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
@@ -451,6 +597,11 @@ bool TMain::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape) {
         close();
+        return true;
+    }
+    // F10 reaches the menu bar, as on every desktop.
+    if (key == Qt::Key_F10) {
+        menuBar()->setActiveAction(Options1->menuAction());
         return true;
     }
     return false;
@@ -635,7 +786,7 @@ void TMain::btnEnregistrerClick()
 {
     if (sorvane::app::refusedWhileLoading(*m_workspace))
         return;
-    sorvane::app::saveResult(*m_workspace);
+    sorvane::app::saveResult(*m_workspace, m_documents);
 }
 
 bool TMain::VerifEcrasement(const QString &path)

@@ -63,6 +63,11 @@ public:
     void setEditorColors(QWidget *editor, const QColor &text, const QColor &back);
     /// Chooses the font's family in the font box (no change event); false when it has none.
     bool showFontInBox(const QFont &font);
+    /// Opens a document as the open button does once a file is chosen (command line, drops).
+    void openDocumentFile(const QString &path);
+    /// Places the window: centred at its design size where it fits the screen, else resizable,
+    /// at the largest size that fits. Whether it had to shrink.
+    bool placeOnScreen();
 
     // Tool bar and top row.
     QToolBar *StandardToolBar = nullptr;
@@ -110,6 +115,9 @@ public:
     QAction *Enregistrer1 = nullptr;
     QAction *Annuler1 = nullptr;
     QAction *Supprimertoutletexte2 = nullptr;
+    // Keys of their own: Ctrl+S saves the result, F1 opens the help window.
+    QAction *saveShortcut = nullptr;
+    QAction *helpShortcut = nullptr;
 
 public Q_SLOTS:
     void FormCreate();
@@ -169,6 +177,9 @@ private:
     void buildMenus();
     void wireEvents();
     void centreOnScreen();
+    void buildKeyboard();
+    void layOutClientArea();
+    bool handleDrop(QEvent *event);
     bool EdtNbrCharsKeyPress(const QString &typed);
     void changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title);
 
@@ -177,6 +188,8 @@ private:
     sorvane::app::SitesList *m_sites = nullptr;
     sorvane::app::DocumentState m_documents;
     bool m_shown = false;
+    // Each control's place in the 674 x 654 client area, from which a resized window lays out.
+    QList<QPair<QWidget *, QRect>> m_designPlaces;
     QColor m_lastBrutFont = Qt::black;
     QColor m_lastBrutBack = Qt::black;
     QColor m_lastTradFont = Qt::black;

@@ -1,7 +1,9 @@
 // Reading the settings file into the main window when it is first shown, and writing it back
 // when the window closes.
+#include "app/DocumentCommands.h"
 #include "app/MainForm.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
@@ -67,6 +69,7 @@ void TMain::INI_Read_Show()
 
     sorvane::workspace::Workspace &ws = workspace();
     ws.mirror = stored.mirror;
+    m_documents.lastFolder = stored.lastFolder;
     // In Mode Trad only the check box is shown again; the other three keep their state.
     if (stored.hideTradControls)
         setModeControlsVisible(false);
@@ -81,9 +84,9 @@ void TMain::INI_Write_Close()
 {
     const QString path = settingsPath();
     if (!QFileInfo::exists(path)) {
-        // Installed, the file is the user's own and is made at the first close.
+        // The user's own file is made at the first close.
         if (!platform::mayCreateSettingsFile(m_programFolder) ||
-            !QDir().mkpath(QFileInfo(path).absolutePath()))
+            !platform::ensurePrivateFolder(QFileInfo(path).absolutePath()))
             return;
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly))
@@ -111,6 +114,7 @@ void TMain::INI_Write_Close()
     values.colorB = bgrFromColor(editorTextColor(richEdTrad));
     values.backB = bgrFromColor(editorBackColor(richEdTrad));
     values.mirror = workspace().mirror;
+    values.lastFolder = m_documents.lastFolder;
     sorvane::settings::writeSettings(file.profile, values);
 
     if (!file.save(path))

@@ -48,8 +48,6 @@ SitesList::SitesList(workspace::Workspace &ws, QListWidget *list, QObject *paren
 
 void SitesList::btnURLClick()
 {
-    // From now on the program's folder is the current folder, for the file dialogs too.
-    QDir::setCurrent(platform::programFolder());
     const QString path = platform::dataFilePath(QStringLiteral("URL.txt"));
     if (!QFileInfo::exists(path)) {
         platform::services().messageBox(m_ws.mainWindow, QStringLiteral("Oupssss, fichier URL.txt absent."),
@@ -102,7 +100,7 @@ void SitesList::lstBoxURLClick()
         return;
     const QString target = selected.first()->text();
     // The list must never become a launcher for whatever the file beside the program says.
-    if (platform::openableUrl(target).isValid())
+    if (platform::openableUrl(target, platform::programFolder()).isValid())
         platform::services().shellOpen(m_ws.mainWindow, QStringLiteral("open"), target);
     m_list->hide();
 }

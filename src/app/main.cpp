@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "info/Info.h"
 #include "preferences/UnitPreferences.h"
@@ -9,10 +10,44 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Help and version need no window, nor even a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const sorvane::app::CommandLine line = sorvane::app::parseCommandLine(arguments);
+    for (const QString &warning : line.warnings)
+        print(stderr, warning + QLatin1Char('\n'));
+    switch (line.action) {
+    case sorvane::app::CommandLine::Action::Help:
+        print(stdout, sorvane::app::helpText());
+        return 0;
+    case sorvane::app::CommandLine::Action::Version:
+        print(stdout, sorvane::app::versionText(QStringLiteral(SORVANE_VERSION)));
+        return 0;
+    case sorvane::app::CommandLine::Action::Error:
+        return 2;
+    case sorvane::app::CommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     sorvane::widgets::registerResources();
     QGuiApplication::setDesktopFileName(QStringLiteral("sorvane"));
@@ -35,5 +70,10 @@ int main(int argc, char *argv[])
     UpdateVersion = new TUpdateVersion(&mainWindow);
 
     mainWindow.show();
+    if (!line.file.isEmpty()) {
+        // Once the window is up and has read its settings, as if chosen with the open button.
+        const QString path = sorvane::app::documentPath(line.file);
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, path] { mainWindow.openDocumentFile(path); });
+    }
     return QApplication::exec();
 }

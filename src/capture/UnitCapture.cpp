@@ -6,6 +6,7 @@
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
 #include "widgets/EditorLooks.h"
+#include "widgets/FitToScreen.h"
 #include "widgets/Icons.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
@@ -121,6 +122,8 @@ TBoxCapture::TBoxCapture(sorvane::workspace::Workspace &workspace, QWidget *pare
     setFont(fontOf(kSansSerif, 8));
     // Client area of a 724 x 507 window with its caption and borders.
     resize(716, 473);
+    // On a small or highly scaled screen the window shrinks to fit, centred.
+    sorvane::widgets::fitToScreenWhenShown(this);
     buildControls();
     // Earlier results stay: the accepted blocks are appended after them.
     m_accumulator = m_ws.result->wholeText();

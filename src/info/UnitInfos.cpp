@@ -3,6 +3,7 @@
 #include "info/RtfDocument.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "widgets/FitToScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ TInfos::TInfos(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     resize(765, 516);
     move(291, 152);
+    // On a small or highly scaled screen the window shrinks to fit, centred.
+    sorvane::widgets::fitToScreenWhenShown(this);
 
     richEdInfos = new QTextEdit(this);
     richEdInfos->setObjectName(QStringLiteral("richEdInfos"));
@@ -55,10 +58,6 @@ void TInfos::showEvent(QShowEvent *event)
 
 void TInfos::FormShow()
 {
-    // The program's folder becomes the current folder for the rest of the run, so the dialogs
-    // that name no folder open there.
-    QDir::setCurrent(platform::programFolder());
-
     const QString name = QStringLiteral("Documentation.rtf");
     const QString path = platform::dataFilePath(name);
     QFile file(path);

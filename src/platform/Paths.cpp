@@ -31,17 +31,22 @@ bool runsInstalled(const QString &folder)
            QDir(folder) == QDir(QStringLiteral(SORVANE_INSTALL_BINDIR));
 }
 
+QString userSettingsFilePath()
+{
+    // Named here rather than after the application, so every copy of the program shares it.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Sorvane/Sorvane.ini"));
+}
+
 QString settingsFilePath(const QString &folder)
 {
-    const QString name = QStringLiteral("Sorvane.ini");
-    if (!runsInstalled(folder))
-        return QDir(folder).filePath(name);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(name);
+    const QString beside = QDir(folder).filePath(QStringLiteral("Sorvane.ini"));
+    return QFileInfo::exists(beside) ? beside : userSettingsFilePath();
 }
 
 bool mayCreateSettingsFile(const QString &folder)
 {
-    return runsInstalled(folder);
+    return settingsFilePath(folder) == userSettingsFilePath();
 }
 
 QString dataFilePath(const QString &name, const QString &folder)

@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// Where the program's own files live. Run from its build or an unpacked folder, everything is
-// beside the executable. Installed (the executable's folder cannot be written), the settings
-// file is in the user's configuration folder and the data files come from the user's data
-// folder, then the installed data folder (share/sorvane).
+// Where the program's own files live. The settings file is the user's own, in the user's
+// configuration folder, wherever the program runs from, unless a portable copy keeps one beside
+// its executable. Run from its build or an unpacked folder, the data files are beside the
+// executable; installed (the executable's folder cannot be written), they come from the user's
+// data folder, then the installed data folder (share/sorvane).
 namespace sorvane::platform {
 
 /// The executable's folder, unless a test set another.
@@ -16,10 +17,12 @@ void setProgramFolder(const QString &folder);
 /// Whether the program runs installed: its folder cannot be written.
 bool runsInstalled(const QString &folder = programFolder());
 
-/// The settings file. Beside the executable it is used only if it exists; installed, it lives
-/// in the user's configuration folder and may be created there.
+/// The user's settings file: Sorvane/Sorvane.ini in the user's configuration folder.
+QString userSettingsFilePath();
+/// The settings file: a Sorvane.ini beside the executable when one exists (a portable copy),
+/// else the user's settings file, which may be created at the first close.
 QString settingsFilePath(const QString &folder = programFolder());
-/// Whether the program may create the settings file when it is missing.
+/// Whether the program may create the settings file when it is missing (the user's one).
 bool mayCreateSettingsFile(const QString &folder = programFolder());
 
 /// A data file shipped with the program (URL.txt, Documentation.rtf): the first that exists of

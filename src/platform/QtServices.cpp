@@ -1,5 +1,6 @@
 #include "platform/QtServices.h"
 
+#include "platform/Paths.h"
 #include "platform/ShellTarget.h"
 
 #include <QApplication>
@@ -129,8 +130,8 @@ bool QtServices::clipboardHoldsText() const
 void QtServices::shellOpen(QWidget *, const QString &, const QString &target)
 {
     // The target goes to the desktop's handler as a URL, never through a command line, and
-    // never when it would start a program.
-    const QUrl url = openableUrl(target);
+    // never when it would start a program. A relative name is the program's own file.
+    const QUrl url = openableUrl(target, programFolder());
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }

@@ -4,6 +4,7 @@
 #include "settings/ModeCaption.h"
 #include "update/UnitUpdate1.h"
 #include "widgets/ClickableLabel.h"
+#include "widgets/FitToScreen.h"
 #include "workspace/Workspace.h"
 
 #include <QButtonGroup>
@@ -45,6 +46,8 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(346, 427);
     move(341, 128);
+    // On a small or highly scaled screen the window shrinks to fit, centred.
+    sorvane::widgets::fitToScreenWhenShown(this);
 
     PageCtrl = named(new QTabWidget(this), "PageCtrl");
     PageCtrl->setGeometry(8, 8, 330, 366);

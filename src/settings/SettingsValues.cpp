@@ -9,6 +9,18 @@ const QString kBlock = QStringLiteral("BLOCK");
 const QString kBackground = QStringLiteral("BACKGROUND");
 const QString kPreferences = QStringLiteral("PREFERENCES");
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
+const QString kOptions = QStringLiteral("OPTIONS");
+const QString kLastFolder = QStringLiteral("DernierDossier");
+
+// A folder is written between double quotes, so blanks and quotes at its ends read back as they
+// are; a name that the line format cannot hold (a line break, too long) is not kept at all.
+QString quotedFolder(const QString &folder)
+{
+    if (folder.contains(QLatin1Char('\r')) || folder.contains(QLatin1Char('\n')) || folder.size() > 2000 ||
+        folder.isEmpty())
+        return QString();
+    return QLatin1Char('"') + folder + QLatin1Char('"');
+}
 
 // The block-size field holds what typing (at most four digits) or its arrows (up to 32700) can
 // put there, never with a leading zero; any other value in the file gives the key's default.
@@ -55,6 +67,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     else if (m.modeTrad)
         s.captionMode = Mode::Trad;
     s.hideTradControls = m.modeVadel;
+    s.lastFolder = ini.readText(kOptions, kLastFolder, QString());
     return s;
 }
 
@@ -78,6 +91,7 @@ void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
     ini.writeText(kFont, QStringLiteral("SizeCapt"), m.fontSize);
     ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
     ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
+    ini.writeText(kOptions, kLastFolder, quotedFolder(v.lastFolder));
 }
 
 } // namespace sorvane::settings

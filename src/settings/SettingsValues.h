@@ -46,6 +46,8 @@ struct StoredSettings
     std::optional<Mode> captionMode;
     /// Whether the controls that exist for Mode Trad only are hidden.
     bool hideTradControls = false;
+    /// [OPTIONS] DernierDossier: the folder of the last document opened or saved; empty for none.
+    QString lastFolder;
 };
 
 /// Reads the seventeen keys with their defaults (a missing key or a bad number gives its
@@ -63,10 +65,11 @@ struct SettingsToWrite
     int colorB = 0;
     int backB = 0;
     Mirror mirror;
+    QString lastFolder;
 };
 
 /// Writes all seventeen keys, in the order that lays out a new file's sections as the program
-/// always has; every other line of the file is kept.
+/// always has, then the [OPTIONS] section; every other line of the file is kept.
 void writeSettings(ProfileFile &ini, const SettingsToWrite &values);
 
 } // namespace sorvane::settings

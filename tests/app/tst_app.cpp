@@ -255,15 +255,19 @@ void TestApp::toolBarAndMenus()
     QCOMPARE(m.StandardToolBar->widgetForAction(m.btnURL)->toolTip(),
              QStringLiteral(" Sites proposant la traduction "));
 
+    // The menus' texts, their mnemonic marks aside; the editors' menus until their standard part.
     const auto captionsOf = [](QMenu *menu) {
         QStringList list;
-        for (QAction *a : menu->actions())
-            list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == QStringLiteral("stdSeparator"))
+                break;
+            list << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(QLatin1Char('&')));
+        }
         return list;
     };
     QCOMPARE(m.menuBar()->actions().size(), 2);
-    QCOMPARE(m.Options1->title(), QStringLiteral("Options"));
-    QCOMPARE(m.N1->title(), QStringLiteral("?"));
+    QCOMPARE(QString(m.Options1->title()).remove(QLatin1Char('&')), QStringLiteral("Options"));
+    QCOMPARE(QString(m.N1->title()).remove(QLatin1Char('&')), QStringLiteral("?"));
     QCOMPARE(captionsOf(m.Options1),
              (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots")}));
     QCOMPARE(captionsOf(m.N1),
@@ -937,7 +941,9 @@ void TestApp::closeWithoutTextAsksNothing()
     f.main.close();
     QVERIFY(f.services.boxes.isEmpty());
     QVERIFY(!f.main.isVisible());
-    QVERIFY(!QFile::exists(f.main.settingsPath()));
+    // The settings go to the user's own file, made at the first close; none beside the program.
+    QVERIFY(!QFile::exists(f.settingsPath()));
+    QVERIFY(QFile::exists(f.main.settingsPath()));
 }
 
 QTEST_MAIN(TestApp)

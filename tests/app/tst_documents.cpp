@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
@@ -201,10 +202,12 @@ void TestDocuments::openDialogSettingsAndCurrentFolder()
     QCOMPARE(first.request.title, QStringLiteral("Ouvrir le document TXT à traduire"));
     QCOMPARE(first.request.filter, QStringLiteral("Fichier texte  (*.TXT)"));
     QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
-    QCOMPARE(QDir(first.request.folder), QDir(f.dir.path()));
+    // With no document yet, the user's Documents folder; never the current or program folder.
+    QCOMPARE(QDir(first.request.folder),
+             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     QCOMPARE(first.request.fileName, QString());
-    // The chosen file's folder became the current folder.
-    QCOMPARE(QDir::current(), QDir(f.path(QStringLiteral("textes"))));
+    // The current folder never moves.
+    QCOMPARE(QDir::current(), QDir(f.dir.path()));
 
     // The next open starts there, with the file last opened.
     f.services.answerFileDialog(std::nullopt);
@@ -372,7 +375,8 @@ void TestDocuments::saveDialogSettings()
     QCOMPARE(first.request.title, QStringLiteral("Enregistrer votre document traduit"));
     QCOMPARE(first.request.filter, QStringLiteral("Fichiers TXT (*.txt)"));
     QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
-    QCOMPARE(QDir(first.request.folder), QDir(f.dir.path()));
+    QCOMPARE(QDir(first.request.folder),
+             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     QCOMPARE(first.request.fileName, QString());
     // The next save starts in the folder of the last chosen file, with an empty name.
     const ScriptedServices::FileDialog second = f.services.fileDialogs.last();

@@ -112,8 +112,9 @@ void TestSites::threeLinesAlternateColours()
              (QStringList{QStringLiteral("https://un.example/"), QStringLiteral("https://deux.example/"),
                           QStringLiteral("https://trois.example/")}));
     QVERIFY(f.list()->selectedItems().isEmpty());
-    // The program's folder became the current folder.
-    QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(f.dir.path()).canonicalFilePath());
+    // The current folder stays where it was.
+    QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(),
+             QFileInfo(QDir::tempPath()).canonicalFilePath());
 
     QCOMPARE(f.list()->visualItemRect(f.list()->item(0)).height(), 23);
     QCOMPARE(rowBackground(f.list(), 0), kCream);
@@ -374,7 +375,7 @@ void TestSites::whatMayBeOpened()
     QVERIFY(f.services.boxes.isEmpty());
     QVERIFY(f.list()->isHidden());
     // The real shell open applies the same rule to the same text.
-    QCOMPARE(platform::openableUrl(entry).isValid(), opened);
+    QCOMPARE(platform::openableUrl(entry, platform::programFolder()).isValid(), opened);
 }
 
 void TestSites::sourceEditorClickHides()

@@ -28,13 +28,18 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM
+# A home of its own: the settings file the program makes at its first close lands there.
+mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/home/runtime"
+chmod 700 "$work/home/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/home/runtime"
 
 # Without a window manager no window gets the keyboard focus.
 openbox > "$work/wm.log" 2>&1 &
 pids+=($!)
 sleep 0.5
 
-# A copy of the program in a folder of its own: no settings file is read or written.
+# A copy of the program in a folder of its own, without a settings file beside it.
 cp "$exe" "$work/sorvane"
 (cd "$work" && exec ./sorvane > "$work/app.log" 2>&1) &
 app=$!

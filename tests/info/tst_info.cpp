@@ -182,7 +182,7 @@ private Q_SLOTS:
     void helpWithoutDocumentSaysSoAndStaysEmpty();
     void helpShowsPlainTextWhenNotRtf();
     void helpForgetsTypedText();
-    void helpMakesTheProgramFolderCurrent();
+    void helpLeavesTheCurrentFolder();
 
     // The licence and credits windows, and the hidden instances.
     void licenceText();
@@ -837,7 +837,7 @@ void TestInfo::helpForgetsTypedText()
     QVERIFY(!again.contains(QStringLiteral("GRIBOUILLIS")));
 }
 
-void TestInfo::helpMakesTheProgramFolderCurrent()
+void TestInfo::helpLeavesTheCurrentFolder()
 {
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
@@ -846,8 +846,7 @@ void TestInfo::helpMakesTheProgramFolderCurrent()
     whenModal([](QWidget *) {});
     info::showHelp(nullptr);
     QVERIFY(sorvane::testsupport::modalAnswered());
-    // It outlasts the window.
-    QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
 }
 
 // ---- Licence, credits, hidden instances ------------------------------------------------------

@@ -173,8 +173,8 @@ struct SplitFile
     QList<QByteArray> keyLines; // "SECTION/KEY" of each written-key line met
 };
 
-// Splits file bytes (without a BOM) into the lines of the seventeen keys and all the rest, so
-// the rest can be compared byte for byte before and after a write.
+// Splits file bytes (without a BOM) into the lines of the seventeen keys (and the [OPTIONS]
+// section) and all the rest, so the rest can be compared byte for byte before and after a write.
 SplitFile splitFile(const QByteArray &bytes)
 {
     SplitFile split;
@@ -192,6 +192,10 @@ SplitFile splitFile(const QByteArray &bytes)
         if (content.startsWith('[')) {
             const qsizetype close = content.indexOf(']');
             section = (close < 0 ? content.mid(1) : content.mid(1, close - 1)).trimmed().toUpper();
+            // The section of the newer options is the program's own, header included.
+            written = section == "OPTIONS";
+        } else if (section == "OPTIONS") {
+            written = true;
         } else if (!content.startsWith(';') && content.contains('=')) {
             const QByteArray name = section + '/' + content.left(content.indexOf('=')).trimmed().toUpper();
             if (writtenKeys().contains(name)) {
@@ -253,6 +257,7 @@ class SettingsTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void restartRoundTrip_data();
     void restartRoundTrip();
     void emptyFileReadsDefaultsAndWritesSeventeenKeys();
@@ -290,6 +295,12 @@ void SettingsTest::initTestCase()
     // The design font is installed nowhere; which family the system draws in its place varies
     // between machines, so fix it to one the build installs.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+}
+
+void SettingsTest::init()
+{
+    // Each test starts as a first run: no settings file of the user's (the test's own home).
+    QFile::remove(platform::userSettingsFilePath());
 }
 
 void SettingsTest::restartRoundTrip_data()
@@ -457,7 +468,9 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                                 "FullScreen=1\r\n"
                                 "UniqueChar=#\r\n"
                                 "SeparatorS=1\r\n"
-                                "SeparatorU=1\r\n";
+                                "SeparatorU=1\r\n"
+                                "[OPTIONS]\r\n"
+                                "DernierDossier=\r\n";
     QCOMPARE(readFile(iniPath(dir)), expected);
 }
 
@@ -468,6 +481,7 @@ void SettingsTest::noFileMeansNoFile()
     platform::ScriptedServices services;
     TMain main(dir.path());
     QVERIFY(showMain(main));
+    QCOMPARE(main.settingsPath(), platform::userSettingsFilePath());
 
     // The design values, untouched by any file default.
     QCOMPARE(mirrorOf(main), Choice{});
@@ -478,21 +492,21 @@ void SettingsTest::noFileMeansNoFile()
     QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
     QVERIFY(main.modeControlsVisible());
 
-    // A changed setting is still not a reason to create the file.
+    // The user's own file is made at the first close, never one beside the program.
     main.workspace().mirror.uniqueSeparator = QStringLiteral("*");
     QVERIFY(main.close());
     QVERIFY(!main.isVisible());
     QVERIFY(services.boxes.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+    QVERIFY(QFileInfo::exists(platform::userSettingsFilePath()));
 }
 
 void SettingsTest::installedProgramKeepsItsSettingsInTheUserFolder()
 {
     // A program folder that cannot be written stands for an installed program.
     QStandardPaths::setTestModeEnabled(true);
-    const QString configFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                                   .filePath(QStringLiteral("Sorvane.ini"));
+    const QString configFile = platform::userSettingsFilePath();
     QFile::remove(configFile);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

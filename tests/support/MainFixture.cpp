@@ -12,10 +12,12 @@ namespace sorvane::testsupport {
 
 namespace {
 
-std::unique_ptr<TMain> makeWindow(const QTemporaryDir &dir, const std::optional<QByteArray> &settings)
+std::unique_ptr<TMain> makeWindow(const QTemporaryDir &configHome, const QTemporaryDir &dir,
+                                  const std::optional<QByteArray> &settings)
 {
-    if (!dir.isValid())
+    if (!dir.isValid() || !configHome.isValid())
         QTest::qFail("temporary folder not made", __FILE__, __LINE__);
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     platform::setProgramFolder(dir.path());
     if (settings) {
         QFile file(QDir(dir.path()).filePath(QStringLiteral("Sorvane.ini")));
@@ -28,7 +30,8 @@ std::unique_ptr<TMain> makeWindow(const QTemporaryDir &dir, const std::optional<
 } // namespace
 
 MainFixture::MainFixture(const std::optional<QByteArray> &settings)
-    : m_previousCurrent(QDir::currentPath()), window(makeWindow(dir, settings)), main(*window)
+    : m_previousCurrent(QDir::currentPath()), m_previousConfigHome(qgetenv("XDG_CONFIG_HOME")),
+      window(makeWindow(configHome, dir, settings)), main(*window)
 {
     main.show();
     main.activateWindow();
@@ -45,6 +48,7 @@ MainFixture::~MainFixture()
     window.reset();
     platform::setProgramFolder(QString());
     QDir::setCurrent(m_previousCurrent);
+    qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
 }
 
 QString MainFixture::settingsPath() const

@@ -13,8 +13,8 @@ namespace sorvane::testsupport {
 
 // A shown, active main window over a fresh temporary folder that stands for the program's
 // folder, with scripted message boxes. With settings bytes, they are written as Sorvane.ini
-// first. The process's current folder is put back at the end. A set-up that fails fails the
-// test that made the fixture.
+// first. The user's configuration folder is a fresh one for each fixture. The process's current
+// folder is put back at the end. A set-up that fails fails the test that made the fixture.
 struct MainFixture
 {
     explicit MainFixture(const std::optional<QByteArray> &settings = std::nullopt);
@@ -28,8 +28,11 @@ struct MainFixture
 
 private:
     QString m_previousCurrent;
+    QByteArray m_previousConfigHome;
 
 public:
+    /// The user's configuration folder while the fixture lives: empty at the start.
+    QTemporaryDir configHome;
     QTemporaryDir dir;
     platform::ScriptedServices services;
     std::unique_ptr<TMain> window;

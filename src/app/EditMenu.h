@@ -1,0 +1,16 @@
+#pragma once
+
+class QMenu;
+class QPlainTextEdit;
+class QTextEdit;
+
+// The editing entries every editor's menu has (undo, redo, cut, copy, paste, delete, select
+// all), after the menu's own entries.
+namespace sorvane::app {
+
+/// Appends a separator and the standard entries acting on the editor; each time the menu opens
+/// they are enabled as the editor allows.
+void addStandardEditEntries(QMenu *menu, QPlainTextEdit *editor);
+void addStandardEditEntries(QMenu *menu, QTextEdit *editor);
+
+} // namespace sorvane::app

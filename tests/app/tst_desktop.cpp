@@ -1,0 +1,672 @@
+// Sorvane among the other programs of a desktop: opened from the command line or by a drop,
+// driven from the keyboard, with the editors' usual menus, its settings in the user's folder and
+// dialogs that start where the user works.
+#include "MainFixture.h"
+#include "app/CommandLine.h"
+#include "app/DocumentCommands.h"
+#include "app/MainForm.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedServices.h"
+#include "text/TextEditors.h"
+#include "workspace/Workspace.h"
+
+#include "Modal.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace platform = sorvane::platform;
+using sorvane::app::CommandLine;
+using Fixture = sorvane::testsupport::MainFixture;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString canonical(const QString &folder)
+{
+    return QFileInfo(folder).canonicalFilePath();
+}
+
+// Sends a whole drag and drop of the data onto the widget; whether the drop was accepted.
+bool dropOn(QWidget *target, QMimeData *data)
+{
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QStringList captionsOf(const QMenu *menu)
+{
+    QStringList list;
+    for (const QAction *a : menu->actions())
+        list << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(QLatin1Char('&')));
+    return list;
+}
+
+QAction *entry(const QMenu *menu, const char *name)
+{
+    return menu->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+// The enabling of the standard entries, in menu order, as the menu shows them when it opens.
+QString enabling(QMenu *menu)
+{
+    Q_EMIT menu->aboutToShow();
+    QString flags;
+    for (const char *name :
+         {"stdUndo", "stdRedo", "stdCut", "stdCopy", "stdPaste", "stdDelete", "stdSelectAll"})
+        flags += entry(menu, name) && entry(menu, name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return flags;
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parseArguments_data();
+    void parseArguments();
+    void helpAndVersionNeedNoWindow_data();
+    void helpAndVersionNeedNoWindow();
+    void unknownOptionFails();
+    void fileArgumentOpensLikeTheOpenButton_data();
+    void fileArgumentOpensLikeTheOpenButton();
+    void missingFileArgumentShowsTheOpenError();
+    void dropOpensTheFirstFile_data();
+    void dropOpensTheFirstFile();
+    void droppedTextIsPlain();
+    void shortcutsReachTheirCommands_data();
+    void shortcutsReachTheirCommands();
+    void shortcutsShownInMenusAndHints();
+    void tabReachesEveryToolBarButton();
+    void controlTabLeavesTheEditors();
+    void f10OpensTheMenuBar();
+    void menusHaveMnemonics();
+    void contextMenusKeepTheirEntriesThenTheStandardOnes();
+    void standardEntriesFollowTheEditor_data();
+    void standardEntriesFollowTheEditor();
+    void settingsLocation_data();
+    void settingsLocation();
+    void settingsKeptFromTheFirstRun();
+    void dialogsStartWhereTheUserWorks();
+    void lastFolderKeptAcrossRuns();
+};
+
+// ---- Command line ---------------------------------------------------------------------------
+
+void TestDesktop::parseArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("nominal: nothing") << QStringList() << CommandLine::Action::Run << QString() << 0;
+    QTest::newRow("nominal: --help") << QStringList{QStringLiteral("--help")} << CommandLine::Action::Help
+                                     << QString() << 0;
+    QTest::newRow("nominal: -h") << QStringList{QStringLiteral("-h")} << CommandLine::Action::Help
+                                 << QString() << 0;
+    QTest::newRow("nominal: --version")
+        << QStringList{QStringLiteral("--version")} << CommandLine::Action::Version << QString() << 0;
+    QTest::newRow("nominal: one file") << QStringList{QStringLiteral("livre.txt")} << CommandLine::Action::Run
+                                       << QStringLiteral("livre.txt") << 0;
+    QTest::newRow("robustness: two files, the second ignored")
+        << QStringList{QStringLiteral("un.txt"), QStringLiteral("deux.txt")} << CommandLine::Action::Run
+        << QStringLiteral("un.txt") << 1;
+    QTest::newRow("robustness: a file named like an option after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("--help")} << CommandLine::Action::Run
+        << QStringLiteral("--help") << 0;
+    QTest::newRow("robustness: unknown option")
+        << QStringList{QStringLiteral("--vite")} << CommandLine::Action::Error << QString() << 2;
+}
+
+void TestDesktop::parseArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QString, file);
+    QFETCH(int, warnings);
+    const CommandLine line =
+        sorvane::app::parseCommandLine(QStringList{QStringLiteral("sorvane")} + arguments);
+    QCOMPARE(line.action, action);
+    QCOMPARE(line.file, file);
+    QCOMPARE(line.warnings.size(), warnings);
+    if (warnings == 1 && action == CommandLine::Action::Run)
+        QVERIFY(line.warnings.constFirst().endsWith(QStringLiteral("deux.txt")));
+}
+
+void TestDesktop::helpAndVersionNeedNoWindow_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--help") << QStringLiteral("--help") << sorvane::app::helpText();
+    QTest::newRow("--version") << QStringLiteral("--version") << QStringLiteral("Sorvane 1.0.0\n");
+}
+
+void TestDesktop::helpAndVersionNeedNoWindow()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    // No display at all: a window could not even be created.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SORVANE_EXE), {option});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), expected);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QVERIFY(expected.contains(QStringLiteral("Sorvane")));
+}
+
+void TestDesktop::unknownOptionFails()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SORVANE_EXE), {QStringLiteral("--vite")});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("option inconnue")));
+}
+
+void TestDesktop::fileArgumentOpensLikeTheOpenButton_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("asUrl");
+    QTest::newRow("nominal: Windows-1252")
+        << QByteArray("Caf\xe9 cr\xe8me.\r\nFin.") << QStringLiteral("Café crème.\r\nFin.") << false;
+    QTest::newRow("nominal: UTF-8") << QByteArray("\xc5\x93uvre \xe2\x82\xac.") << QStringLiteral("œuvre €.")
+                                    << false;
+    QTest::newRow("nominal: file address from a file manager")
+        << QByteArray("Texte.") << QStringLiteral("Texte.") << true;
+}
+
+void TestDesktop::fileArgumentOpensLikeTheOpenButton()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, asUrl);
+    Fixture f;
+    QTemporaryDir docs;
+    const QString path = QDir(docs.path()).filePath(QStringLiteral("livre à lire.txt"));
+    QVERIFY(writeFile(path, bytes));
+    const QString argument = asUrl ? QUrl::fromLocalFile(path).toString() : path;
+    f.main.openDocumentFile(sorvane::app::documentPath(argument));
+    QCOMPARE(f.main.richEdBrut->wholeText(), text);
+    QCOMPARE(f.panel(2), QString());
+    QVERIFY(f.services.boxes.isEmpty());
+    // The open button's state follows: its dialog starts in the document's folder.
+    f.main.btnOpenClick();
+    QCOMPARE(f.services.fileDialogs.size(), 1);
+    QCOMPARE(canonical(f.services.fileDialogs.constLast().request.folder), canonical(docs.path()));
+    QCOMPARE(f.services.fileDialogs.constLast().request.fileName, QDir::toNativeSeparators(path));
+}
+
+void TestDesktop::missingFileArgumentShowsTheOpenError()
+{
+    Fixture f;
+    f.main.richEdBrut->setWholeText(QStringLiteral("Déjà là."));
+    const QString path = QDir(f.dir.path()).filePath(QStringLiteral("absent.txt"));
+    f.main.openDocumentFile(sorvane::app::documentPath(path));
+    QCOMPARE(f.services.boxes.size(), 1);
+    const platform::ScriptedServices::Box &box = f.services.boxes.constFirst();
+    QVERIFY2(box.text.startsWith(QStringLiteral("Impossible d'ouvrir le fichier \"") + path +
+                                 QStringLiteral("\". ")),
+             qPrintable(box.text));
+    QCOMPARE(box.title, QStringLiteral("Sorvane"));
+    QCOMPARE(box.icon, platform::Icon::Error);
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Déjà là."));
+}
+
+// ---- Drops ----------------------------------------------------------------------------------
+
+void TestDesktop::dropOpensTheFirstFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("source editor") << QStringLiteral("richEdBrut");
+    QTest::newRow("result editor") << QStringLiteral("richEdTrad");
+    QTest::newRow("capture button") << QStringLiteral("BtnCopy");
+    QTest::newRow("window") << QStringLiteral("Main");
+}
+
+void TestDesktop::dropOpensTheFirstFile()
+{
+    QFETCH(QString, target);
+    Fixture f;
+    QTemporaryDir docs;
+    const QString first = QDir(docs.path()).filePath(QStringLiteral("premier.txt"));
+    const QString second = QDir(docs.path()).filePath(QStringLiteral("second.txt"));
+    QVERIFY(writeFile(first, QByteArray("Premier d\xe9p\xf4t.")));
+    QVERIFY(writeFile(second, QByteArray("Second.")));
+    f.main.richEdTrad->setWholeText(QStringLiteral("Résultat."));
+
+    QWidget *widget = target == QStringLiteral("Main") ? static_cast<QWidget *>(&f.main)
+                                                       : f.main.findChild<QWidget *>(target);
+    QVERIFY(widget);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+        widget = area->viewport();
+    auto *data = new QMimeData;
+    data->setUrls({QUrl(QStringLiteral("https://example.org/")), QUrl::fromLocalFile(first),
+                   QUrl::fromLocalFile(second)});
+    QVERIFY(dropOn(widget, data));
+    delete data;
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Premier dépôt."));
+    // Never the address as text, in either editor.
+    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("Résultat."));
+    QVERIFY(f.services.boxes.isEmpty());
+}
+
+void TestDesktop::droppedTextIsPlain()
+{
+    Fixture f;
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>Gras</b> et <i>italique</i>"));
+    data->setText(QStringLiteral("Gras et italique"));
+    QVERIFY(dropOn(f.main.richEdBrut->viewport(), data));
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Gras et italique"));
+    QVERIFY(dropOn(f.main.richEdTrad->viewport(), data));
+    delete data;
+    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("Gras et italique"));
+    QVERIFY(!f.main.richEdTrad->toHtml().contains(QStringLiteral("font-weight:700")));
+}
+
+// ---- Keyboard -------------------------------------------------------------------------------
+
+void TestDesktop::shortcutsReachTheirCommands_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("expected");
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers none(Qt::NoModifier);
+    QTest::newRow("Ctrl+O open") << Qt::Key_O << ctrl
+                                 << QStringLiteral("dialog:Ouvrir le document TXT à traduire");
+    QTest::newRow("Ctrl+S save") << Qt::Key_S << ctrl
+                                 << QStringLiteral("dialog:Enregistrer votre document traduit");
+    QTest::newRow("Ctrl+Q quit") << Qt::Key_Q << ctrl << QStringLiteral("box:Quitter ?");
+    QTest::newRow("F5 capture") << Qt::Key_F5 << none << QStringLiteral("box:22 caractères capturés");
+    QTest::newRow("F6 paste") << Qt::Key_F6 << none << QStringLiteral("paste");
+    QTest::newRow("F1 help") << Qt::Key_F1 << none
+                             << QStringLiteral("window:Principe de fonctionnement Sorvane");
+}
+
+void TestDesktop::shortcutsReachTheirCommands()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.main.richEdBrut->setWholeText(QStringLiteral("Un premier bloc. Bloc."));
+    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    // A new caption on the capture button keeps its key.
+    f.main.EdtNbrChars->setText(QStringLiteral("300"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(" collé"));
+    f.main.richEdBrut->setFocus();
+    f.services.answer(platform::Button::No); // keeps the window open after Ctrl+Q
+
+    QString shownWindow;
+    if (expected.startsWith(QStringLiteral("window:")))
+        sorvane::testsupport::whenModal([&](QWidget *modal) { shownWindow = modal->windowTitle(); });
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+
+    if (expected.startsWith(QStringLiteral("dialog:"))) {
+        QTRY_COMPARE(f.services.fileDialogs.size(), 1);
+        QCOMPARE(f.services.fileDialogs.constFirst().request.title, expected.mid(7));
+    } else if (expected.startsWith(QStringLiteral("box:"))) {
+        QTRY_COMPARE(f.services.boxes.size(), 1);
+        const platform::ScriptedServices::Box &box = f.services.boxes.constFirst();
+        QVERIFY2(box.title == expected.mid(4) || box.text == expected.mid(4), qPrintable(box.text));
+    } else if (expected == QStringLiteral("paste")) {
+        QTRY_VERIFY(f.main.richEdTrad->wholeText().contains(QStringLiteral(" collé")));
+    } else {
+        QTRY_VERIFY(sorvane::testsupport::modalAnswered());
+        QCOMPARE(shownWindow, expected.mid(7));
+    }
+    QVERIFY(f.main.isVisible());
+}
+
+void TestDesktop::shortcutsShownInMenusAndHints()
+{
+    Fixture f;
+    QCOMPARE(f.main.Enregistrer1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(f.main.btnOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(f.main.btnQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QVERIFY(f.main.BtnCopy->toolTip().contains(QStringLiteral("F5")));
+    QVERIFY(f.main.BtnPasteTrad->toolTip().contains(QStringLiteral("F6")));
+    // The hints of the Parts keep their words.
+    QCOMPARE(f.main.StandardToolBar->widgetForAction(f.main.btnOpen)->toolTip(), QStringLiteral(" Ouvrir "));
+    // In Mode Vadel the paste button is hidden and so is its key.
+    f.main.setModeControlsVisible(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    f.main.richEdBrut->setFocus();
+    QTest::keyClick(f.main.richEdBrut, Qt::Key_F6);
+    QTest::qWait(200);
+    QCOMPARE(f.main.richEdTrad->wholeText(), QString());
+}
+
+void TestDesktop::tabReachesEveryToolBarButton()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.EdtNbrChars->setFocus();
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 80; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        reached.insert(focus);
+        const bool editor = focus == m.richEdBrut || focus == m.richEdTrad;
+        QTest::keyClick(focus, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    for (QAction *button :
+         {m.btnQuit, m.btnOpen, m.btnURL, m.btnColorFontH, m.btnColorBackH, m.btnColorFontB, m.btnColorBackB})
+        QVERIFY2(reached.contains(m.StandardToolBar->widgetForAction(button)),
+                 qPrintable(button->objectName()));
+    for (QWidget *w : {static_cast<QWidget *>(m.btnGetCursor), static_cast<QWidget *>(m.btnInfo),
+                       static_cast<QWidget *>(m.richEdBrut), static_cast<QWidget *>(m.richEdTrad),
+                       static_cast<QWidget *>(m.BtnCopy), static_cast<QWidget *>(m.btnEnregistrer)})
+        QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
+    // Space on a focused tool button runs its command.
+    QWidget *open = m.StandardToolBar->widgetForAction(m.btnOpen);
+    open->setFocus();
+    QTest::keyClick(open, Qt::Key_Space);
+    QTRY_COMPARE(f.services.fileDialogs.size(), 1);
+}
+
+void TestDesktop::controlTabLeavesTheEditors()
+{
+    Fixture f;
+    for (QWidget *editor :
+         {static_cast<QWidget *>(f.main.richEdBrut), static_cast<QWidget *>(f.main.richEdTrad)}) {
+        editor->setFocus();
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), editor); // a tab is typed
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(QApplication::focusWidget() != editor);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != editor);
+    }
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("\t"));
+    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("\t"));
+}
+
+void TestDesktop::f10OpensTheMenuBar()
+{
+    Fixture f;
+    f.main.richEdBrut->setFocus();
+    QTest::keyClick(f.main.richEdBrut, Qt::Key_F10);
+    QTRY_VERIFY(f.main.Options1->isVisible());
+    QCOMPARE(f.main.menuBar()->activeAction(), f.main.Options1->menuAction());
+    f.main.Options1->close();
+    QTRY_VERIFY(!f.main.Options1->isVisible());
+    QCOMPARE(f.main.richEdBrut->wholeText(), QString());
+}
+
+void TestDesktop::menusHaveMnemonics()
+{
+    Fixture f;
+    QCOMPARE(f.main.Options1->title(), QStringLiteral("&Options"));
+    QCOMPARE(f.main.N1->title(), QStringLiteral("&?"));
+    QSet<QChar> keys;
+    for (const QMenu *menu : {f.main.Options1, f.main.N1}) {
+        keys.clear();
+        for (const QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const qsizetype at = a->text().indexOf(QLatin1Char('&'));
+            QVERIFY2(at >= 0 && at + 1 < a->text().size(), qPrintable(a->text()));
+            const QChar key = a->text().at(at + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(a->text()));
+            keys.insert(key);
+        }
+    }
+    // Alt+O opens the Options menu.
+    f.main.richEdBrut->setFocus();
+    QTest::keyClick(f.main.richEdBrut, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(f.main.Options1->isVisible());
+    f.main.Options1->close();
+}
+
+// ---- Context menus --------------------------------------------------------------------------
+
+void TestDesktop::contextMenusKeepTheirEntriesThenTheStandardOnes()
+{
+    Fixture f;
+    const QStringList standard{QStringLiteral("-"),        QStringLiteral("Annuler"),
+                               QStringLiteral("Rétablir"), QStringLiteral("-"),
+                               QStringLiteral("Couper"),   QStringLiteral("Copier"),
+                               QStringLiteral("Coller"),   QStringLiteral("Supprimer"),
+                               QStringLiteral("-"),        QStringLiteral("Tout sélectionner")};
+    QCOMPARE(captionsOf(f.main.ppMenuH),
+             (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
+                          QStringLiteral("Supprimer tout le texte")} +
+              standard));
+    QCOMPARE(
+        captionsOf(f.main.ppMenuB),
+        (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"), QStringLiteral("Annuler"),
+                     QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")} +
+         standard));
+    for (const QMenu *menu : {f.main.ppMenuH, f.main.ppMenuB})
+        for (const QAction *a : menu->actions())
+            QVERIFY2(a->isSeparator() || !a->icon().isNull(), qPrintable(a->objectName()));
+    QCOMPARE(entry(f.main.ppMenuH, "stdCopy")->shortcut(), QKeySequence(QKeySequence::Copy));
+}
+
+void TestDesktop::standardEntriesFollowTheEditor_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::newRow("source editor") << true;
+    QTest::newRow("result editor") << false;
+}
+
+void TestDesktop::standardEntriesFollowTheEditor()
+{
+    QFETCH(bool, source);
+    Fixture f;
+    QMenu *menu = source ? f.main.ppMenuH : f.main.ppMenuB;
+    QWidget *editor =
+        source ? static_cast<QWidget *>(f.main.richEdBrut) : static_cast<QWidget *>(f.main.richEdTrad);
+    const auto text = [&] {
+        return source ? f.main.richEdBrut->wholeText() : f.main.richEdTrad->wholeText();
+    };
+    editor->setFocus();
+
+    // Undo, redo, cut, copy, paste, delete, select all.
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(enabling(menu), QStringLiteral("0000000"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Presse-papiers"));
+    QCOMPARE(enabling(menu), QStringLiteral("0000100"));
+
+    QTest::keyClicks(editor, QStringLiteral("Bonjour"));
+    QCOMPARE(enabling(menu), QStringLiteral("1000101"));
+    entry(menu, "stdSelectAll")->trigger();
+    QCOMPARE(enabling(menu), QStringLiteral("1011111"));
+    entry(menu, "stdCopy")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Bonjour"));
+    entry(menu, "stdDelete")->trigger();
+    QCOMPARE(text(), QString());
+    entry(menu, "stdUndo")->trigger();
+    QCOMPARE(text(), QStringLiteral("Bonjour"));
+    QCOMPARE(enabling(menu).at(1), QLatin1Char('1')); // redo
+    entry(menu, "stdRedo")->trigger();
+    QCOMPARE(text(), QString());
+    entry(menu, "stdPaste")->trigger();
+    QCOMPARE(text(), QStringLiteral("Bonjour"));
+}
+
+// ---- Settings and folders -------------------------------------------------------------------
+
+void TestDesktop::settingsLocation_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fileBeside");
+    QTest::addColumn<bool>("userFile");
+    QTest::newRow("build folder without a file beside") << QStringLiteral("build") << false << true;
+    QTest::newRow("build folder with a file beside (portable)") << QStringLiteral("build") << true << false;
+    QTest::newRow("installed, not writable") << QStringLiteral("installed") << false << true;
+    QTest::newRow("installed folder with a file beside") << QStringLiteral("installed") << true << false;
+}
+
+void TestDesktop::settingsLocation()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, fileBeside);
+    QFETCH(bool, userFile);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    if (fileBeside)
+        QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("Sorvane.ini")), QByteArray("[BLOCK]\r\n")));
+    if (kind == QStringLiteral("installed"))
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const QString user =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Sorvane/Sorvane.ini"));
+    QCOMPARE(platform::userSettingsFilePath(), user);
+    QCOMPARE(platform::settingsFilePath(folder),
+             userFile ? user : QDir(folder).filePath(QStringLiteral("Sorvane.ini")));
+    QCOMPARE(platform::mayCreateSettingsFile(folder), userFile);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestDesktop::settingsKeptFromTheFirstRun()
+{
+    QTemporaryDir build;
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    platform::ScriptedServices services;
+    {
+        TMain first(build.path());
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        first.EdtNbrChars->setText(QStringLiteral("321"));
+        first.edtFontSize->setText(QStringLiteral("15"));
+        QVERIFY(first.close());
+    }
+    const QString user = QDir(config.path()).filePath(QStringLiteral("Sorvane/Sorvane.ini"));
+    QVERIFY(QFileInfo::exists(user));
+    QCOMPARE(QFileInfo(QFileInfo(user).absolutePath()).permissions() & 0x0077, QFile::Permissions());
+    QVERIFY(!QFileInfo::exists(QDir(build.path()).filePath(QStringLiteral("Sorvane.ini"))));
+    {
+        TMain again(build.path());
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.EdtNbrChars->text(), QStringLiteral("321"));
+        QCOMPARE(again.edtFontSize->text(), QStringLiteral("15"));
+        QVERIFY(again.close());
+    }
+    QVERIFY(services.boxes.isEmpty());
+    qputenv("XDG_CONFIG_HOME", previous);
+}
+
+void TestDesktop::dialogsStartWhereTheUserWorks()
+{
+    Fixture f;
+    QVERIFY(writeFile(QDir(f.dir.path()).filePath(QStringLiteral("URL.txt")),
+                      QByteArray("https://example.org/\r\n")));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QString startedIn = QDir::currentPath();
+
+    // After the sites list and the help window, the dialogs still start in Documents.
+    f.main.btnURLClick();
+    QVERIFY(f.main.lstBoxURL->isVisible());
+    sorvane::testsupport::whenModal([](QWidget *) {});
+    f.main.btnInfoClick();
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    f.main.btnOpenClick();
+    QCOMPARE(f.services.fileDialogs.size(), 1);
+    QCOMPARE(canonical(f.services.fileDialogs.at(0).request.folder), canonical(documents));
+    QCOMPARE(QDir::currentPath(), startedIn);
+
+    // A document opened elsewhere: both dialogs start there, the current folder never moves.
+    QTemporaryDir work;
+    const QString doc = QDir(work.path()).filePath(QStringLiteral("chapitre.txt"));
+    QVERIFY(writeFile(doc, QByteArray("Un texte.")));
+    f.services.answerFileDialog(doc);
+    f.main.btnOpenClick();
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Un texte."));
+    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    f.main.btnEnregistrerClick();
+    QCOMPARE(f.services.fileDialogs.size(), 3);
+    QCOMPARE(canonical(f.services.fileDialogs.at(2).request.folder), canonical(work.path()));
+    QCOMPARE(QDir::currentPath(), startedIn);
+
+    // Without Documents, the home folder; never the program's folder.
+    QVERIFY(QDir(documents).removeRecursively());
+    QCOMPARE(sorvane::app::dialogStartFolder(QString()), QDir::homePath());
+    QCOMPARE(sorvane::app::dialogStartFolder(QDir(work.path()).filePath(QStringLiteral("gone"))),
+             QDir::homePath());
+    QVERIFY(QDir().mkpath(documents));
+}
+
+void TestDesktop::lastFolderKeptAcrossRuns()
+{
+    QTemporaryDir work;
+    // Blanks and quotes at the ends of a folder's name come back as they were.
+    const QString folder = QDir(work.path()).filePath(QStringLiteral(" \"Traductions\" été "));
+    QVERIFY(QDir().mkpath(folder));
+    const QString doc = QDir(folder).filePath(QStringLiteral("a.txt"));
+    QVERIFY(writeFile(doc, QByteArray("Texte.")));
+    QString settings;
+    {
+        Fixture f(QByteArray("[BLOCK]\r\nSize=500\r\n"));
+        f.services.answerFileDialog(doc);
+        f.main.btnOpenClick();
+        f.main.richEdBrut->clear();
+        QVERIFY(f.main.close());
+        settings = QString::fromLatin1(readFile(f.settingsPath()));
+        QVERIFY2(settings.contains(QStringLiteral("[OPTIONS]\r\nDernierDossier=\"") + folder +
+                                   QStringLiteral("\"\r\n")),
+                 qPrintable(settings));
+        QVERIFY(
+            writeFile(QDir(work.path()).filePath(QStringLiteral("kept.ini")), readFile(f.settingsPath())));
+    }
+    Fixture again(readFile(QDir(work.path()).filePath(QStringLiteral("kept.ini"))));
+    again.main.btnOpenClick();
+    QCOMPARE(again.services.fileDialogs.size(), 1);
+    QCOMPARE(again.services.fileDialogs.constFirst().request.folder, folder);
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
