@@ -307,7 +307,7 @@ void TestPlatform::readRegularFileRefusesWhatIsNotAFile()
     {
         QFile f(plain);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("abc\0def");
+        f.write(QByteArray("abc\0def", 7)); // the char * overload would stop at the NUL
     }
     ReadResult read = readRegularFile(plain, 7);
     QVERIFY(read.bytes.has_value());
