@@ -122,8 +122,8 @@ void checkOneLineWritten(const QString &before, const QString &after)
     for (qsizetype k = 1; k <= a.size() && !found; ++k) {
         bool same = true;
         for (qsizetype i = 0; i < k && same; ++i) {
-            const bool gainedBreak = i == a.size() - 1 && a[i] == withoutBreak(a[i]) &&
-                                     b[i] == a[i] + QStringLiteral("\r\n");
+            const bool gainedBreak =
+                i == a.size() - 1 && a[i] == withoutBreak(a[i]) && b[i] == a[i] + QStringLiteral("\r\n");
             same = a[i] == b[i] || gainedBreak;
         }
         for (qsizetype i = k; i < a.size() && same; ++i)
@@ -152,7 +152,8 @@ QString fuzzedValue(FuzzedDataProvider &in)
     default: {
         // Long values, past the 2047-character limit.
         const std::string s = in.ConsumeRandomLengthString(8);
-        return QString::fromLatin1(s.data(), qsizetype(s.size())).repeated(in.ConsumeIntegralInRange<int>(0, 700));
+        return QString::fromLatin1(s.data(), qsizetype(s.size()))
+            .repeated(in.ConsumeIntegralInRange<int>(0, 700));
     }
     }
 }
@@ -171,6 +172,20 @@ bool wellFormedName(const QString &name, bool section)
            !name.startsWith(QLatin1Char('['));
 }
 
+// A block size the block-size field can hold: typed (up to four digits) or set by its arrows (up
+// to 32700), without a leading zero.
+bool fieldHolds(const QString &blockSize)
+{
+    bool ok = false;
+    const int n = blockSize.toInt(&ok);
+    return ok && n >= 1 && n <= 32700 && QString::number(n) == blockSize;
+}
+
+QString loadedBlockSize(const QString &value)
+{
+    return fieldHolds(value) ? value : QStringLiteral("500");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -182,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settings::ProfileFile ini(original);
     FUZZ_CHECK(ini.text() == original);
     const settings::StoredSettings read = settings::readSettings(ini);
-    FUZZ_CHECK(read.fontName.size() <= 2047 && read.blockSize.size() <= 2047);
+    FUZZ_CHECK(read.fontName.size() <= 2047 && fieldHolds(read.blockSize));
 
     // Writes, one at a time, each read back at once and again at the end.
     QList<std::pair<Key, QString>> written;
@@ -209,9 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // A later write of the same key (in any letter case) wins.
         bool overwritten = false;
         for (qsizetype j = i + 1; j < written.size(); ++j) {
-            overwritten = overwritten ||
-                          (written[j].first.section.compare(written[i].first.section, Qt::CaseInsensitive) == 0 &&
-                           written[j].first.key.compare(written[i].first.key, Qt::CaseInsensitive) == 0);
+            overwritten =
+                overwritten ||
+                (written[j].first.section.compare(written[i].first.section, Qt::CaseInsensitive) == 0 &&
+                 written[j].first.key.compare(written[i].first.key, Qt::CaseInsensitive) == 0);
         }
         if (!overwritten)
             FUZZ_CHECK(reread.value(written[i].first.section, written[i].first.key) ==
@@ -241,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settings::writeSettings(target, all);
     const settings::StoredSettings back = settings::readSettings(settings::ProfileFile(target.text()));
     FUZZ_CHECK(back.fontName == expectedValue(all.fontName));
-    FUZZ_CHECK(back.blockSize == expectedValue(all.blockSize));
+    FUZZ_CHECK(back.blockSize == loadedBlockSize(expectedValue(all.blockSize)));
     FUZZ_CHECK(back.colorT == all.colorT && back.backT == all.backT);
     FUZZ_CHECK(back.colorB == all.colorB && back.backB == all.backB);
     FUZZ_CHECK(back.mirror.modeTrad == all.mirror.modeTrad);
@@ -260,11 +276,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString numberText = QString::fromLatin1(number.data(), qsizetype(number.size()));
     if (const std::optional<int> n = settings::ProfileFile::parseInt(numberText)) {
         bool ok = false;
-        const bool hex = numberText.startsWith(QLatin1Char('$')) ||
-                         (numberText.size() > 2 && numberText.startsWith(QLatin1String("0x"), Qt::CaseInsensitive));
-        const qint64 reference = hex ? qint64(int(numberText.mid(numberText.startsWith(QLatin1Char('$')) ? 1 : 2)
-                                                      .toUInt(&ok, 16)))
-                                     : numberText.toLongLong(&ok);
+        const bool hex =
+            numberText.startsWith(QLatin1Char('$')) ||
+            (numberText.size() > 2 && numberText.startsWith(QLatin1String("0x"), Qt::CaseInsensitive));
+        const qint64 reference =
+            hex ? qint64(int(numberText.mid(numberText.startsWith(QLatin1Char('$')) ? 1 : 2).toUInt(&ok, 16)))
+                : numberText.toLongLong(&ok);
         FUZZ_CHECK(ok && reference == *n);
     }
     FUZZ_CHECK(settings::ProfileFile::parseInt(QString::number(in.ConsumeIntegral<int>())).has_value());

@@ -116,9 +116,8 @@ enum class Read
 
 struct Answer
 {
-    bool answered = false;  // an HTTP answer came back, whatever its status
-    bool complete = false;  // a 2xx answer, whole, within the cap
-    bool cancelled = false; // the application quit meanwhile
+    bool answered = false; // an HTTP answer came back, whatever its status
+    bool complete = false; // a 2xx answer, whole, within the cap
     QByteArray body;
 };
 
@@ -195,7 +194,6 @@ Answer fetch(const QUrl &url, const QByteArray &agent, int timeoutMs, Read read)
     deadline.stop();
     // Only the application's exit ends the loop before the reply or the deadline did.
     if (!reply->isFinished() && !timedOut) {
-        answer.cancelled = true;
         g_cancelled = true;
         reply->abort();
         return answer;

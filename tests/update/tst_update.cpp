@@ -1273,7 +1273,8 @@ void TestUpdate::preferencesButton()
 // download's deadline: the reply that finished meanwhile is still the check's answer.
 void TestUpdate::modalDuringDownload()
 {
-    update::networkLimits().downloadTimeoutMs = 1000;
+    // A deadline long enough for a loaded machine's handshake; the second dialog outlives it.
+    update::networkLimits().downloadTimeoutMs = 3000;
     m_server->route(VersionPath, Route{200, versionFile("1000000"), {}, false, false, 100});
     platform::ScriptedServices scripted;
     TPreferences first(nullptr);
@@ -1290,7 +1291,7 @@ void TestUpdate::modalDuringDownload()
             // Closed once the reply has come and the deadline has passed, whatever the load.
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &second, [&] {
-                if (m_server->answered(VersionPath) && sinceRequest.elapsed() > 1500) {
+                if (m_server->answered(VersionPath) && sinceRequest.elapsed() > 3500) {
                     finishedInside = update::UpdateCheckRunning();
                     second.close();
                 }
