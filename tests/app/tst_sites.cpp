@@ -89,6 +89,8 @@ private Q_SLOTS:
     void emptyFileChoosesNothing();
     void whatMayBeOpened_data();
     void whatMayBeOpened();
+    void mailLinksKeepOnlyMailFields_data();
+    void mailLinksKeepOnlyMailFields();
     void sourceEditorClickHides();
     void productPage();
     void hugeOrBinaryFile();
@@ -375,6 +377,33 @@ void TestSites::whatMayBeOpened()
     QVERIFY(f.list()->isHidden());
     // The real shell open applies the same rule to the same text.
     QCOMPARE(platform::openableUrl(entry).isValid(), opened);
+}
+
+void TestSites::mailLinksKeepOnlyMailFields_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("robustness: a file to attach is dropped")
+        << QStringLiteral("mailto:x@example.com?attach=/etc/passwd")
+        << QStringLiteral("mailto:x@example.com");
+    QTest::newRow("robustness: other fields around the mail fields")
+        << QStringLiteral("mailto:x@example.com?subject=Bonjour&attach=%2Fetc%2Fpasswd&body=Texte&X-Mailer=z")
+        << QStringLiteral("mailto:x@example.com?subject=Bonjour&body=Texte");
+    QTest::newRow("robustness: names in any case or encoded")
+        << QStringLiteral("mailto:x@example.com?CC=y@example.com&Attachment=a&%61ttach=b&ATTACH=c")
+        << QStringLiteral("mailto:x@example.com?CC=y@example.com");
+    QTest::newRow("nominal: every mail field kept")
+        << QStringLiteral(
+               "mailto:x@example.com?to=y@example.com&cc=z@example.com&bcc=w@example.com&subject=S&body=B")
+        << QStringLiteral(
+               "mailto:x@example.com?to=y@example.com&cc=z@example.com&bcc=w@example.com&subject=S&body=B");
+}
+
+void TestSites::mailLinksKeepOnlyMailFields()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, opened);
+    QCOMPARE(platform::openableUrl(line).toString(QUrl::FullyEncoded), opened);
 }
 
 void TestSites::sourceEditorClickHides()
