@@ -636,6 +636,18 @@ void TestInfo::rtfText_data()
         << QByteArray("{\\rtf1\\mac \\'8e\\par}") << QStringLiteral("\u00E9");
     QTest::newRow("text after the document is ignored")
         << QByteArray("{\\rtf1 fin\\par} apres") << QStringLiteral("fin");
+    QTest::newRow("hidden text is not shown")
+        << QByteArray("{\\rtf1 a{\\v cache}b\\v  c\\'e9\\u233?\\v0 d\\par}") << QStringLiteral("abd");
+    QTest::newRow("a font's character set under the Western code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}"
+                      "{\\f1\\fcharset204 Cyr;}{\\f2\\fcharset161 Grec;}}\\f0 \\'e9 {\\f1 \\'c0\\'e1} "
+                      "{\\f2 \\'e1}\\plain  \\'e1\\par}")
+        << QStringLiteral("\u00E9 \u0410\u0431 \u03B1 \u00E1");
+    QTest::newRow("the default font's character set")
+        << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f1\\fcharset204 Cyr;}}\\'c0\\par}")
+        << QStringLiteral("\u0410");
+    QTest::newRow("a UTF-8 byte-order mark before the document")
+        << QByteArray("\xEF\xBB\xBF{\\rtf1 texte\\par}") << QStringLiteral("texte");
 }
 
 void TestInfo::rtfText()
@@ -663,7 +675,8 @@ void TestInfo::rtfMalformed_data()
     QTest::newRow("closing braces too many")
         << readFile(kFixtures + QStringLiteral("/extra-braces.rtf")) << QStringLiteral("un");
     QTest::newRow("a lone backslash at the end") << QByteArray("{\\rtf1 abc\\") << QStringLiteral("abc");
-    QTest::newRow("a hex escape cut short") << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc\u000E");
+    QTest::newRow("a hex escape cut short") << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc");
+    QTest::newRow("a Unicode number cut short") << QByteArray("{\\rtf1 abc\\u23") << QStringLiteral("abc");
     QTest::newRow("a hex escape without digits")
         << QByteArray("{\\rtf1 a\\'zz\\par}") << QStringLiteral("azz");
     QTest::newRow("nesting within the bound")
@@ -671,10 +684,14 @@ void TestInfo::rtfMalformed_data()
         << QStringLiteral("axb");
     QTest::newRow("very deep nesting")
         << (QByteArray("{\\rtf1 a") + QByteArray(200000, '{') + "x" + QByteArray(200000, '}') + "b\\par}")
-        << QStringLiteral("ab");
-    QTest::newRow("nesting past the bound is read over")
-        << (QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "hidden" + QByteArray(300, '}') + "b\\par}")
-        << QStringLiteral("ab");
+        << QStringLiteral("axb");
+    QTest::newRow("text past the depth bound is kept")
+        << (QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "profond" + QByteArray(300, '}') + "b\\par}")
+        << QStringLiteral("aprofondb");
+    QTest::newRow("formatting past the depth bound ends with its group")
+        << (QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "{\\v cache}{\\*\\inconnu x}{\\uc2\\u233 ??}y" +
+            QByteArray(300, '}') + "\\u339?b\\par}")
+        << QStringLiteral("a\u00E9y\u0153b");
     QTest::newRow("binary length past the end")
         << QByteArray("{\\rtf1 a\\bin99999999999 bcd") << QStringLiteral("a");
     QTest::newRow("an endless control word")
