@@ -78,11 +78,12 @@ QFrame *divider(QWidget *parent, const char *name, int top)
     return line;
 }
 
-// The user's group separator, with a narrow no-break space widened to a full one so the
-// figures keep their columns in the fixed-width font.
+// The group separator of the user's own locale (the interface's French is not the user's
+// choice of number format), with a narrow no-break space widened to a full one so the figures
+// keep their columns in the fixed-width font.
 QString groupSeparator()
 {
-    QString separator = QLocale().groupSeparator();
+    QString separator = QLocale::system().groupSeparator();
     separator.replace(QChar(0x202F), QChar(0x00A0));
     return separator;
 }

@@ -26,9 +26,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 
 namespace info = sorvane::info;
 namespace rtf = sorvane::info::rtf;
@@ -163,6 +166,9 @@ private Q_SLOTS:
     // The about box.
     void aboutBoxShowsTheProduct();
     void aboutBoxShowsTheMachine();
+    void aboutBoxGroupsDigitsAsTheUserDoes_data();
+    void aboutBoxGroupsDigitsAsTheUserDoes();
+    void printAboutFigures();
     void linksLightUpAndOpen_data();
     void linksLightUpAndOpen();
 
@@ -420,6 +426,63 @@ void TestInfo::aboutBoxShowsTheMachine()
                  .match(box.lblUtilise->text())
                  .hasMatch(),
              qPrintable(box.lblUtilise->text()));
+}
+
+void TestInfo::aboutBoxGroupsDigitsAsTheUserDoes_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("nominal: English") << "en_US.UTF-8"
+                                      << ",";
+    QTest::newRow("nominal: German") << "de_DE.UTF-8"
+                                     << ".";
+    QTest::newRow("nominal: French, widened to a full no-break space") << "fr_FR.UTF-8"
+                                                                       << "\u00A0";
+    QTest::newRow("nominal: Swiss German") << "de_CH.UTF-8"
+                                           << "\u2019";
+}
+
+// The locale is the environment's, read when the program starts: each case runs in a program of
+// its own, while this one's interface locale stays French.
+void TestInfo::aboutBoxGroupsDigitsAsTheUserDoes()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, separator);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.insert(QStringLiteral("SORVANE_PRINT_ABOUT"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("printAboutFigures")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'))
+                                  .filter(QStringLiteral("FIGURE "));
+    QCOMPARE(lines.size(), 2);
+    const QString memory = lines.at(0).mid(7);
+    const QString capacity = lines.at(1).mid(7);
+    // A figure of at least four digits shows the separator between groups of three.
+    const QString group = QRegularExpression::escape(separator);
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^\\d{1,3}(%1\\d{3})+ Ko$").arg(group)).match(memory).hasMatch(),
+        qPrintable(memory));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Capacité totale : *\\d{1,3}(%1\\d{3})+ octets$").arg(group))
+                 .match(capacity)
+                 .hasMatch(),
+             qPrintable(capacity));
+}
+
+// Run by the test above in a program of its own.
+void TestInfo::printAboutFigures()
+{
+    if (qEnvironmentVariableIsEmpty("SORVANE_PRINT_ABOUT"))
+        QSKIP("runs inside aboutBoxGroupsDigitsAsTheUserDoes");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    TAboutBox box;
+    std::printf("FIGURE %s\nFIGURE %s\n", box.PhysMem->text().toUtf8().constData(),
+                box.lblCapacite->text().toUtf8().constData());
+    std::fflush(stdout);
 }
 
 void TestInfo::linksLightUpAndOpen_data()
