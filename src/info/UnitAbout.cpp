@@ -6,6 +6,7 @@
 #include "widgets/LinkLabel.h"
 #include "widgets/OkButton.h"
 #include "widgets/ShadowLabel.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDir>
 #include <QFrame>
@@ -96,6 +97,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("A propos..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(385, 434);
+    widgets::centreOnScreenWhenShown(this);
 
     PnlBack = named(new QFrame(this), "PnlBack");
     PnlBack->setGeometry(11, 8, 362, 365);

@@ -3,6 +3,7 @@
 #include "info/RtfDocument.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,10 @@ TInfos::TInfos(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+    // The size and place are the frame's, set again once the window system has framed it.
     resize(765, 516);
     move(291, 152);
+    sorvane::widgets::placeFrameWhenShown(this, QRect(291, 152, 765, 516));
 
     richEdInfos = new QTextEdit(this);
     richEdInfos->setObjectName(QStringLiteral("richEdInfos"));

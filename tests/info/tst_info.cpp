@@ -200,6 +200,8 @@ private Q_SLOTS:
     void keysAndButtonsClose();
     void helpClosesWithEscapeAndCloseBox_data();
     void helpClosesWithEscapeAndCloseBox();
+    void windowsStandWhereTheyShould_data();
+    void windowsStandWhereTheyShould();
 
 private:
     platform::ScriptedServices *m_services = nullptr;
@@ -1057,6 +1059,49 @@ void TestInfo::helpClosesWithEscapeAndCloseBox()
     QVERIFY(sorvane::testsupport::modalAnswered());
     QVERIFY(enterKeptItOpen);
     QVERIFY(closed);
+}
+
+void TestInfo::windowsStandWhereTheyShould_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("about") << "about";
+    QTest::newRow("licence") << "licence";
+    QTest::newRow("credits") << "credits";
+    QTest::newRow("help") << "help";
+}
+
+void TestInfo::windowsStandWhereTheyShould()
+{
+    QFETCH(QString, window);
+    QTemporaryDir folder;
+    platform::setProgramFolder(folder.path());
+    // An owner in a corner: the boxes are centred on the screen, not on it.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QRect frame;
+    whenModal([&](QWidget *modal) {
+        // The outer frame, once the window system has framed the window.
+        if (window == QLatin1String("help")) {
+            QTRY_COMPARE(modal->frameGeometry(), QRect(291, 152, 765, 516));
+        } else {
+            QTRY_VERIFY((modal->frameGeometry().center() - screen.center()).manhattanLength() <= 1);
+            QVERIFY(modal->frameGeometry().size().width() >= modal->width());
+        }
+        frame = modal->frameGeometry();
+    });
+    if (window == QLatin1String("about"))
+        info::showAbout(&owner);
+    else if (window == QLatin1String("licence"))
+        info::showLicence(&owner);
+    else if (window == QLatin1String("credits"))
+        info::showCredits(&owner);
+    else
+        info::showHelp(&owner);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY2(!frame.isNull(), "the window was never placed");
 }
 
 QTEST_MAIN(TestInfo)
