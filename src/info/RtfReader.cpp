@@ -659,6 +659,12 @@ private:
     {
         if (text.isEmpty() || m_done)
             return;
+        if (m_full) {
+            // More text than the paragraphs allowed: the document is cut here.
+            m_doc.cut = true;
+            m_done = true;
+            return;
+        }
         Paragraph &p = current();
         const CharFormat &chars = state().chars;
         if (!p.runs.isEmpty() && p.runs.last().format == chars)
@@ -691,11 +697,16 @@ private:
         flushBytes();
         if (atEnd && !m_open)
             return;
+        if (m_full) {
+            m_doc.cut = true;
+            m_done = true;
+            return;
+        }
         Paragraph &p = current();
         p.format = state().para;
         m_open = false;
         if (m_doc.paragraphs.size() >= kMaxParagraphs)
-            m_done = true;
+            m_full = true;
     }
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -714,6 +725,7 @@ private:
     const QByteArray m_in;
     qsizetype m_pos = 0;
     bool m_done = false;
+    bool m_full = false; // kMaxParagraphs read
     QList<State> m_states;
     int m_overflow = 0; // groups open past the depth bound
     QList<SavedState> m_saved;

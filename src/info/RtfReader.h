@@ -64,6 +64,7 @@ struct Paragraph
 struct Document
 {
     QList<Paragraph> paragraphs;
+    bool cut = false; ///< the text went on past kMaxParagraphs and was not read further
 
     /// The paragraphs' texts joined by line feeds.
     QString plainText() const;

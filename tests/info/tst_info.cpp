@@ -132,6 +132,20 @@ QString referenceText(const QString &path, QString *error)
     return body.join(QLatin1Char('\n'));
 }
 
+// Waits for the help window's background reading to end.
+bool loaded(QWidget *modal)
+{
+    auto *window = qobject_cast<TInfos *>(modal);
+    return window && QTest::qWaitFor([window] { return !window->isLoading(); }, 20000);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 struct WindowCase
 {
     std::function<void(QWidget *)> show;
@@ -189,6 +203,10 @@ private Q_SLOTS:
     void helpShowsPlainTextWhenNotRtf();
     void helpForgetsTypedText();
     void helpMakesTheProgramFolderCurrent();
+    void helpReadsInTheBackground();
+    void helpRefusesWhatIsPastItsLimits_data();
+    void helpRefusesWhatIsPastItsLimits();
+    void helpNeverWaitsOnAPipe();
 
     // The licence and credits windows, and the hidden instances.
     void licenceText();
@@ -827,6 +845,7 @@ void TestInfo::helpShowsTheShippedDocument()
     QString title;
     whenModal([&](QWidget *modal) {
         title = modal->windowTitle();
+        QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         QVERIFY(editor);
         QTextDocument *document = editor->document();
@@ -885,6 +904,7 @@ void TestInfo::helpShowsPlainTextWhenNotRtf()
     platform::setProgramFolder(folder.path());
     QString text;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         text = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
@@ -900,6 +920,7 @@ void TestInfo::helpForgetsTypedText()
     platform::setProgramFolder(folder.path());
     QString typed;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         editor->setFocus();
         editor->moveCursor(QTextCursor::Start);
@@ -911,6 +932,7 @@ void TestInfo::helpForgetsTypedText()
 
     QString again;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         again = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
@@ -930,6 +952,114 @@ void TestInfo::helpMakesTheProgramFolderCurrent()
     QVERIFY(sorvane::testsupport::modalAnswered());
     // It outlasts the window.
     QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(folder.path()).canonicalPath());
+}
+
+void TestInfo::helpReadsInTheBackground()
+{
+    QTemporaryDir folder;
+    // Two megabytes of formatted paragraphs.
+    QByteArray bytes("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}");
+    for (int i = 0; bytes.size() < 2 * 1024 * 1024; ++i)
+        bytes += "{\\b Titre " + QByteArray::number(i) + "}\\par Un paragraphe de texte ordinaire.\\par\n";
+    bytes += "Fin du document.}";
+    writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), bytes);
+    platform::setProgramFolder(folder.path());
+
+    TInfos window;
+    window.FormShow();
+    // Back at once: the reading goes on while the window answers, with the busy cursor.
+    QVERIFY(window.isLoading());
+    QCOMPARE(window.cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(window.richEdInfos->viewport()->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(window.richEdInfos->isReadOnly());
+    QVERIFY(window.richEdInfos->toPlainText().isEmpty());
+    QSignalSpy finished(&window, &TInfos::loadFinished);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!window.isLoading());
+    QCOMPARE(window.richEdInfos->viewport()->cursor().shape(), Qt::IBeamCursor);
+    QVERIFY(!window.richEdInfos->isReadOnly());
+    QTextDocument *document = window.richEdInfos->document();
+    QCOMPARE(document->begin().text(), QStringLiteral("Titre 0"));
+    QCOMPARE(document->lastBlock().text(), QStringLiteral("Fin du document."));
+    // The reading is no edit to take back.
+    QVERIFY(!document->isUndoAvailable());
+    QVERIFY(m_services->boxes.isEmpty());
+
+    // A window closed while it reads goes at once; its reading ends without it.
+    auto *closed = new TInfos;
+    closed->FormShow();
+    QVERIFY(closed->isLoading());
+    delete closed;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(m_services->boxes.isEmpty());
+}
+
+void TestInfo::helpRefusesWhatIsPastItsLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("larger than 16 Mo")
+        << (QByteArray("{\\rtf1 ") + QByteArray(rtf::kMaxInputBytes, 'a') + "}")
+        << QStringLiteral(
+               "Le fichier \"Documentation.rtf\" dépasse la taille maximale de 16 Mo : il n'est pas "
+               "affiché.");
+    QTest::newRow("more than 100 000 paragraphs")
+        << (QByteArray("{\\rtf1 ") + QByteArray("a\\par ").repeated(int(rtf::kMaxParagraphs)) + "b}")
+        << QStringLiteral(
+               "Le fichier \"Documentation.rtf\" dépasse le nombre maximal de 100 000 paragraphes : il "
+               "n'est pas affiché.");
+}
+
+void TestInfo::helpRefusesWhatIsPastItsLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), bytes);
+    platform::setProgramFolder(folder.path());
+    QString shown = QStringLiteral("not read");
+    whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
+        shown = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
+    });
+    info::showHelp(nullptr);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    // Said, never cut silently: the window stays empty.
+    QCOMPARE(shown, QString());
+    QCOMPARE(m_services->boxes.size(), 1);
+    QCOMPARE(m_services->boxes.at(0).text, text);
+    QCOMPARE(m_services->boxes.at(0).title, QStringLiteral("Fichier trop volumineux"));
+    QCOMPARE(m_services->boxes.at(0).icon, platform::Icon::Warning);
+
+    // Exactly at the limits, the document shows.
+    m_services->boxes.clear();
+    const QByteArray fits =
+        bytes.size() > rtf::kMaxInputBytes
+            ? QByteArray("{\\rtf1 a{\\*\\cache ") + QByteArray(rtf::kMaxInputBytes - 20, 'a') + "}}"
+            : QByteArray("{\\rtf1 ") + QByteArray("a\\par ").repeated(int(rtf::kMaxParagraphs)) + "}";
+    writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), fits);
+    whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
+        shown = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
+    });
+    info::showHelp(nullptr);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(shown.startsWith(QLatin1Char('a')));
+    QVERIFY(m_services->boxes.isEmpty());
+}
+
+void TestInfo::helpNeverWaitsOnAPipe()
+{
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("Documentation.rtf")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    platform::setProgramFolder(folder.path());
+    whenModal([](QWidget *) {});
+    info::showHelp(nullptr);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QCOMPARE(m_services->boxes.size(), 1);
+    QCOMPARE(m_services->boxes.at(0).title, QStringLiteral("Fichier manquant"));
 }
 
 // ---- Licence, credits, hidden instances ------------------------------------------------------
@@ -1043,6 +1173,7 @@ void TestInfo::helpClosesWithEscapeAndCloseBox()
     bool closed = false;
     bool enterKeptItOpen = false;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         editor->setFocus();
         // Enter is a line break in the editable text, not a way out.
