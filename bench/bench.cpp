@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -607,6 +608,37 @@ void sweepRows()
 
 // ---- Information windows on huge files ----------------------------------------------------------
 
+// The longest stretch of the interface thread's own processor time between two ticks of a 10 ms
+// timer: the work that held it, whatever else the machine ran meanwhile.
+class CpuStallWatch
+{
+public:
+    CpuStallWatch()
+    {
+        m_last = threadCpuNs();
+        m_timer.setInterval(10);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = threadCpuNs();
+            m_longest = qMax(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    static qint64 threadCpuNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 // The help window opening on a 16 MB help document: how long until it shows, and the longest
 // stall of the interface meanwhile (and while its lazy layout runs); then closing it.
 void helpRow()
@@ -637,8 +669,8 @@ void helpRow()
 
     std::printf("\nhelp window on a %.1f MB Documentation.rtf (target: longest stall within about 100 ms)\n",
                 double(rtf.size()) / 1e6);
-    std::printf("%-12s %12s %16s %16s %16s\n", "", "shown (ms)", "longest stall", "close stall",
-                "idle stall");
+    std::printf("%-12s %12s %16s %16s %16s %16s\n", "", "shown (ms)", "longest stall", "its own work",
+                "close stall", "idle stall");
     // The baseline: the longest gap of an idle event loop on this machine, as long as the opening.
     double idleStall = 0;
     {
@@ -649,6 +681,7 @@ void helpRow()
     auto *window = new TInfos;
     window->resize(765, 516);
     StallWatch stall;
+    CpuStallWatch work;
     settle(30);
     QElapsedTimer clock;
     clock.start();
@@ -661,8 +694,8 @@ void helpRow()
     settle(30);
     QTimer::singleShot(0, [window] { delete window; });
     settle(200);
-    std::printf("%-12s %12.1f %16.1f %16.1f %16.1f\n", "16 MB", shownMs, openStall, closing.longestMs(),
-                idleStall);
+    std::printf("%-12s %12.1f %16.1f %16.1f %16.1f %16.1f\n", "16 MB", shownMs, openStall, work.longestMs(),
+                closing.longestMs(), idleStall);
     if (!services.boxes.isEmpty())
         std::fprintf(stderr, "help box: %s\n", qPrintable(services.boxes.first().text));
     std::fflush(stdout);

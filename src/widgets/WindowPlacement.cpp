@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -13,56 +14,73 @@ namespace sorvane::widgets {
 
 namespace {
 
-// Runs the placement at the first show and once more when the events of the framing are in.
+// The window's frame as the window system reports it; none before it has framed the window.
+QMargins frameMargins(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// Runs the placement at the first show, then again whenever the frame the window system
+// reports changes, until it is known: a window manager frames a window some time after it is
+// mapped.
 class FirstShow : public QObject
 {
 public:
-    FirstShow(QWidget *window, std::function<void(QWidget *)> place)
+    FirstShow(QWidget *window, std::function<void(QWidget *, const QMargins &)> place)
         : QObject(window), m_window(window), m_place(std::move(place))
     {
         window->installEventFilter(this);
+        m_poll.setInterval(15);
+        connect(&m_poll, &QTimer::timeout, this, &FirstShow::check);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::Show) {
             m_window->removeEventFilter(this);
-            m_place(m_window);
-            QPointer<QWidget> window = m_window;
-            auto place = m_place;
-            QTimer::singleShot(0, m_window, [window, place] {
-                if (window)
-                    place(window);
-            });
-            deleteLater();
+            placeWith(frameMargins(m_window));
+            m_poll.start();
         }
         return false;
     }
 
 private:
-    QWidget *m_window;
-    std::function<void(QWidget *)> m_place;
-};
+    void placeWith(const QMargins &margins)
+    {
+        m_used = margins;
+        m_place(m_window, margins);
+    }
 
-// The frame's margins; none before the window system has framed the window.
-QMargins frameMargins(const QWidget *window)
-{
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
+    void check()
+    {
+        const QMargins margins = frameMargins(m_window);
+        if (margins != m_used)
+            placeWith(margins);
+        // About a second is long enough for any window manager; one without frames never sends any.
+        if (!margins.isNull() || ++m_ticks >= 70) {
+            m_poll.stop();
+            deleteLater();
+        }
+    }
+
+    QWidget *m_window;
+    std::function<void(QWidget *, const QMargins &)> m_place;
+    QTimer m_poll;
+    QMargins m_used;
+    int m_ticks = 0;
+};
 
 } // namespace
 
 void centreOnScreenWhenShown(QWidget *window)
 {
-    new FirstShow(window, [](QWidget *w) {
+    new FirstShow(window, [](QWidget *w, const QMargins &margins) {
         const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
         const QRect area = screen->geometry();
-        const QSize outer = w->frameGeometry().size();
+        const QSize outer = w->size().grownBy(margins);
         // move() places the frame's corner of a top-level window.
         w->move(area.x() + (area.width() - outer.width()) / 2,
                 area.y() + (area.height() - outer.height()) / 2);
@@ -71,10 +89,8 @@ void centreOnScreenWhenShown(QWidget *window)
 
 void placeFrameWhenShown(QWidget *window, const QRect &frame)
 {
-    new FirstShow(window, [frame](QWidget *w) {
-        const QMargins margins = frameMargins(w);
-        w->resize(frame.width() - margins.left() - margins.right(),
-                  frame.height() - margins.top() - margins.bottom());
+    new FirstShow(window, [frame](QWidget *w, const QMargins &margins) {
+        w->resize(frame.size().shrunkBy(margins));
         w->move(frame.topLeft());
     });
 }
