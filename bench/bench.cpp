@@ -1,11 +1,13 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel); all without any. In the edit table, "load" is the time until the text is
-// in the editor and the window answers again, "count" until its line count is known too (a
-// large text is counted in the background, a small one at once).
+// start, sweep, vadel, help, sites); all without any. In the edit table, "load" is the time until
+// the text is in the editor and the window answers again, "count" until its line count is known
+// too (a large text is counted in the background, a small one at once).
 #include "app/MainForm.h"
 #include "capture/UnitCapture.h"
+#include "info/UnitInfos.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
 #include "text/TextEditors.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -607,6 +611,141 @@ void sweepRows()
     main.richEdBrut->clear();
 }
 
+// ---- Information windows on huge files ----------------------------------------------------------
+
+// The longest stretch of the interface thread's own processor time between two ticks of a 10 ms
+// timer: the work that held it, whatever else the machine ran meanwhile.
+class CpuStallWatch
+{
+public:
+    CpuStallWatch()
+    {
+        m_last = threadCpuNs();
+        m_timer.setInterval(10);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = threadCpuNs();
+            m_longest = qMax(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    static qint64 threadCpuNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// The help window opening on a 16 MB help document: how long until it shows, and the longest
+// stall of the interface meanwhile (and while its lazy layout runs); then closing it.
+void helpRow()
+{
+    QTemporaryDir dir;
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                   "{\\colortbl;\\red0\\green0\\blue128;}\n");
+    const QStringList lines = frenchText(4 * 1000 * 1000).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; rtf.size() < 16 * 1000 * 1000; ++i) {
+        QByteArray line;
+        for (const QChar c : lines.at(i % lines.size())) {
+            if (c.unicode() < 0x80)
+                line += char(c.unicode());
+            else
+                line +=
+                    "\\u" + QByteArray::number(c.unicode() > 32767 ? c.unicode() - 65536 : c.unicode()) + "?";
+        }
+        rtf += i % 10 == 0 ? "\\pard\\qc\\sa120{\\b\\fs28\\cf1 " + line + "}\\par\n"
+                           : "\\pard\\sa60 " + line + " {\\i\\f1 fin}\\par\n";
+    }
+    rtf += '}';
+    QFile file(dir.filePath(QStringLiteral("Documentation.rtf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        return;
+    file.close();
+    sorvane::platform::setProgramFolder(dir.path());
+    sorvane::platform::ScriptedServices services;
+
+    std::printf("\nhelp window on a %.1f MB Documentation.rtf (target: longest stall within about 100 ms)\n",
+                double(rtf.size()) / 1e6);
+    std::printf("%-12s %12s %16s %16s %16s %16s\n", "", "shown (ms)", "longest stall", "its own work",
+                "close stall", "idle stall");
+    // The baseline: the longest gap of an idle event loop on this machine, as long as the opening.
+    double idleStall = 0;
+    {
+        StallWatch idle;
+        settle(3000);
+        idleStall = idle.longestMs();
+    }
+    auto *window = new TInfos;
+    window->resize(765, 516);
+    StallWatch stall;
+    CpuStallWatch work;
+    settle(30);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(0, window, [window] { window->show(); });
+    runUntil([window] { return window->isVisible() && !window->isLoading(); });
+    const double shownMs = msSince(clock);
+    settle(3000); // the editor lays the document out in steps
+    const double openStall = stall.longestMs();
+    StallWatch closing;
+    settle(30);
+    QTimer::singleShot(0, [window] { delete window; });
+    settle(200);
+    std::printf("%-12s %12.1f %16.1f %16.1f %16.1f %16.1f\n", "16 MB", shownMs, openStall, work.longestMs(),
+                closing.longestMs(), idleStall);
+    if (!services.boxes.isEmpty())
+        std::fprintf(stderr, "help box: %s\n", qPrintable(services.boxes.first().text));
+    std::fflush(stdout);
+}
+
+// The sites list opening on a 100 MB URL.txt of short lines (refused past its limit), and on
+// one at its limit of 10 000 lines: the longest stall of the interface.
+void sitesRow()
+{
+    QTemporaryDir dir;
+    sorvane::platform::setProgramFolder(dir.path());
+    sorvane::platform::ScriptedServices services;
+    TMain main(dir.path());
+    main.show();
+    settle(100);
+    std::printf("\nsites list (target: longest stall within about 100 ms)\n");
+    std::printf("%-28s %16s %8s\n", "URL.txt", "longest stall", "rows");
+    {
+        StallWatch idle;
+        settle(330);
+        std::printf("%-28s %16.1f %8s\n", "(idle event loop, baseline)", idle.longestMs(), "");
+    }
+    const auto one = [&](const char *label, const QByteArray &line, qsizetype count) {
+        {
+            QFile file(dir.filePath(QStringLiteral("URL.txt")));
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            const QByteArray chunk = line.repeated(100000);
+            for (qsizetype written = 0; written < count; written += 100000)
+                file.write(count - written >= 100000 ? chunk : line.repeated(count - written));
+        }
+        main.lstBoxURL->hide();
+        main.lstBoxURL->clear();
+        StallWatch stall;
+        settle(30);
+        QTimer::singleShot(0, main.btnURL, &QAction::trigger);
+        settle(300);
+        std::printf("%-28s %16.1f %8d\n", label, stall.longestMs(), main.lstBoxURL->count());
+        std::fflush(stdout);
+    };
+    one("100 MB of short lines", "https://a.example/\n", 100 * 1000 * 1000 / 19);
+    one("10 000 lines (the limit)", "https://traduction.example/fr\n", 10000);
+    main.lstBoxURL->clear();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -619,9 +758,10 @@ int main(int argc, char *argv[])
     if (args.value(0) == QStringLiteral("--start-child"))
         return startChild(args.value(1));
 
-    // Rows to run: edit, open, save, start, sweep, vadel; all when none is named.
+    // Rows to run: edit, open, save, start, sweep, vadel, help, sites; all when none is named.
     const QStringList all = {QStringLiteral("edit"),  QStringLiteral("open"),  QStringLiteral("save"),
-                             QStringLiteral("start"), QStringLiteral("sweep"), QStringLiteral("vadel")};
+                             QStringLiteral("start"), QStringLiteral("sweep"), QStringLiteral("vadel"),
+                             QStringLiteral("help"),  QStringLiteral("sites")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -645,5 +785,9 @@ int main(int argc, char *argv[])
         sorvane::platform::ScriptedServices quietBoxes;
         vadelRows(quietBoxes);
     }
+    if (rows.contains(QStringLiteral("help")))
+        helpRow();
+    if (rows.contains(QStringLiteral("sites")))
+        sitesRow();
     return 0;
 }

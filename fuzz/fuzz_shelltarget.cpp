@@ -1,11 +1,12 @@
 // Which targets may be opened: whatever the text, the answer is nothing, a web address with a
-// host, a mail address, or an existing local document that is no program.
+// host, a mail address with mail fields only, or an existing local document that is no program.
 #include "FuzzCheck.h"
 
 #include "platform/ShellTarget.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 using namespace sorvane;
 
@@ -36,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(file.fileName() != QStringLiteral("run"));
     } else {
         FUZZ_CHECK(scheme == QStringLiteral("mailto"));
+        // Only the fields a message needs reach the mail program.
+        for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+            const QString field = name.toLower();
+            FUZZ_CHECK(field == QStringLiteral("to") || field == QStringLiteral("cc") ||
+                       field == QStringLiteral("bcc") || field == QStringLiteral("subject") ||
+                       field == QStringLiteral("body"));
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/SitesFile.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/ShellTarget.h"
 #include "platform/SiteAddress.h"
@@ -13,19 +14,22 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
 #include <QScopedValueRollback>
 
+#include <cerrno>
+#include <cstring>
+
 namespace sorvane::app {
 
 namespace {
 
-// A sites file is a few lines long; beyond this many bytes the rest is not read, so a huge
-// file cannot hold the window up.
-constexpr qint64 kLargestRead = 8 * 1024 * 1024;
+// A sites file is a few lines long. A larger one is refused, saying so, rather than holding the
+// window up while a list of millions of rows is built.
+constexpr qint64 kLargestFile = 1024 * 1024;
+constexpr qsizetype kMostLines = 10000;
 // A row shows no more characters than fit across the list many times over.
 constexpr qsizetype kLongestShown = 1024;
 
@@ -54,25 +58,29 @@ void SitesList::btnURLClick()
                                         kTitle, platform::Icon::None, platform::Buttons::Ok);
         return;
     }
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.read(kLargestRead);
-        // Only whole lines of a file read in part.
-        if (!file.atEnd())
-            bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    const platform::ReadResult read = platform::readRegularFile(path, kLargestFile);
+    const int error = errno;
+    if (!read.bytes && read.failure == platform::ReadFailure::TooLarge) {
+        tooLarge(QStringLiteral("la taille maximale de 1 Mo"));
+        return;
     }
-    if (file.error() != QFileDevice::NoError) {
+    if (!read.bytes) {
+        const QString reason = read.failure == platform::ReadFailure::NotRegular
+                                   ? QStringLiteral("Ce n'est pas un fichier ordinaire.")
+                                   : QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
         platform::services().messageBox(m_ws.mainWindow,
                                         QStringLiteral("Impossible d'ouvrir le fichier \"") +
                                             QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
-                                            QStringLiteral("\". ") + file.errorString(),
+                                            QStringLiteral("\". ") + reason,
                                         kTitle, platform::Icon::Error, platform::Buttons::Ok);
         return;
     }
-    file.close();
 
-    const QStringList entries = siteEntries(text::decode(bytes).text);
+    const QStringList entries = siteEntries(text::decode(*read.bytes).text);
+    if (entries.size() > kMostLines) {
+        tooLarge(QStringLiteral("le nombre maximal de 10 000 lignes"));
+        return;
+    }
     {
         // Emptying the list changes its selection: that is no choice of the user's.
         const QScopedValueRollback<bool> filling(m_filling, true);
@@ -81,6 +89,14 @@ void SitesList::btnURLClick()
     }
     m_list->show();
     m_list->raise();
+}
+
+void SitesList::tooLarge(const QString &limit)
+{
+    platform::services().messageBox(m_ws.mainWindow,
+                                    QStringLiteral("Le fichier URL.txt dépasse ") + limit +
+                                        QStringLiteral(" : la liste n'est pas affichée."),
+                                    kTitle, platform::Icon::Warning, platform::Buttons::Ok);
 }
 
 void SitesList::lstBoxURLMouseMove()

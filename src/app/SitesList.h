@@ -34,6 +34,8 @@ public Q_SLOTS:
     void richEdBrutMouseUp();
 
 private:
+    void tooLarge(const QString &limit);
+
     workspace::Workspace &m_ws;
     QListWidget *m_list;
     bool m_filling = false;

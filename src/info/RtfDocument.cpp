@@ -67,13 +67,16 @@ QTextCharFormat charFormat(const rtf::CharFormat &chars)
 
 } // namespace
 
-void buildDocument(const rtf::Document &source, QTextDocument *target)
+void buildDocument(const rtf::Document &source, QTextDocument *target, const std::atomic<bool> *stop)
 {
     target->clear();
     QTextCursor cursor(target);
     cursor.beginEditBlock();
     bool first = true;
+    qsizetype count = 0;
     for (const rtf::Paragraph &paragraph : source.paragraphs) {
+        if (stop && ++count % 256 == 0 && stop->load())
+            break;
         const QTextBlockFormat block = blockFormat(paragraph.format);
         const QTextCharFormat blockChars =
             paragraph.runs.isEmpty() ? QTextCharFormat() : charFormat(paragraph.runs.first().format);

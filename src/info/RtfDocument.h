@@ -2,13 +2,17 @@
 
 #include "info/RtfReader.h"
 
+#include <atomic>
+
 class QTextDocument;
 
 namespace sorvane::info {
 
 /// Replaces the document's content by the rich text read. Properties the text leaves open
-/// (automatic colour, unnamed font) keep the document's defaults.
-void buildDocument(const rtf::Document &source, QTextDocument *target);
+/// (automatic colour, unnamed font) keep the document's defaults. Stops early, leaving a part,
+/// once `stop` is set.
+void buildDocument(const rtf::Document &source, QTextDocument *target,
+                   const std::atomic<bool> *stop = nullptr);
 
 /// Loads the bytes as rich text when they are, else as plain text (UTF-8 or Windows-1252).
 /// Returns whether they were rich text.

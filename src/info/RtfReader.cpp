@@ -6,42 +6,82 @@
 #include <QSet>
 #include <QStringDecoder>
 
-#include <array>
+#include <map>
 #include <memory>
 
 namespace sorvane::info::rtf {
 
 namespace {
 
-// Bytes in a code page. Windows-1252 is built in; another page is used when the toolkit
-// knows it, else Windows-1252 stands in for it.
-class CodePage
+// Bytes in code pages. Windows-1252 is built in; another page is used when the toolkit knows
+// it, else Windows-1252 stands in for it.
+class CodePages
 {
 public:
-    void select(int page)
+    QString decode(int page, const QByteArray &bytes)
     {
-        m_decoder.reset();
         if (page == 1252 || page <= 0)
-            return;
-        const QByteArray name = page == 10000
-                                    ? QByteArray("macintosh")
-                                    : (page == 437 || page == 850 ? "IBM" + QByteArray::number(page)
-                                                                  : "windows-" + QByteArray::number(page));
-        auto decoder = std::make_unique<QStringDecoder>(name.constData());
-        if (decoder->isValid())
-            m_decoder = std::move(decoder);
-    }
-
-    QString decode(const QByteArray &bytes)
-    {
-        if (m_decoder)
-            return m_decoder->decode(bytes);
+            return text::decodeWindows1252(bytes);
+        auto it = m_decoders.find(page);
+        if (it == m_decoders.end()) {
+            const QByteArray name =
+                page == 10000 ? QByteArray("macintosh")
+                              : (page == 437 || page == 850 ? "IBM" + QByteArray::number(page)
+                                                            : "windows-" + QByteArray::number(page));
+            auto decoder = std::make_unique<QStringDecoder>(name.constData());
+            it = m_decoders.emplace(page, decoder->isValid() ? std::move(decoder) : nullptr).first;
+        }
+        if (it->second)
+            return it->second->decode(bytes);
         return text::decodeWindows1252(bytes);
     }
 
 private:
-    std::unique_ptr<QStringDecoder> m_decoder;
+    std::map<int, std::unique_ptr<QStringDecoder>> m_decoders;
 };
+
+// The code page of a font's character set; 0 when the text follows the document's page.
+int charsetPage(int charset)
+{
+    switch (charset) {
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0; // ANSI, default, symbol and unknown sets
+    }
+}
 
 enum class Destination
 {
@@ -58,6 +98,15 @@ struct State
     int unicodeSkip = 1; // \uc
     Destination destination = Destination::Text;
     bool starred = false; // the group began with \*
+    bool hidden = false;  // \v
+    int font = -1;        // \f; -1 is the default font
+};
+
+// The state a group past the depth bound changed, to be put back when it closes.
+struct SavedState
+{
+    int depth = 0; // groups past the bound
+    State state;
 };
 
 // Destinations whose content is not part of the text.
@@ -134,7 +183,7 @@ const QSet<QByteArray> &skippedDestinations()
 class Parser
 {
 public:
-    explicit Parser(const QByteArray &bytes) : m_in(bytes.left(kMaxInputBytes)) {}
+    Parser(const QByteArray &bytes, qsizetype start) : m_in(bytes.left(kMaxInputBytes)), m_pos(start) {}
 
     Document run()
     {
@@ -156,12 +205,12 @@ public:
             case '\0':
                 break; // line breaks of the file are not text
             case '\t':
-                if (inside() && !skipOne())
+                if (!skipOne())
                     character(QChar(u'\t'));
                 m_groupStart = false;
                 break;
             default:
-                if (inside() && !skipOne())
+                if (!skipOne())
                     byte(c);
                 m_groupStart = false;
                 break;
@@ -177,12 +226,18 @@ private:
     void openGroup()
     {
         m_skipLeft = 0;
+        flushBytes();
         if (m_states.size() >= kMaxDepth || m_overflow > 0) {
-            // Too deep: the rest of this group is read over, its braces only counted.
+            // Too deep for a state of its own: the group shares the deepest one, and what it
+            // changes there is put back when it closes. Its text is kept.
             ++m_overflow;
+            if (state().starred) {
+                keepStateOfGroup();
+                state().starred = false;
+            }
+            m_groupStart = true;
             return;
         }
-        flushBytes();
         State inner = state();
         inner.starred = false;
         m_states.append(inner);
@@ -192,11 +247,16 @@ private:
     void closeGroup()
     {
         m_skipLeft = 0;
+        flushBytes();
         if (m_overflow > 0) {
+            if (state().destination == Destination::FontTable)
+                endFontEntry();
+            if (!m_saved.isEmpty() && m_saved.last().depth == m_overflow)
+                state() = m_saved.takeLast().state;
             --m_overflow;
+            m_groupStart = false;
             return;
         }
-        flushBytes();
         if (state().destination == Destination::FontTable)
             endFontEntry();
         if (m_states.size() <= 2) {
@@ -224,7 +284,15 @@ private:
         return true;
     }
 
-    bool inside() const { return m_overflow == 0; }
+    // Called before a group past the depth bound changes the shared state. Past as many saved
+    // states again, a change lasts until an enclosing saved group closes.
+    void keepStateOfGroup()
+    {
+        if (m_overflow == 0 || (!m_saved.isEmpty() && m_saved.last().depth == m_overflow) ||
+            m_saved.size() >= kMaxDepth)
+            return;
+        m_saved.append(SavedState{m_overflow, state()});
+    }
 
     void controlWord()
     {
@@ -257,10 +325,10 @@ private:
                 param = param * 10 + (m_in.at(m_pos) - '0');
             ++m_pos;
         }
+        // A word whose digits run into the end of the input was cut short.
+        const bool cutShort = hasParam && m_pos >= m_in.size();
         if (m_pos < m_in.size() && m_in.at(m_pos) == ' ')
             ++m_pos; // the delimiting space belongs to the word
-        if (!inside())
-            return;
         if (negative)
             param = -param;
         const int value = int(qBound<qint64>(-2147483647LL, param, 2147483647LL));
@@ -276,13 +344,14 @@ private:
             return;
         const bool groupStart = m_groupStart;
         m_groupStart = false;
+        if (word == "u" && cutShort)
+            return; // its number is incomplete: no character
+        keepStateOfGroup();
         applyWord(word, hasParam, value, groupStart);
     }
 
     void controlSymbol(char c)
     {
-        if (!inside())
-            return;
         if (c == '\'') {
             int value = 0;
             int digits = 0;
@@ -291,12 +360,14 @@ private:
                 ++m_pos;
                 ++digits;
             }
-            if (skipOne() || digits == 0)
+            // One digit is an escape cut short: no byte, rather than a control character.
+            if (skipOne() || digits < 2)
                 return;
             byte(char(value));
             return;
         }
         if (c == '*') {
+            keepStateOfGroup();
             state().starred = true;
             if (m_groupStart && state().destination != Destination::Skip) {
                 // An optional destination this reader does not know: its text is not shown.
@@ -362,6 +433,10 @@ private:
             if (w == "f" && hasParam) {
                 endFontEntry();
                 m_fontIndex = value;
+            } else if (w == "fcharset" && hasParam) {
+                m_fontCharset = value;
+            } else if (w == "cpg" && hasParam) {
+                m_fontCodePage = value;
             }
             return;
         }
@@ -381,16 +456,16 @@ private:
         // Document-wide settings.
         if (w == "ansicpg" && hasParam) {
             flushBytes();
-            m_codePage.select(value);
+            m_documentPage = value;
         } else if (w == "mac") {
             flushBytes();
-            m_codePage.select(10000);
+            m_documentPage = 10000;
         } else if (w == "pc") {
             flushBytes();
-            m_codePage.select(437);
+            m_documentPage = 437;
         } else if (w == "pca") {
             flushBytes();
-            m_codePage.select(850);
+            m_documentPage = 850;
         } else if (w == "deff" && hasParam) {
             m_defaultFont = value;
         }
@@ -429,6 +504,11 @@ private:
         else if (w == "plain") {
             flushBytes();
             s.chars = plainChars();
+            s.hidden = false;
+            s.font = -1;
+        } else if (w == "v") {
+            flushBytes();
+            s.hidden = on;
         } else if (w == "b") {
             flushBytes();
             s.chars.bold = on;
@@ -451,6 +531,7 @@ private:
         } else if (w == "f" && hasParam) {
             flushBytes();
             s.chars.family = m_fonts.value(value);
+            s.font = value;
         } else if (w == "cf" && hasParam) {
             flushBytes();
             s.chars.foreground = color(value);
@@ -509,7 +590,8 @@ private:
     {
         switch (state().destination) {
         case Destination::Text:
-            m_bytes.append(c);
+            if (!state().hidden)
+                m_bytes.append(c);
             break;
         case Destination::FontTable:
             if (c == ';')
@@ -534,9 +616,12 @@ private:
     void endFontEntry()
     {
         if (m_fontIndex >= 0) {
-            const QString name = m_codePage.decode(m_fontName).trimmed();
+            const int page = m_fontCodePage > 0 ? m_fontCodePage : charsetPage(m_fontCharset);
+            const QString name = m_pages.decode(page > 0 ? page : m_documentPage, m_fontName).trimmed();
             if (!name.isEmpty() && !m_fonts.contains(m_fontIndex)) {
                 m_fonts.insert(m_fontIndex, name);
+                if (page > 0)
+                    m_fontPages.insert(m_fontIndex, page);
                 // Text before the table was read with the default font unnamed.
                 if (m_fontIndex == m_defaultFont) {
                     for (State &s : m_states) {
@@ -547,6 +632,8 @@ private:
             }
         }
         m_fontIndex = -1;
+        m_fontCharset = 0;
+        m_fontCodePage = 0;
         m_fontName.clear();
     }
 
@@ -555,12 +642,14 @@ private:
         if (m_bytes.isEmpty())
             return;
         const QByteArray bytes = std::exchange(m_bytes, {});
-        append(m_codePage.decode(bytes));
+        // Bytes are in the code page of their font's character set, else in the document's.
+        const int font = state().font >= 0 ? state().font : m_defaultFont;
+        append(m_pages.decode(m_fontPages.value(font, m_documentPage), bytes));
     }
 
     void character(QChar c)
     {
-        if (state().destination != Destination::Text)
+        if (state().destination != Destination::Text || state().hidden)
             return;
         flushBytes();
         append(QString(c));
@@ -570,6 +659,12 @@ private:
     {
         if (text.isEmpty() || m_done)
             return;
+        if (m_full) {
+            // More text than the paragraphs allowed: the document is cut here.
+            m_doc.cut = true;
+            m_done = true;
+            return;
+        }
         Paragraph &p = current();
         const CharFormat &chars = state().chars;
         if (!p.runs.isEmpty() && p.runs.last().format == chars)
@@ -602,11 +697,16 @@ private:
         flushBytes();
         if (atEnd && !m_open)
             return;
+        if (m_full) {
+            m_doc.cut = true;
+            m_done = true;
+            return;
+        }
         Paragraph &p = current();
         p.format = state().para;
         m_open = false;
         if (m_doc.paragraphs.size() >= kMaxParagraphs)
-            m_done = true;
+            m_full = true;
     }
 
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -625,11 +725,14 @@ private:
     const QByteArray m_in;
     qsizetype m_pos = 0;
     bool m_done = false;
+    bool m_full = false; // kMaxParagraphs read
     QList<State> m_states;
-    int m_overflow = 0;
+    int m_overflow = 0; // groups open past the depth bound
+    QList<SavedState> m_saved;
     bool m_groupStart = false;
     int m_skipLeft = 0;
-    CodePage m_codePage;
+    CodePages m_pages;
+    int m_documentPage = 1252;
     QByteArray m_bytes;
     Document m_doc;
     bool m_open = false;
@@ -637,7 +740,10 @@ private:
     QHash<int, QString> m_fonts;
     int m_defaultFont = 0;
     int m_fontIndex = -1;
+    int m_fontCharset = 0;
+    int m_fontCodePage = 0;
     QByteArray m_fontName;
+    QHash<int, int> m_fontPages;
 
     QList<std::optional<quint32>> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
@@ -662,20 +768,31 @@ QString Document::plainText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-bool looksLikeRtf(const QByteArray &bytes)
+namespace {
+
+// Where "{\rtf" begins after a UTF-8 byte-order mark and blanks; -1 when it does not.
+qsizetype documentStart(const QByteArray &bytes)
 {
-    qsizetype i = 0;
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < bytes.size() &&
            (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r' || bytes.at(i) == '\n'))
         ++i;
-    return QByteArrayView(bytes).sliced(i).startsWith("{\\rtf");
+    return QByteArrayView(bytes).sliced(i).startsWith("{\\rtf") ? i : -1;
+}
+
+} // namespace
+
+bool looksLikeRtf(const QByteArray &bytes)
+{
+    return documentStart(bytes) >= 0;
 }
 
 std::optional<Document> read(const QByteArray &bytes)
 {
-    if (!looksLikeRtf(bytes))
+    const qsizetype start = documentStart(bytes);
+    if (start < 0)
         return std::nullopt;
-    return Parser(bytes).run();
+    return Parser(bytes, start).run();
 }
 
 } // namespace sorvane::info::rtf

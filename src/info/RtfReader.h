@@ -64,6 +64,7 @@ struct Paragraph
 struct Document
 {
     QList<Paragraph> paragraphs;
+    bool cut = false; ///< the text went on past kMaxParagraphs and was not read further
 
     /// The paragraphs' texts joined by line feeds.
     QString plainText() const;
@@ -71,10 +72,11 @@ struct Document
 
 /// Limits that keep hostile input from exhausting the machine.
 inline constexpr qsizetype kMaxInputBytes = 16 * 1024 * 1024;
-inline constexpr int kMaxDepth = 256;
+inline constexpr int kMaxDepth = 256; // groups with a state of their own; deeper text is kept
 inline constexpr qsizetype kMaxParagraphs = 100000;
 
-/// Whether the bytes start as a rich-text document does ("{\rtf", leading blanks allowed).
+/// Whether the bytes start as a rich-text document does ("{\rtf", after an optional UTF-8
+/// byte-order mark and blanks).
 bool looksLikeRtf(const QByteArray &bytes);
 
 /// The document, or nothing when the bytes are not rich text at all.

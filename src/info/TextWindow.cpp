@@ -2,6 +2,7 @@
 
 #include "info/Maker.h"
 #include "widgets/OkButton.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDialog>
 #include <QFile>
@@ -52,6 +53,7 @@ TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resou
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     dialog->setFixedSize(width, 274);
+    widgets::centreOnScreenWhenShown(dialog);
 
     TextWindowParts parts;
     parts.panel = new QFrame(dialog);

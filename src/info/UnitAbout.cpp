@@ -6,6 +6,7 @@
 #include "widgets/LinkLabel.h"
 #include "widgets/OkButton.h"
 #include "widgets/ShadowLabel.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDir>
 #include <QFrame>
@@ -78,11 +79,12 @@ QFrame *divider(QWidget *parent, const char *name, int top)
     return line;
 }
 
-// The user's group separator, with a narrow no-break space widened to a full one so the
-// figures keep their columns in the fixed-width font.
+// The group separator of the user's own locale (the interface's French is not the user's
+// choice of number format), with a narrow no-break space widened to a full one so the figures
+// keep their columns in the fixed-width font.
 QString groupSeparator()
 {
-    QString separator = QLocale().groupSeparator();
+    QString separator = QLocale::system().groupSeparator();
     separator.replace(QChar(0x202F), QChar(0x00A0));
     return separator;
 }
@@ -95,6 +97,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("A propos..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(385, 434);
+    widgets::centreOnScreenWhenShown(this);
 
     PnlBack = named(new QFrame(this), "PnlBack");
     PnlBack->setGeometry(11, 8, 362, 365);

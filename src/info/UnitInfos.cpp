@@ -2,18 +2,51 @@
 
 #include "info/RtfDocument.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
-#include "widgets/FitToScreen.h"
+#include "text/AnsiText.h"
+#include "widgets/WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace platform = sorvane::platform;
+namespace rtf = sorvane::info::rtf;
 
 TInfos *Infos = nullptr;
+
+namespace sorvane::info {
+
+// One background reading of the help document.
+struct HelpLoad
+{
+    QString path;
+    QFont font;
+    std::optional<platform::ReadFailure> failure; // the file could not be read after all
+    std::atomic<bool> cancelled = false;
+    QTextDocument *doc = nullptr; // built, not yet taken by the window
+    bool cut = false;             // more paragraphs than the reader takes
+
+    ~HelpLoad() { delete doc; }
+};
+
+} // namespace sorvane::info
+
+namespace {
+
+const QString kName = QStringLiteral("Documentation.rtf");
+
+} // namespace
 
 TInfos::TInfos(QWidget *parent) : QDialog(parent)
 {
@@ -22,10 +55,11 @@ TInfos::TInfos(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+    // The size and place are the frame's, set again once the window system has framed it.
     resize(765, 516);
     move(291, 152);
-    // On a small or highly scaled screen the window shrinks to fit, centred.
-    sorvane::widgets::fitToScreenWhenShown(this);
+    // On a small or highly scaled screen the window then shrinks to fit, centred.
+    sorvane::widgets::placeFrameWhenShown(this, QRect(291, 152, 765, 516));
 
     richEdInfos = new QTextEdit(this);
     richEdInfos->setObjectName(QStringLiteral("richEdInfos"));
@@ -56,19 +90,123 @@ void TInfos::showEvent(QShowEvent *event)
     }
 }
 
+TInfos::~TInfos()
+{
+    if (m_load)
+        m_load->cancelled = true;
+}
+
 void TInfos::FormShow()
 {
-    const QString name = QStringLiteral("Documentation.rtf");
-    const QString path = platform::dataFilePath(name);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        platform::services().messageBox(
-            this, QStringLiteral("Oupsss, fichier nommé \"%1\" introuvable !").arg(name),
-            QStringLiteral("Fichier manquant"), platform::Icon::Information, platform::Buttons::Ok);
+    // A look at the file now, so what is plainly missing or too large is said at once; the
+    // reading itself, safe from pipes and files that change meanwhile, is the worker's.
+    const QString path = platform::dataFilePath(kName);
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        sayMissing();
         return;
     }
-    const QByteArray bytes = file.read(sorvane::info::rtf::kMaxInputBytes);
-    file.close();
-    sorvane::info::loadRichOrPlain(bytes, richEdInfos->document());
-    richEdInfos->moveCursor(QTextCursor::Start);
+    if (file.size() > rtf::kMaxInputBytes) {
+        sayTooLarge(QStringLiteral("la taille maximale de 16 Mo"));
+        return;
+    }
+    auto job = std::make_shared<sorvane::info::HelpLoad>();
+    job->path = path;
+    job->font = richEdInfos->document()->defaultFont();
+    m_load = job;
+    setBusy(true);
+    readInBackground(job);
+}
+
+// Reads and lays out the document on a worker thread; the window takes it when it is done.
+void TInfos::readInBackground(const std::shared_ptr<sorvane::info::HelpLoad> &job)
+{
+    QThread *home = thread();
+    QPointer<TInfos> target(this);
+    QThreadPool::globalInstance()->start([job, home, target] {
+        platform::ReadResult read = platform::readRegularFile(job->path, rtf::kMaxInputBytes);
+        if (read.bytes && !job->cancelled) {
+            auto doc = std::make_unique<QTextDocument>();
+            doc->setDefaultFont(job->font);
+            // Building a document is no edit the user could take back.
+            doc->setUndoRedoEnabled(false);
+            if (const std::optional<rtf::Document> rich = rtf::read(*read.bytes)) {
+                job->cut = rich->cut;
+                if (!job->cut)
+                    sorvane::info::buildDocument(*rich, doc.get(), &job->cancelled);
+            } else {
+                doc->setPlainText(sorvane::text::decode(*read.bytes).text);
+            }
+            read.bytes.reset();
+            if (job->cancelled)
+                return; // deleted here, on the thread that made it
+            doc->setUndoRedoEnabled(true);
+            doc->moveToThread(home);
+            job->doc = doc.release();
+        } else if (!read.bytes) {
+            job->failure = read.failure;
+        }
+        // The application, not the window, receives the call: the window may be gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [job, target] {
+                if (target)
+                    target->adopt(job);
+                else
+                    delete std::exchange(job->doc, nullptr);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TInfos::adopt(const std::shared_ptr<sorvane::info::HelpLoad> &job)
+{
+    if (job != m_load) {
+        delete std::exchange(job->doc, nullptr);
+        return;
+    }
+    m_load.reset();
+    setBusy(false);
+    QTextDocument *doc = std::exchange(job->doc, nullptr);
+    if (job->failure == platform::ReadFailure::TooLarge) {
+        sayTooLarge(QStringLiteral("la taille maximale de 16 Mo"));
+    } else if (job->failure) {
+        sayMissing();
+    } else if (job->cut) {
+        delete doc;
+        sayTooLarge(QStringLiteral("le nombre maximal de 100 000 paragraphes"));
+    } else {
+        // The editor deletes the empty document it had.
+        doc->setParent(richEdInfos);
+        richEdInfos->setDocument(doc);
+        richEdInfos->moveCursor(QTextCursor::Start);
+    }
+    Q_EMIT loadFinished();
+}
+
+void TInfos::sayMissing()
+{
+    platform::services().messageBox(
+        this, QStringLiteral("Oupsss, fichier nommé \"%1\" introuvable !").arg(kName),
+        QStringLiteral("Fichier manquant"), platform::Icon::Information, platform::Buttons::Ok);
+}
+
+void TInfos::sayTooLarge(const QString &limit)
+{
+    platform::services().messageBox(
+        this, QStringLiteral("Le fichier \"%1\" dépasse %2 : il n'est pas affiché.").arg(kName, limit),
+        QStringLiteral("Fichier trop volumineux"), platform::Icon::Warning, platform::Buttons::Ok);
+}
+
+void TInfos::setBusy(bool busy)
+{
+    // Nothing typed while the document comes could be kept: the editor waits with it.
+    richEdInfos->setReadOnly(busy);
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+        richEdInfos->viewport()->setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+        richEdInfos->viewport()->setCursor(Qt::IBeamCursor);
+    }
 }

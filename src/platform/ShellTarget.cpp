@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QUrlQuery>
 
 namespace sorvane::platform {
 
@@ -42,6 +43,23 @@ bool namesProgram(const QFileInfo &file)
     return false;
 }
 
+// A mail link keeps only the header fields a message needs: some mail programs take a field
+// such as "attach" and would send one of the user's files.
+QUrl mailLink(QUrl url)
+{
+    static const QSet<QString> fields = {QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("bcc"),
+                                         QStringLiteral("subject"), QStringLiteral("body")};
+    QStringList kept;
+    const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyEncoded);
+    for (const auto &[name, value] : items) {
+        if (fields.contains(QUrl::fromPercentEncoding(name.toUtf8()).toLower()))
+            kept << name + QLatin1Char('=') + value;
+    }
+    url.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')));
+    url.setFragment(QString());
+    return url.isValid() ? url : QUrl();
+}
+
 QUrl localDocument(const QString &path)
 {
     const QFileInfo file(path);
@@ -70,7 +88,7 @@ QUrl openableUrl(const QString &target, const QString &folder)
     if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
         return url.host().isEmpty() ? QUrl() : url;
     if (scheme == QStringLiteral("mailto"))
-        return url;
+        return mailLink(url);
     if (scheme == QStringLiteral("file") && url.host().isEmpty())
         return localDocument(url.toLocalFile());
     return {};

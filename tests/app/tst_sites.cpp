@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace platform = sorvane::platform;
 using platform::ScriptedServices;
 using sorvane::widgets::colorFromBgr;
@@ -89,9 +91,14 @@ private Q_SLOTS:
     void emptyFileChoosesNothing();
     void whatMayBeOpened_data();
     void whatMayBeOpened();
+    void mailLinksKeepOnlyMailFields_data();
+    void mailLinksKeepOnlyMailFields();
     void sourceEditorClickHides();
     void productPage();
     void hugeOrBinaryFile();
+    void pastTheLimitsIsRefused_data();
+    void pastTheLimitsIsRefused();
+    void aPipeIsNoSitesFile();
     void shippedFile();
 };
 
@@ -378,6 +385,33 @@ void TestSites::whatMayBeOpened()
     QCOMPARE(platform::openableUrl(entry, platform::programFolder()).isValid(), opened);
 }
 
+void TestSites::mailLinksKeepOnlyMailFields_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("robustness: a file to attach is dropped")
+        << QStringLiteral("mailto:x@example.com?attach=/etc/passwd")
+        << QStringLiteral("mailto:x@example.com");
+    QTest::newRow("robustness: other fields around the mail fields")
+        << QStringLiteral("mailto:x@example.com?subject=Bonjour&attach=%2Fetc%2Fpasswd&body=Texte&X-Mailer=z")
+        << QStringLiteral("mailto:x@example.com?subject=Bonjour&body=Texte");
+    QTest::newRow("robustness: names in any case or encoded")
+        << QStringLiteral("mailto:x@example.com?CC=y@example.com&Attachment=a&%61ttach=b&ATTACH=c")
+        << QStringLiteral("mailto:x@example.com?CC=y@example.com");
+    QTest::newRow("nominal: every mail field kept")
+        << QStringLiteral(
+               "mailto:x@example.com?to=y@example.com&cc=z@example.com&bcc=w@example.com&subject=S&body=B")
+        << QStringLiteral(
+               "mailto:x@example.com?to=y@example.com&cc=z@example.com&bcc=w@example.com&subject=S&body=B");
+}
+
+void TestSites::mailLinksKeepOnlyMailFields()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, opened);
+    QCOMPARE(platform::openableUrl(line).toString(QUrl::FullyEncoded), opened);
+}
+
 void TestSites::sourceEditorClickHides()
 {
     Fixture f;
@@ -415,23 +449,20 @@ void TestSites::productPage()
 void TestSites::hugeOrBinaryFile()
 {
     Fixture f;
-    // Ten megabytes of numbered lines: the list shows whole lines from the start of the file.
+    // At the limits: 10 000 lines, and up to 1 Mo.
     QByteArray bytes;
-    bytes.reserve(10 * 1024 * 1024);
-    for (int i = 0; bytes.size() < 10 * 1024 * 1024; ++i)
+    for (int i = 0; i < 10000; ++i)
         bytes += "https://" + QByteArray::number(i) + ".example/\r\n";
     f.writeSites(bytes);
     f.press();
-    QVERIFY(f.list()->count() > 100000);
-    QCOMPARE(f.list()->item(0)->text(), QStringLiteral("https://0.example/"));
-    const int last = f.list()->count() - 1;
-    QCOMPARE(f.list()->item(last)->text(), QStringLiteral("https://%1.example/").arg(last));
+    QCOMPARE(f.list()->count(), 10000);
+    QCOMPARE(f.list()->item(9999)->text(), QStringLiteral("https://9999.example/"));
     f.list()->scrollToBottom();
     QVERIFY(!f.list()->viewport()->grab().isNull());
 
     // Binary bytes: one long line with every byte value, drawn without trouble.
     QByteArray binary;
-    for (int i = 0; i < 512 * 1024; ++i)
+    for (int i = 0; i < 1024 * 1024; ++i)
         binary += char((i * 7 + 1) % 256 == 10 || (i * 7 + 1) % 256 == 13 ? 'x' : (i * 7 + 1) % 256);
     f.writeSites(binary);
     f.press();
@@ -439,6 +470,51 @@ void TestSites::hugeOrBinaryFile()
     QCOMPARE(f.list()->item(0)->text().size(), binary.size());
     QVERIFY(!f.list()->viewport()->grab().isNull());
     QVERIFY(f.services.boxes.isEmpty());
+}
+
+void TestSites::pastTheLimitsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("robustness: larger than 1 Mo")
+        << QByteArray(1024 * 1024 + 1, 'a')
+        << QStringLiteral(
+               "Le fichier URL.txt dépasse la taille maximale de 1 Mo : la liste n'est pas affichée.");
+    QTest::newRow("robustness: more than 10 000 lines")
+        << QByteArray("a\n").repeated(10001)
+        << QStringLiteral(
+               "Le fichier URL.txt dépasse le nombre maximal de 10 000 lignes : la liste n'est pas "
+               "affichée.");
+}
+
+void TestSites::pastTheLimitsIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    Fixture f;
+    f.writeSites("https://a.example/\n");
+    f.press();
+    f.list()->hide();
+    f.writeSites(bytes);
+    f.press();
+    // Said, never cut silently; the list keeps its state.
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).text, text);
+    QCOMPARE(f.services.boxes.at(0).icon, platform::Icon::Warning);
+    QVERIFY(f.list()->isHidden());
+    QCOMPARE(f.entries(), QStringList{QStringLiteral("https://a.example/")});
+}
+
+void TestSites::aPipeIsNoSitesFile()
+{
+    Fixture f;
+    QCOMPARE(::mkfifo(QFile::encodeName(f.path(QStringLiteral("URL.txt"))).constData(), 0600), 0);
+    // Opening it never waits for a writer.
+    f.press();
+    QCOMPARE(f.services.boxes.size(), 1);
+    QVERIFY2(f.services.boxes.at(0).text.startsWith(QStringLiteral("Impossible d'ouvrir le fichier \"")),
+             qPrintable(f.services.boxes.at(0).text));
+    QVERIFY(f.list()->isHidden());
 }
 
 void TestSites::shippedFile()

@@ -26,9 +26,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 
 namespace info = sorvane::info;
 namespace rtf = sorvane::info::rtf;
@@ -129,6 +132,20 @@ QString referenceText(const QString &path, QString *error)
     return body.join(QLatin1Char('\n'));
 }
 
+// Waits for the help window's background reading to end.
+bool loaded(QWidget *modal)
+{
+    auto *window = qobject_cast<TInfos *>(modal);
+    return window && QTest::qWaitFor([window] { return !window->isLoading(); }, 20000);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 struct WindowCase
 {
     std::function<void(QWidget *)> show;
@@ -163,6 +180,9 @@ private Q_SLOTS:
     // The about box.
     void aboutBoxShowsTheProduct();
     void aboutBoxShowsTheMachine();
+    void aboutBoxGroupsDigitsAsTheUserDoes_data();
+    void aboutBoxGroupsDigitsAsTheUserDoes();
+    void printAboutFigures();
     void linksLightUpAndOpen_data();
     void linksLightUpAndOpen();
 
@@ -183,6 +203,10 @@ private Q_SLOTS:
     void helpShowsPlainTextWhenNotRtf();
     void helpForgetsTypedText();
     void helpLeavesTheCurrentFolder();
+    void helpReadsInTheBackground();
+    void helpRefusesWhatIsPastItsLimits_data();
+    void helpRefusesWhatIsPastItsLimits();
+    void helpNeverWaitsOnAPipe();
 
     // The licence and credits windows, and the hidden instances.
     void licenceText();
@@ -194,6 +218,8 @@ private Q_SLOTS:
     void keysAndButtonsClose();
     void helpClosesWithEscapeAndCloseBox_data();
     void helpClosesWithEscapeAndCloseBox();
+    void windowsStandWhereTheyShould_data();
+    void windowsStandWhereTheyShould();
 
 private:
     platform::ScriptedServices *m_services = nullptr;
@@ -422,6 +448,63 @@ void TestInfo::aboutBoxShowsTheMachine()
              qPrintable(box.lblUtilise->text()));
 }
 
+void TestInfo::aboutBoxGroupsDigitsAsTheUserDoes_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("nominal: English") << "en_US.UTF-8"
+                                      << ",";
+    QTest::newRow("nominal: German") << "de_DE.UTF-8"
+                                     << ".";
+    QTest::newRow("nominal: French, widened to a full no-break space") << "fr_FR.UTF-8"
+                                                                       << "\u00A0";
+    QTest::newRow("nominal: Swiss German") << "de_CH.UTF-8"
+                                           << "\u2019";
+}
+
+// The locale is the environment's, read when the program starts: each case runs in a program of
+// its own, while this one's interface locale stays French.
+void TestInfo::aboutBoxGroupsDigitsAsTheUserDoes()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, separator);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.insert(QStringLiteral("SORVANE_PRINT_ABOUT"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("printAboutFigures")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'))
+                                  .filter(QStringLiteral("FIGURE "));
+    QCOMPARE(lines.size(), 2);
+    const QString memory = lines.at(0).mid(7);
+    const QString capacity = lines.at(1).mid(7);
+    // A figure of at least four digits shows the separator between groups of three.
+    const QString group = QRegularExpression::escape(separator);
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^\\d{1,3}(%1\\d{3})+ Ko$").arg(group)).match(memory).hasMatch(),
+        qPrintable(memory));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Capacité totale : *\\d{1,3}(%1\\d{3})+ octets$").arg(group))
+                 .match(capacity)
+                 .hasMatch(),
+             qPrintable(capacity));
+}
+
+// Run by the test above in a program of its own.
+void TestInfo::printAboutFigures()
+{
+    if (qEnvironmentVariableIsEmpty("SORVANE_PRINT_ABOUT"))
+        QSKIP("runs inside aboutBoxGroupsDigitsAsTheUserDoes");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    TAboutBox box;
+    std::printf("FIGURE %s\nFIGURE %s\n", box.PhysMem->text().toUtf8().constData(),
+                box.lblCapacite->text().toUtf8().constData());
+    std::fflush(stdout);
+}
+
 void TestInfo::linksLightUpAndOpen_data()
 {
     QTest::addColumn<QString>("name");
@@ -636,6 +719,18 @@ void TestInfo::rtfText_data()
         << QByteArray("{\\rtf1\\mac \\'8e\\par}") << QStringLiteral("\u00E9");
     QTest::newRow("text after the document is ignored")
         << QByteArray("{\\rtf1 fin\\par} apres") << QStringLiteral("fin");
+    QTest::newRow("hidden text is not shown")
+        << QByteArray("{\\rtf1 a{\\v cache}b\\v  c\\'e9\\u233?\\v0 d\\par}") << QStringLiteral("abd");
+    QTest::newRow("a font's character set under the Western code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}"
+                      "{\\f1\\fcharset204 Cyr;}{\\f2\\fcharset161 Grec;}}\\f0 \\'e9 {\\f1 \\'c0\\'e1} "
+                      "{\\f2 \\'e1}\\plain  \\'e1\\par}")
+        << QStringLiteral("\u00E9 \u0410\u0431 \u03B1 \u00E1");
+    QTest::newRow("the default font's character set")
+        << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f1\\fcharset204 Cyr;}}\\'c0\\par}")
+        << QStringLiteral("\u0410");
+    QTest::newRow("a UTF-8 byte-order mark before the document")
+        << QByteArray("\xEF\xBB\xBF{\\rtf1 texte\\par}") << QStringLiteral("texte");
 }
 
 void TestInfo::rtfText()
@@ -663,7 +758,8 @@ void TestInfo::rtfMalformed_data()
     QTest::newRow("closing braces too many")
         << readFile(kFixtures + QStringLiteral("/extra-braces.rtf")) << QStringLiteral("un");
     QTest::newRow("a lone backslash at the end") << QByteArray("{\\rtf1 abc\\") << QStringLiteral("abc");
-    QTest::newRow("a hex escape cut short") << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc\u000E");
+    QTest::newRow("a hex escape cut short") << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc");
+    QTest::newRow("a Unicode number cut short") << QByteArray("{\\rtf1 abc\\u23") << QStringLiteral("abc");
     QTest::newRow("a hex escape without digits")
         << QByteArray("{\\rtf1 a\\'zz\\par}") << QStringLiteral("azz");
     QTest::newRow("nesting within the bound")
@@ -671,10 +767,14 @@ void TestInfo::rtfMalformed_data()
         << QStringLiteral("axb");
     QTest::newRow("very deep nesting")
         << (QByteArray("{\\rtf1 a") + QByteArray(200000, '{') + "x" + QByteArray(200000, '}') + "b\\par}")
-        << QStringLiteral("ab");
-    QTest::newRow("nesting past the bound is read over")
-        << (QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "hidden" + QByteArray(300, '}') + "b\\par}")
-        << QStringLiteral("ab");
+        << QStringLiteral("axb");
+    QTest::newRow("text past the depth bound is kept")
+        << (QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "profond" + QByteArray(300, '}') + "b\\par}")
+        << QStringLiteral("aprofondb");
+    QTest::newRow("formatting past the depth bound ends with its group")
+        << (QByteArray("{\\rtf1 a") + QByteArray(300, '{') + "{\\v cache}{\\*\\inconnu x}{\\uc2\\u233 ??}y" +
+            QByteArray(300, '}') + "\\u339?b\\par}")
+        << QStringLiteral("a\u00E9y\u0153b");
     QTest::newRow("binary length past the end")
         << QByteArray("{\\rtf1 a\\bin99999999999 bcd") << QStringLiteral("a");
     QTest::newRow("an endless control word")
@@ -745,6 +845,7 @@ void TestInfo::helpShowsTheShippedDocument()
     QString title;
     whenModal([&](QWidget *modal) {
         title = modal->windowTitle();
+        QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         QVERIFY(editor);
         QTextDocument *document = editor->document();
@@ -803,6 +904,7 @@ void TestInfo::helpShowsPlainTextWhenNotRtf()
     platform::setProgramFolder(folder.path());
     QString text;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         text = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
@@ -818,6 +920,7 @@ void TestInfo::helpForgetsTypedText()
     platform::setProgramFolder(folder.path());
     QString typed;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         editor->setFocus();
         editor->moveCursor(QTextCursor::Start);
@@ -829,6 +932,7 @@ void TestInfo::helpForgetsTypedText()
 
     QString again;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         again = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
@@ -847,6 +951,114 @@ void TestInfo::helpLeavesTheCurrentFolder()
     info::showHelp(nullptr);
     QVERIFY(sorvane::testsupport::modalAnswered());
     QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
+}
+
+void TestInfo::helpReadsInTheBackground()
+{
+    QTemporaryDir folder;
+    // Two megabytes of formatted paragraphs.
+    QByteArray bytes("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}");
+    for (int i = 0; bytes.size() < 2 * 1024 * 1024; ++i)
+        bytes += "{\\b Titre " + QByteArray::number(i) + "}\\par Un paragraphe de texte ordinaire.\\par\n";
+    bytes += "Fin du document.}";
+    writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), bytes);
+    platform::setProgramFolder(folder.path());
+
+    TInfos window;
+    window.FormShow();
+    // Back at once: the reading goes on while the window answers, with the busy cursor.
+    QVERIFY(window.isLoading());
+    QCOMPARE(window.cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(window.richEdInfos->viewport()->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(window.richEdInfos->isReadOnly());
+    QVERIFY(window.richEdInfos->toPlainText().isEmpty());
+    QSignalSpy finished(&window, &TInfos::loadFinished);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!window.isLoading());
+    QCOMPARE(window.richEdInfos->viewport()->cursor().shape(), Qt::IBeamCursor);
+    QVERIFY(!window.richEdInfos->isReadOnly());
+    QTextDocument *document = window.richEdInfos->document();
+    QCOMPARE(document->begin().text(), QStringLiteral("Titre 0"));
+    QCOMPARE(document->lastBlock().text(), QStringLiteral("Fin du document."));
+    // The reading is no edit to take back.
+    QVERIFY(!document->isUndoAvailable());
+    QVERIFY(m_services->boxes.isEmpty());
+
+    // A window closed while it reads goes at once; its reading ends without it.
+    auto *closed = new TInfos;
+    closed->FormShow();
+    QVERIFY(closed->isLoading());
+    delete closed;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(m_services->boxes.isEmpty());
+}
+
+void TestInfo::helpRefusesWhatIsPastItsLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("larger than 16 Mo")
+        << (QByteArray("{\\rtf1 ") + QByteArray(rtf::kMaxInputBytes, 'a') + "}")
+        << QStringLiteral(
+               "Le fichier \"Documentation.rtf\" dépasse la taille maximale de 16 Mo : il n'est pas "
+               "affiché.");
+    QTest::newRow("more than 100 000 paragraphs")
+        << (QByteArray("{\\rtf1 ") + QByteArray("a\\par ").repeated(int(rtf::kMaxParagraphs)) + "b}")
+        << QStringLiteral(
+               "Le fichier \"Documentation.rtf\" dépasse le nombre maximal de 100 000 paragraphes : il "
+               "n'est pas affiché.");
+}
+
+void TestInfo::helpRefusesWhatIsPastItsLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), bytes);
+    platform::setProgramFolder(folder.path());
+    QString shown = QStringLiteral("not read");
+    whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
+        shown = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
+    });
+    info::showHelp(nullptr);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    // Said, never cut silently: the window stays empty.
+    QCOMPARE(shown, QString());
+    QCOMPARE(m_services->boxes.size(), 1);
+    QCOMPARE(m_services->boxes.at(0).text, text);
+    QCOMPARE(m_services->boxes.at(0).title, QStringLiteral("Fichier trop volumineux"));
+    QCOMPARE(m_services->boxes.at(0).icon, platform::Icon::Warning);
+
+    // Exactly at the limits, the document shows.
+    m_services->boxes.clear();
+    const QByteArray fits =
+        bytes.size() > rtf::kMaxInputBytes
+            ? QByteArray("{\\rtf1 a{\\*\\cache ") + QByteArray(rtf::kMaxInputBytes - 20, 'a') + "}}"
+            : QByteArray("{\\rtf1 ") + QByteArray("a\\par ").repeated(int(rtf::kMaxParagraphs)) + "}";
+    writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), fits);
+    whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
+        shown = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
+    });
+    info::showHelp(nullptr);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(shown.startsWith(QLatin1Char('a')));
+    QVERIFY(m_services->boxes.isEmpty());
+}
+
+void TestInfo::helpNeverWaitsOnAPipe()
+{
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("Documentation.rtf")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    platform::setProgramFolder(folder.path());
+    whenModal([](QWidget *) {});
+    info::showHelp(nullptr);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QCOMPARE(m_services->boxes.size(), 1);
+    QCOMPARE(m_services->boxes.at(0).title, QStringLiteral("Fichier manquant"));
 }
 
 // ---- Licence, credits, hidden instances ------------------------------------------------------
@@ -960,6 +1172,7 @@ void TestInfo::helpClosesWithEscapeAndCloseBox()
     bool closed = false;
     bool enterKeptItOpen = false;
     whenModal([&](QWidget *modal) {
+        QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         editor->setFocus();
         // Enter is a line break in the editable text, not a way out.
@@ -976,6 +1189,49 @@ void TestInfo::helpClosesWithEscapeAndCloseBox()
     QVERIFY(sorvane::testsupport::modalAnswered());
     QVERIFY(enterKeptItOpen);
     QVERIFY(closed);
+}
+
+void TestInfo::windowsStandWhereTheyShould_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("about") << "about";
+    QTest::newRow("licence") << "licence";
+    QTest::newRow("credits") << "credits";
+    QTest::newRow("help") << "help";
+}
+
+void TestInfo::windowsStandWhereTheyShould()
+{
+    QFETCH(QString, window);
+    QTemporaryDir folder;
+    platform::setProgramFolder(folder.path());
+    // An owner in a corner: the boxes are centred on the screen, not on it.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QRect frame;
+    whenModal([&](QWidget *modal) {
+        // The outer frame, once the window system has framed the window.
+        if (window == QLatin1String("help")) {
+            QTRY_COMPARE(modal->frameGeometry(), QRect(291, 152, 765, 516));
+        } else {
+            QTRY_VERIFY((modal->frameGeometry().center() - screen.center()).manhattanLength() <= 1);
+            QVERIFY(modal->frameGeometry().size().width() >= modal->width());
+        }
+        frame = modal->frameGeometry();
+    });
+    if (window == QLatin1String("about"))
+        info::showAbout(&owner);
+    else if (window == QLatin1String("licence"))
+        info::showLicence(&owner);
+    else if (window == QLatin1String("credits"))
+        info::showCredits(&owner);
+    else
+        info::showHelp(&owner);
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY2(!frame.isNull(), "the window was never placed");
 }
 
 QTEST_MAIN(TestInfo)
