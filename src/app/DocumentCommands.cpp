@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTextDocument>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -56,6 +60,29 @@ void showFileError(workspace::Workspace &ws, const QString &start, const QString
 void showOpenError(workspace::Workspace &ws, const QString &path, const QString &reason)
 {
     showFileError(ws, QStringLiteral("Impossible d'ouvrir le fichier "), path, reason);
+}
+
+bool writeResult(const QString &path, const QString &result, bool append,
+                 const std::optional<text::FileFormat> &sourceFormat, QString *reason)
+{
+    if (append)
+        return text::appendTextFile(path, result, reason);
+    const text::FileFormat format = text::resultFormat(sourceFormat ? &*sourceFormat : nullptr, result);
+    return text::writeTextFile(path, result, format, reason);
+}
+
+void finishSave(workspace::Workspace &ws, const QString &path, bool append, bool saved, const QString &reason)
+{
+    if (!saved) {
+        showFileError(ws,
+                      append ? QStringLiteral("Impossible d'ajouter le texte au fichier ")
+                             : QStringLiteral("Impossible de créer le fichier "),
+                      path, reason);
+        return;
+    }
+    // Only now that the file is safely on disk.
+    ws.result->clear();
+    ws.resultStatus->setPanelText(1, savedMessage(path));
 }
 
 bool askToClear(workspace::Workspace &ws, const QString &which)
@@ -111,27 +138,36 @@ void openDocument(workspace::Workspace &ws)
     const QFileInfo info(path);
     if (info.isFile() && info.size() >= kBackgroundOpenFrom) {
         auto reason = std::make_shared<QString>();
-        ws.source->loadInBackground([path, reason] { return text::readTextFile(path, reason.get()); },
-                                    [&ws, path, reason](bool loaded) {
-                                        if (loaded)
-                                            ws.sourceStatus->setPanelText(2, QString());
-                                        else
-                                            showOpenError(ws, path, *reason);
-                                    });
+        auto format = std::make_shared<text::FileFormat>();
+        ws.source->loadInBackground(
+            [path, reason, format] { return text::readTextFile(path, reason.get(), format.get()); },
+            [&ws, path, reason, format](bool loaded) {
+                if (loaded) {
+                    ws.sourceStatus->setPanelText(2, QString());
+                    ws.sourceFormat = *format;
+                } else {
+                    showOpenError(ws, path, *reason);
+                }
+            });
         return;
     }
     QString reason;
-    const std::optional<QString> text = text::readTextFile(path, &reason);
+    text::FileFormat format;
+    const std::optional<QString> text = text::readTextFile(path, &reason, &format);
     if (!text) {
         showOpenError(ws, path, reason);
         return;
     }
     ws.source->setWholeText(*text);
     ws.sourceStatus->setPanelText(2, QString());
+    ws.sourceFormat = format;
 }
 
 void saveResult(workspace::Workspace &ws)
 {
+    // A save of a large result is still being written.
+    if (ws.result->isReadOnly())
+        return;
     if (ws.result->textLength() == 0) {
         platform::services().messageBox(
             ws.mainWindow,
@@ -149,31 +185,54 @@ void saveResult(workspace::Workspace &ws)
     const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
     makeCurrentFolderOf(path);
     state.saveName = path;
-    if (!confirmOverwrite(ws))
+    const platform::Button answer = overwriteAnswer(ws);
+    if (answer != platform::Button::Yes && answer != platform::Button::Append)
         return;
-    QString reason;
-    if (!text::writeTextFile(path, ws.result->wholeText(), &reason)) {
-        showFileError(ws, QStringLiteral("Impossible de créer le fichier "), path, reason);
+    const bool append = answer == platform::Button::Append;
+    const std::optional<text::FileFormat> format = ws.sourceFormat;
+    if (ws.result->textLength() < kBackgroundSaveFrom) {
+        QString reason;
+        const bool saved = writeResult(path, ws.result->wholeText(), append, format, &reason);
+        finishSave(ws, path, append, saved, reason);
         return;
     }
-    // Only now that the file is safely on disk.
-    ws.result->clear();
-    ws.resultStatus->setPanelText(1, savedMessage(path));
+    // A large result: the copy of the document is quick, the conversion and the write are not.
+    const QString raw = ws.result->document()->toRawText();
+    ws.result->setReadOnly(true);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    QPointer<workspace::Workspace> owner(&ws);
+    QThreadPool::globalInstance()->start([owner, raw, path, append, format] {
+        QString reason;
+        const bool saved = writeResult(path, text::withCrLf(raw), append, format, &reason);
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, path, append, saved, reason] {
+                QGuiApplication::restoreOverrideCursor();
+                owner->result->setReadOnly(false);
+                finishSave(*owner, path, append, saved, reason);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool confirmOverwrite(workspace::Workspace &ws)
 {
+    return overwriteAnswer(ws) == platform::Button::Yes;
+}
+
+platform::Button overwriteAnswer(workspace::Workspace &ws)
+{
     const QFileInfo info(stateOf(ws).saveName);
     // A folder of that name is no file to replace: the write refuses it with its reason.
     if (!info.exists() || info.isDir())
-        return true;
+        return platform::Button::Yes;
     const platform::Button answer = platform::services().messageBox(
         ws.mainWindow,
         QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
             QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
         QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-        platform::Buttons::YesNoCancel, 1);
-    return answer == platform::Button::Yes;
+        platform::Buttons::YesNoCancelAppend, 1);
+    return answer;
 }
 
 void pasteIntoSource(workspace::Workspace &ws)
@@ -181,6 +240,9 @@ void pasteIntoSource(workspace::Workspace &ws)
     const QString text = platform::services().clipboardText();
     if (text.isEmpty())
         return;
+    // A text pasted into an empty editor comes from no file.
+    if (ws.source->textLength() == 0)
+        ws.sourceFormat.reset();
     // The document makes paragraphs of CR LF, LF and CR itself.
     ws.source->insertPlainText(text);
 }
@@ -189,8 +251,10 @@ void clearSource(workspace::Workspace &ws)
 {
     if (ws.source->textLength() == 0)
         return;
-    if (askToClear(ws, QStringLiteral("haut")))
+    if (askToClear(ws, QStringLiteral("haut"))) {
         ws.source->clear();
+        ws.sourceFormat.reset();
+    }
 }
 
 void clearResult(workspace::Workspace &ws)

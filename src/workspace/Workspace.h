@@ -1,9 +1,12 @@
 #pragma once
 
 #include "settings/SettingsValues.h"
+#include "text/AnsiText.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -47,6 +50,9 @@ public:
     bool captureRefused = false;
     /// The last block of a Mode Trad cut.
     QString lastBlock;
+    /// How the source document's file was written; none for a text that was pasted or typed.
+    /// The result is saved to match it.
+    std::optional<text::FileFormat> sourceFormat;
 
     /// Shows or hides the controls that exist for Mode Trad only.
     void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }
