@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "info/Info.h"
+#include "journal/SessionJournal.h"
 #include "preferences/UnitPreferences.h"
 #include "update/UnitUpdate2.h"
 #include "widgets/Hints.h"
@@ -35,5 +36,11 @@ int main(int argc, char *argv[])
     UpdateVersion = new TUpdateVersion(&mainWindow);
 
     mainWindow.show();
-    return QApplication::exec();
+    // What the editors hold is kept on disk until a normal end, and offered back after a crash.
+    sorvane::journal::SessionJournal journal(mainWindow.workspace(),
+                                             sorvane::journal::SessionJournal::defaultFolder());
+    journal.start();
+    const int code = QApplication::exec();
+    journal.finish();
+    return code;
 }

@@ -23,6 +23,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM
+# Never the real home; each run of the program gets a data folder of its own, so a session
+# journal left by the first run is not offered to the second.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+export XDG_DATA_HOME="$work/home/data1" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # Without a window manager no window gets the keyboard focus.
 openbox > "$work/wm.log" 2>&1 &
@@ -72,7 +77,7 @@ mkdir "$work/vadel"
 cp "$exe" "$work/vadel/sorvane"
 printf '[FONT]\r\nSizeCapt=14\r\n[BLOCK]\r\nSize=25\r\n[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=1\r\nFullScreen=0\r\nSeparatorS=1\r\nSeparatorU=0\r\n' \
   > "$work/vadel/Sorvane.ini"
-(cd "$work/vadel" && exec ./sorvane > "$work/app.log" 2>&1) &
+(cd "$work/vadel" && export XDG_DATA_HOME="$work/home/data2" && exec ./sorvane > "$work/app.log" 2>&1) &
 pids+=($!)
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (Mode Vadel)"
