@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace sorvane::app {
@@ -83,6 +86,44 @@ void finishSave(workspace::Workspace &ws, const QString &path, bool append, bool
     // Only now that the file is safely on disk.
     ws.result->clear();
     ws.resultStatus->setPanelText(1, savedMessage(path));
+}
+
+// Copies a document's text (paragraph breaks as U+2029) a slice of paragraphs per turn of the
+// event loop, so a large document never holds the window long. Gives up if it goes.
+void copyInSlices(QTextDocument *doc, std::function<void(const QString &)> done)
+{
+    struct Copy
+    {
+        QPointer<QTextDocument> doc;
+        QTextBlock block;
+        QString text;
+        std::function<void(const QString &)> done;
+        std::function<void()> step;
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->doc = doc;
+    copy->block = doc->begin();
+    copy->done = std::move(done);
+    copy->text.reserve(doc->characterCount());
+    copy->step = [weak = std::weak_ptr<Copy>(copy)] {
+        const std::shared_ptr<Copy> c = weak.lock();
+        if (!c || !c->doc)
+            return;
+        constexpr qsizetype kSlice = 1024 * 1024;
+        const qsizetype until = c->text.size() + kSlice;
+        for (; c->block.isValid() && c->text.size() < until; c->block = c->block.next()) {
+            if (c->block != c->doc->begin())
+                c->text += QChar::ParagraphSeparator;
+            c->text += c->block.text();
+        }
+        if (c->block.isValid()) {
+            // The queued call holds the copy; the step itself only refers to it.
+            QTimer::singleShot(0, c->doc, [c] { c->step(); });
+            return;
+        }
+        c->done(c->text);
+    };
+    QTimer::singleShot(0, doc, [copy] { copy->step(); });
 }
 
 bool askToClear(workspace::Workspace &ws, const QString &which)
@@ -196,22 +237,39 @@ void saveResult(workspace::Workspace &ws)
         finishSave(ws, path, append, saved, reason);
         return;
     }
-    // A large result: the copy of the document is quick, the conversion and the write are not.
-    const QString raw = ws.result->document()->toRawText();
+    // A large result: copied a slice per turn of the event loop, then converted and written by
+    // a worker, the editor read-only meanwhile.
     ws.result->setReadOnly(true);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     QPointer<workspace::Workspace> owner(&ws);
-    QThreadPool::globalInstance()->start([owner, raw, path, append, format] {
-        QString reason;
-        const bool saved = writeResult(path, text::withCrLf(raw), append, format, &reason);
-        QMetaObject::invokeMethod(
-            owner,
-            [owner, path, append, saved, reason] {
-                QGuiApplication::restoreOverrideCursor();
-                owner->result->setReadOnly(false);
-                finishSave(*owner, path, append, saved, reason);
-            },
-            Qt::QueuedConnection);
+    const auto ended = [owner](const QString &path, bool append, bool saved, const QString &reason,
+                               bool changed) {
+        QGuiApplication::restoreOverrideCursor();
+        if (!owner)
+            return;
+        owner->result->setReadOnly(false);
+        // Text added meanwhile (the capture window appends to the editor) was not written: keep it all.
+        if (saved && changed) {
+            owner->resultStatus->setPanelText(1, savedMessage(path));
+            return;
+        }
+        finishSave(*owner, path, append, saved, reason);
+    };
+    QTextDocument *doc = ws.result->document();
+    const int revision = doc->revision();
+    copyInSlices(doc, [owner, doc, revision, path, append, format, ended](const QString &raw) {
+        QThreadPool::globalInstance()->start([owner, doc, revision, raw, path, append, format, ended] {
+            QString reason;
+            const bool saved = writeResult(path, text::withCrLf(raw), append, format, &reason);
+            QMetaObject::invokeMethod(
+                owner,
+                [owner, doc, revision, path, append, saved, reason, ended] {
+                    const bool changed =
+                        !owner || owner->result->document() != doc || doc->revision() != revision;
+                    ended(path, append, saved, reason, changed);
+                },
+                Qt::QueuedConnection);
+        });
     });
 }
 
