@@ -32,8 +32,10 @@ namespace {
 constexpr int kSlots = 8;
 // Edits wait this long to be written together, so typing costs one write per pause.
 constexpr int kFlushDelayMs = 500;
-// The journal is rewritten from a snapshot once its edits outweigh this, or the texts.
+// The journal is rewritten from a snapshot once its edits outweigh the texts, counted between
+// these bounds.
 constexpr qint64 kCompactFrom = 8 * 1024 * 1024;
+constexpr qint64 kCompactAtMost = 64 * 1024 * 1024;
 
 QString documentText(const QTextDocument *doc)
 {
@@ -86,8 +88,10 @@ struct SessionJournal::Worker
         }
         failed = out.write(bytes) != bytes.size() || !out.flush() || ::fdatasync(out.handle()) != 0;
         sinceBase += bytes.size();
+        // Edits up to the size of the texts, within bounds: the file stays well under what the
+        // reader takes, and a large document is not rewritten for every few edits.
         const qint64 texts = (model.texts[0].size() + model.texts[1].size()) * 2;
-        if (failed || sinceBase > qMax(kCompactFrom, texts))
+        if (failed || sinceBase > std::clamp(texts, kCompactFrom, kCompactAtMost))
             writeBase();
     }
 

@@ -2,6 +2,7 @@
 #include "app/Statistics.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
+#include "platform/SafeFile.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
 
@@ -237,6 +238,7 @@ private Q_SLOTS:
     void normalEndLeavesNothingAndAsksNothing();
     void twoInstancesNeverShare();
     void writesInProportionToTheEdit();
+    void compactionKeepsTheState();
 };
 
 void TestJournal::readsDamagedJournals_data()
@@ -516,6 +518,35 @@ void TestJournal::writesInProportionToTheEdit()
     journal.sync();
     const qint64 captured = QFileInfo(journal.journalPath()).size() - start - typed;
     QVERIFY2(captured > 0 && captured < 400, qPrintable(QString::number(captured)));
+    journal.finish();
+}
+
+void TestJournal::compactionKeepsTheState()
+{
+    // Edits heavier than the compaction bound: the journal is rewritten from a snapshot, and
+    // still describes exactly what the editors hold.
+    QTemporaryDir folder;
+    Fixture f;
+    TMain &m = f.main;
+    SessionJournal journal(m.workspace(), folder.path());
+    QVERIFY(journal.start());
+    m.richEdTrad->setWholeText(QStringLiteral("Résultat\u00A0!\r\n"));
+    const QString big = QStringLiteral("Une phrase.\r\n").repeated(400000); // 10 MB of UTF-16
+    m.richEdBrut->setWholeText(big);
+    journal.sync();
+    const qint64 afterBig = QFileInfo(journal.journalPath()).size();
+    // Compacted: one snapshot, not the empty base followed by the whole text as an edit.
+    QVERIFY2(afterBig < qint64(big.size()) * 2 + 4096, qPrintable(QString::number(afterBig)));
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m.richEdBrut, QStringLiteral("fin"));
+    journal.sync();
+    const platform::ReadResult read = platform::readRegularFile(journal.journalPath(), kMaxJournalBytes);
+    QVERIFY(read.bytes);
+    const std::optional<SessionState> state = decode(*read.bytes);
+    QVERIFY(state);
+    QCOMPARE(state->texts[0].size(), qsizetype(m.richEdBrut->document()->characterCount() - 1));
+    QCOMPARE(state->texts[0], m.richEdBrut->document()->toRawText());
+    QCOMPARE(state->texts[1], m.richEdTrad->document()->toRawText());
     journal.finish();
 }
 
