@@ -8,7 +8,7 @@ namespace sorvane::journal {
 
 namespace {
 
-const QByteArray kMark("SORVANE-JOURNAL-1\n");
+const QByteArray kMark("SORVANE-JOURNAL-2\n");
 
 enum RecordKind : quint8
 {
@@ -122,6 +122,7 @@ QByteArray encodeBase(const SessionState &state)
     putText(payload, state.texts[1]);
     putText(payload, state.blockSize);
     putText(payload, state.captureReport);
+    putText(payload, state.sourceFormat);
     return kMark + record(BaseRecord, payload);
 }
 
@@ -131,6 +132,7 @@ QByteArray encodeEdit(const Edit &edit)
     if (edit.kind == Edit::Kind::Settings) {
         putText(payload, edit.blockSize);
         putText(payload, edit.captureReport);
+        putText(payload, edit.sourceFormat);
         return record(SettingsRecord, payload);
     }
     payload.append(char(edit.editor));
@@ -145,6 +147,7 @@ bool apply(SessionState &state, const Edit &edit)
     if (edit.kind == Edit::Kind::Settings) {
         state.blockSize = edit.blockSize;
         state.captureReport = edit.captureReport;
+        state.sourceFormat = edit.sourceFormat;
         return true;
     }
     if (edit.editor < 0 || edit.editor > 1)
@@ -182,7 +185,8 @@ std::optional<SessionState> decode(const QByteArray &bytes)
             if (kind != BaseRecord)
                 return std::nullopt;
             if (!reader.text(state.texts[0]) || !reader.text(state.texts[1]) ||
-                !reader.text(state.blockSize) || !reader.text(state.captureReport) || !reader.atEnd())
+                !reader.text(state.blockSize) || !reader.text(state.captureReport) ||
+                !reader.text(state.sourceFormat) || !reader.atEnd())
                 return std::nullopt;
             haveBase = true;
             continue;
@@ -190,7 +194,8 @@ std::optional<SessionState> decode(const QByteArray &bytes)
         Edit edit;
         if (kind == SettingsRecord) {
             edit.kind = Edit::Kind::Settings;
-            if (!reader.text(edit.blockSize) || !reader.text(edit.captureReport) || !reader.atEnd())
+            if (!reader.text(edit.blockSize) || !reader.text(edit.captureReport) ||
+                !reader.text(edit.sourceFormat) || !reader.atEnd())
                 return std::nullopt;
         } else if (kind == ReplaceRecord) {
             quint8 editor = 0;

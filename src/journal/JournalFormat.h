@@ -18,16 +18,17 @@ struct SessionState
     QString texts[2]; // the source editor's, then the result editor's
     QString blockSize;
     QString captureReport;
+    QString sourceFormat; // how the source's file was written, as the session names it; empty for none
     bool operator==(const SessionState &other) const
     {
         return texts[0] == other.texts[0] && texts[1] == other.texts[1] && blockSize == other.blockSize &&
-               captureReport == other.captureReport;
+               captureReport == other.captureReport && sourceFormat == other.sourceFormat;
     }
     bool isEmpty() const { return texts[0].isEmpty() && texts[1].isEmpty(); }
 };
 
 /// One change to the state: `removed` characters of an editor's text at `position` replaced by
-/// `inserted`; or, as a setting record, the block size and the capture report.
+/// `inserted`; or, as a setting record, the block size, the capture report and the source format.
 struct Edit
 {
     enum class Kind
@@ -42,6 +43,7 @@ struct Edit
     QString inserted;
     QString blockSize;
     QString captureReport;
+    QString sourceFormat;
 };
 
 /// Largest journal the reader takes (a 50 MB document is about 100 MB of UTF-16, twice over).

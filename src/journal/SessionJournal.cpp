@@ -49,6 +49,31 @@ QString editorText(QString raw)
     return raw;
 }
 
+// The source file's format as the journal keeps it.
+QString formatName(const std::optional<text::FileFormat> &format)
+{
+    if (!format)
+        return {};
+    const QString encoding = format->encoding == text::Encoding::Windows1252 ? QStringLiteral("1252")
+                             : format->encoding == text::Encoding::Utf8      ? QStringLiteral("utf8")
+                                                                             : QStringLiteral("utf8bom");
+    return encoding +
+           (format->breaks == text::LineBreaks::Lf ? QStringLiteral("-lf") : QStringLiteral("-crlf"));
+}
+
+std::optional<text::FileFormat> formatNamed(const QString &name)
+{
+    for (const auto encoding :
+         {text::Encoding::Windows1252, text::Encoding::Utf8, text::Encoding::Utf8WithBom}) {
+        for (const auto breaks : {text::LineBreaks::CrLf, text::LineBreaks::Lf}) {
+            const text::FileFormat format{encoding, breaks};
+            if (formatName(format) == name)
+                return format;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // What the worker thread owns: the journal file and the state it describes. Only the pool's
@@ -170,6 +195,7 @@ bool SessionJournal::start()
         watch(editor);
     m_blockSize = m_worker->model.blockSize;
     m_captureReport = m_worker->model.captureReport;
+    m_sourceFormat = m_worker->model.sourceFormat;
     m_bytesQueued += (m_worker->model.texts[0].size() + m_worker->model.texts[1].size()) * 2;
     m_pool->start([worker = m_worker] { worker->writeBase(); });
     connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
@@ -216,6 +242,7 @@ SessionState SessionJournal::currentState() const
     state.texts[1] = documentText(m_ws.result->document());
     state.blockSize = m_ws.blockSizeField->text();
     state.captureReport = m_ws.sourceStatus->panelText(2);
+    state.sourceFormat = formatName(m_ws.sourceFormat);
     return state;
 }
 
@@ -226,6 +253,7 @@ void SessionJournal::restore(const SessionState &state)
     m_ws.source->setWholeText(editorText(state.texts[0]));
     m_ws.result->setWholeText(editorText(state.texts[1]));
     m_ws.sourceStatus->setPanelText(2, state.captureReport);
+    m_ws.sourceFormat = formatNamed(state.sourceFormat);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -292,14 +320,17 @@ void SessionJournal::recordSettings()
 {
     const QString blockSize = m_ws.blockSizeField->text();
     const QString report = m_ws.sourceStatus->panelText(2);
-    if (blockSize == m_blockSize && report == m_captureReport)
+    const QString format = formatName(m_ws.sourceFormat);
+    if (blockSize == m_blockSize && report == m_captureReport && format == m_sourceFormat)
         return;
     m_blockSize = blockSize;
     m_captureReport = report;
+    m_sourceFormat = format;
     Edit edit;
     edit.kind = Edit::Kind::Settings;
     edit.blockSize = blockSize;
     edit.captureReport = report;
+    edit.sourceFormat = format;
     m_bytesQueued += (blockSize.size() + report.size()) * 2 + 40;
     m_pending.push_back(std::move(edit));
 }

@@ -77,6 +77,7 @@ private:
     qint64 m_lengths[2] = {0, 0};
     QString m_blockSize;
     QString m_captureReport;
+    QString m_sourceFormat;
     std::vector<Edit> m_pending;
     qint64 m_bytesQueued = 0;
     bool m_running = false;

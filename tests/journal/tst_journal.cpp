@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -233,6 +234,7 @@ private Q_SLOTS:
     void restoreAfterKill_data();
     void restoreAfterKill();
     void refusedRestoreDiscardsTheJournal();
+    void restoreKeepsTheSourceFormat();
     void killDuringAWrite();
     void randomSessionsComeBack();
     void normalEndLeavesNothingAndAsksNothing();
@@ -372,6 +374,36 @@ void TestJournal::refusedRestoreDiscardsTheJournal()
     SessionJournal journal(f.main.workspace(), folder.path());
     QVERIFY(journal.start());
     QVERIFY(f.services.boxes.isEmpty());
+    journal.finish();
+}
+
+void TestJournal::restoreKeepsTheSourceFormat()
+{
+    // A result saved after a restore still follows the document that was opened.
+    QTemporaryDir folder;
+    const QString document = QDir(folder.path()).filePath(QStringLiteral("livre.txt"));
+    {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Un \xE9t\xE9.\r\nDeux.\r\n");
+    }
+    {
+        // A session that ends without finishing its journal, as a crash would.
+        Fixture f;
+        SessionJournal journal(f.main.workspace(), QDir(folder.path()).filePath(QStringLiteral("journal")));
+        QVERIFY(journal.start());
+        f.services.answerFileDialog(document);
+        f.main.btnOpenClick();
+        QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Un été.\r\nDeux.\r\n"));
+        journal.sync();
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), QDir(folder.path()).filePath(QStringLiteral("journal")));
+    QVERIFY(journal.start());
+    const sorvane::text::FileFormat windows{sorvane::text::Encoding::Windows1252,
+                                            sorvane::text::LineBreaks::CrLf};
+    QVERIFY(f.main.workspace().sourceFormat == windows);
     journal.finish();
 }
 
