@@ -1,12 +1,13 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites); all without any. In the edit table, "load" is the time until
-// the text is in the editor and the window answers again, "count" until its line count is known
-// too (a large text is counted in the background, a small one at once).
+// start, sweep, vadel, help, sites, journal, bigsave); all without any. In the edit table, "load"
+// is the time until the text is in the editor and the window answers again, "count" until its
+// line count is known too (a large text is counted in the background, a small one at once).
 #include "app/MainForm.h"
 #include "capture/UnitCapture.h"
 #include "info/UnitInfos.h"
+#include "journal/SessionJournal.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
@@ -493,7 +494,8 @@ void saveRow()
         services.answerFileDialog(dir.filePath(QStringLiteral("traduit%1.txt").arg(i)));
         timer.restart();
         main.btnEnregistrerClick();
-        QCoreApplication::processEvents();
+        // A large result is written in the background: on disk once the editor is empty.
+        runUntil([&main] { return main.richEdTrad->textLength() == 0; }, 60000);
         saves.push_back(msSince(timer));
     }
     std::printf("\nsave of a 10 MB result: %.1f ms (bare toPlainText + write: %.1f ms, ratio %.2f)\n",
@@ -744,6 +746,172 @@ void sitesRow()
     one("100 MB of short lines", "https://a.example/\n", 100 * 1000 * 1000 / 19);
     one("10 000 lines (the limit)", "https://traduction.example/fr\n", 10000);
     main.lstBoxURL->clear();
+// ---- Stalls: the longest time the event loop did not turn ---------------------------------------
+
+// Runs each step on its own turn of the event loop, then the loop until done holds; returns the
+// longest time the loop was held, the steps' own times included.
+double longestStall(const std::vector<std::function<void()>> &steps, const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double last = 0;
+    double worst = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = msSince(clock);
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    size_t next = 0;
+    QTimer stepper;
+    stepper.setInterval(2);
+    QObject::connect(&stepper, &QTimer::timeout, [&] {
+        if (next >= steps.size())
+            return;
+        const double from = msSince(clock);
+        steps[next++]();
+        worst = std::max(worst, msSince(clock) - from);
+    });
+    last = msSince(clock);
+    tick.start();
+    stepper.start();
+    runUntil([&] { return next >= steps.size() && done(); });
+    return worst;
+}
+
+double longestStall(const std::function<void()> &action, const std::function<bool()> &done)
+{
+    return longestStall(std::vector<std::function<void()>>{action}, done);
+}
+
+// ---- The session journal ----------------------------------------------------------------------
+
+struct JournalFigures
+{
+    double stallMs = 0;     // longest stall over captures, pastes and typing, journal running
+    double bareStallMs = 0; // the same actions without a journal
+    double bytesPerCapture = 0;
+    double bytesPerKey = 0;
+    double toDiskMs = 0; // from a change to its being on disk
+};
+
+JournalFigures journalFigures(qsizetype size)
+{
+    JournalFigures figures;
+    QTemporaryDir dir;
+    sorvane::platform::ScriptedServices services;
+    TMain main(dir.path());
+    main.show();
+    main.CheckBoxCapture->setChecked(true);
+    const QString text = frenchText(size);
+    main.richEdBrut->setWholeText(text);
+    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+
+    // The same steps, timed without and then with a journal: a capture, its paste, ten keys.
+    std::vector<std::function<void()>> steps;
+    for (int i = 0; i < 20; ++i) {
+        steps.push_back([&main] { main.BtnCopyClick(); });
+        steps.push_back([&main] {
+            main.richEdTrad->moveCursor(QTextCursor::End);
+            main.richEdTrad->insertPlainText(main.workspace().lastBlock);
+        });
+        for (int k = 0; k < 10; ++k) {
+            steps.push_back([&main] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
+                QApplication::sendEvent(main.richEdTrad, &press);
+            });
+        }
+    }
+    const auto pause = [] {
+        settle(1500);
+        return true;
+    };
+    figures.bareStallMs = longestStall(steps, pause);
+
+    sorvane::journal::SessionJournal journal(main.workspace(), dir.filePath(QStringLiteral("journal")));
+    journal.start();
+    journal.sync();
+    bool synced = false;
+    QObject::connect(&journal, &sorvane::journal::SessionJournal::synced, [&synced] { synced = true; });
+    // The pause lets the worker write (and compact) while the loop is watched.
+    figures.stallMs = longestStall(steps, pause);
+    journal.sync();
+
+    qint64 before = journal.bytesQueued();
+    const int captures = 20;
+    for (int i = 0; i < captures; ++i)
+        main.BtnCopyClick();
+    journal.sync();
+    figures.bytesPerCapture = double(journal.bytesQueued() - before) / captures;
+
+    before = journal.bytesQueued();
+    const int keys = 200;
+    for (int k = 0; k < keys; ++k) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
+        QApplication::sendEvent(main.richEdTrad, &press);
+    }
+    journal.sync();
+    figures.bytesPerKey = double(journal.bytesQueued() - before) / keys;
+
+    QElapsedTimer timer;
+    settle(100); // the last sync's own signal arrives first
+    synced = false;
+    timer.start();
+    main.BtnCopyClick();
+    runUntil([&synced] { return synced; });
+    figures.toDiskMs = msSince(timer);
+    journal.finish();
+    main.richEdBrut->clear();
+    main.richEdTrad->clear();
+    return figures;
+}
+
+void journalRows()
+{
+    std::printf("\nsession journal: longest stall over 20 captures, pastes and typing (without the journal, "
+                "ratio), bytes handed to the disk per capture of 500 and per typed character, change to "
+                "disk\n");
+    std::printf("%-7s %10s %10s %6s %12s %10s %12s\n", "size", "bare (ms)", "stall (ms)", "ratio",
+                "B/capture", "B/key", "to disk (ms)");
+    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("1 MB"), 1000 * 1000},
+                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
+    for (const auto &[label, size] : sizes) {
+        const JournalFigures f = journalFigures(size);
+        std::printf("%-7s %10.1f %10.1f %6.2f %12.0f %10.1f %12.0f\n", qPrintable(label), f.bareStallMs,
+                    f.stallMs, f.stallMs / std::max(f.bareStallMs, 0.001), f.bytesPerCapture, f.bytesPerKey,
+                    f.toDiskMs);
+        std::fflush(stdout);
+    }
+}
+
+// ---- Saving a 50 MB result in the background ----------------------------------------------------
+
+void bigSaveRow()
+{
+    QTemporaryDir dir;
+    sorvane::platform::ScriptedServices services;
+    TMain main(dir.path());
+    main.show();
+    const QString text = frenchText(50 * 1000 * 1000);
+    main.richEdTrad->setWholeText(text);
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QFile file(dir.filePath(QStringLiteral("bare.txt")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(main.richEdTrad->toPlainText().toUtf8());
+    }
+    const double bare = msSince(timer);
+    services.answerFileDialog(dir.filePath(QStringLiteral("traduit.txt")));
+    timer.restart();
+    const double stall = longestStall([&main] { main.btnEnregistrerClick(); },
+                                      [&main] { return main.richEdTrad->textLength() == 0; });
+    const double total = msSince(timer);
+    std::printf("\nsave of a 50 MB result: longest stall %.1f ms, on disk after %.1f ms (bare toPlainText + "
+                "write, all blocking: %.1f ms, stall ratio %.2f)\n",
+                stall, total, bare, stall / bare);
 }
 
 } // namespace
@@ -758,10 +926,11 @@ int main(int argc, char *argv[])
     if (args.value(0) == QStringLiteral("--start-child"))
         return startChild(args.value(1));
 
-    // Rows to run: edit, open, save, start, sweep, vadel, help, sites; all when none is named.
-    const QStringList all = {QStringLiteral("edit"),  QStringLiteral("open"),  QStringLiteral("save"),
-                             QStringLiteral("start"), QStringLiteral("sweep"), QStringLiteral("vadel"),
-                             QStringLiteral("help"),  QStringLiteral("sites")};
+    // Rows to run; all when none is named.
+    const QStringList all = {QStringLiteral("edit"),    QStringLiteral("open"),   QStringLiteral("save"),
+                             QStringLiteral("start"),   QStringLiteral("sweep"),  QStringLiteral("vadel"),
+                             QStringLiteral("help"),    QStringLiteral("sites"),  QStringLiteral("journal"),
+                             QStringLiteral("bigsave")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -789,5 +958,9 @@ int main(int argc, char *argv[])
         helpRow();
     if (rows.contains(QStringLiteral("sites")))
         sitesRow();
+    if (rows.contains(QStringLiteral("journal")))
+        journalRows();
+    if (rows.contains(QStringLiteral("bigsave")))
+        bigSaveRow();
     return 0;
 }

@@ -8,8 +8,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace sorvane::app {
@@ -37,6 +44,67 @@ void showFileError(workspace::Workspace &ws, const QString &start, const QString
 void showOpenError(workspace::Workspace &ws, const QString &path, const QString &reason)
 {
     showFileError(ws, QStringLiteral("Impossible d'ouvrir le fichier "), path, reason);
+}
+
+bool writeResult(const QString &path, const QString &result, bool append,
+                 const std::optional<text::FileFormat> &sourceFormat, QString *reason)
+{
+    if (append)
+        return text::appendTextFile(path, result, reason);
+    const text::FileFormat format = text::resultFormat(sourceFormat ? &*sourceFormat : nullptr, result);
+    return text::writeTextFile(path, result, format, reason);
+}
+
+void finishSave(workspace::Workspace &ws, const QString &path, bool append, bool saved, const QString &reason)
+{
+    if (!saved) {
+        showFileError(ws,
+                      append ? QStringLiteral("Impossible d'ajouter le texte au fichier ")
+                             : QStringLiteral("Impossible de créer le fichier "),
+                      path, reason);
+        return;
+    }
+    // Only now that the file is safely on disk.
+    ws.result->clearAsOneUndoStep();
+    ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
+}
+
+// Copies a document's text (paragraph breaks as U+2029) a slice of paragraphs per turn of the
+// event loop, so a large document never holds the window long. Gives up if it goes.
+void copyInSlices(QTextDocument *doc, std::function<void(const QString &)> done)
+{
+    struct Copy
+    {
+        QPointer<QTextDocument> doc;
+        QTextBlock block;
+        QString text;
+        std::function<void(const QString &)> done;
+        std::function<void()> step;
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->doc = doc;
+    copy->block = doc->begin();
+    copy->done = std::move(done);
+    copy->text.reserve(doc->characterCount());
+    copy->step = [weak = std::weak_ptr<Copy>(copy)] {
+        const std::shared_ptr<Copy> c = weak.lock();
+        if (!c || !c->doc)
+            return;
+        constexpr qsizetype kSlice = 1024 * 1024;
+        const qsizetype until = c->text.size() + kSlice;
+        for (; c->block.isValid() && c->text.size() < until; c->block = c->block.next()) {
+            if (c->block != c->doc->begin())
+                c->text += QChar::ParagraphSeparator;
+            c->text += c->block.text();
+        }
+        if (c->block.isValid()) {
+            // The queued call holds the copy; the step itself only refers to it.
+            QTimer::singleShot(0, c->doc, [c] { c->step(); });
+            return;
+        }
+        c->done(c->text);
+    };
+    QTimer::singleShot(0, doc, [copy] { copy->step(); });
 }
 
 bool askToClear(workspace::Workspace &ws, const QString &which)
@@ -135,27 +203,36 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
     const QFileInfo info(path);
     if (info.isFile() && info.size() >= kBackgroundOpenFrom) {
         auto reason = std::make_shared<QString>();
-        ws.source->loadInBackground([path, reason] { return text::readTextFile(path, reason.get()); },
-                                    [&ws, path, reason](bool loaded) {
-                                        if (loaded)
-                                            ws.setCaptureReport(QString());
-                                        else
-                                            showOpenError(ws, path, *reason);
-                                    });
+        auto format = std::make_shared<text::FileFormat>();
+        ws.source->loadInBackground(
+            [path, reason, format] { return text::readTextFile(path, reason.get(), format.get()); },
+            [&ws, path, reason, format](bool loaded) {
+                if (loaded) {
+                    ws.setCaptureReport(QString());
+                    ws.sourceFormat = *format;
+                } else {
+                    showOpenError(ws, path, *reason);
+                }
+            });
         return;
     }
     QString reason;
-    const std::optional<QString> text = text::readTextFile(path, &reason);
+    text::FileFormat format;
+    const std::optional<QString> text = text::readTextFile(path, &reason, &format);
     if (!text) {
         showOpenError(ws, path, reason);
         return;
     }
     ws.source->setWholeText(*text);
     ws.setCaptureReport(QString());
+    ws.sourceFormat = format;
 }
 
 void saveResult(workspace::Workspace &ws, DocumentState &state)
 {
+    // A save of a large result is still being written.
+    if (ws.result->isReadOnly())
+        return;
     if (ws.result->textLength() == 0) {
         platform::services().messageBox(
             ws.mainWindow,
@@ -171,31 +248,71 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
         return;
     const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
     rememberFolderOf(state, path);
-    if (!confirmOverwrite(ws, path))
+    const platform::Button answer = overwriteAnswer(ws, path);
+    if (answer != platform::Button::Yes && answer != platform::Button::Append)
         return;
-    QString reason;
-    if (!text::writeTextFile(path, ws.result->wholeText(), &reason)) {
-        showFileError(ws, QStringLiteral("Impossible de créer le fichier "), path, reason);
+    const bool append = answer == platform::Button::Append;
+    const std::optional<text::FileFormat> format = ws.sourceFormat;
+    if (ws.result->textLength() < kBackgroundSaveFrom) {
+        QString reason;
+        const bool saved = writeResult(path, ws.result->wholeText(), append, format, &reason);
+        finishSave(ws, path, append, saved, reason);
         return;
     }
-    // Only now that the file is safely on disk.
-    ws.result->clearAsOneUndoStep();
-    ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
+    // A large result: copied a slice per turn of the event loop, then converted and written by
+    // a worker, the editor read-only meanwhile.
+    ws.result->setReadOnly(true);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    QPointer<workspace::Workspace> owner(&ws);
+    const auto ended = [owner](const QString &path, bool append, bool saved, const QString &reason,
+                               bool changed) {
+        QGuiApplication::restoreOverrideCursor();
+        if (!owner)
+            return;
+        owner->result->setReadOnly(false);
+        // Text added meanwhile (the capture window appends to the editor) was not written: keep it all.
+        if (saved && changed) {
+            owner->resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
+            return;
+        }
+        finishSave(*owner, path, append, saved, reason);
+    };
+    QTextDocument *doc = ws.result->document();
+    const int revision = doc->revision();
+    copyInSlices(doc, [owner, doc, revision, path, append, format, ended](const QString &raw) {
+        QThreadPool::globalInstance()->start([owner, doc, revision, raw, path, append, format, ended] {
+            QString reason;
+            const bool saved = writeResult(path, text::withCrLf(raw), append, format, &reason);
+            QMetaObject::invokeMethod(
+                owner,
+                [owner, doc, revision, path, append, saved, reason, ended] {
+                    const bool changed =
+                        !owner || owner->result->document() != doc || doc->revision() != revision;
+                    ended(path, append, saved, reason, changed);
+                },
+                Qt::QueuedConnection);
+        });
+    });
 }
 
 bool confirmOverwrite(workspace::Workspace &ws, const QString &path)
 {
+    return overwriteAnswer(ws, path) == platform::Button::Yes;
+}
+
+platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path)
+{
     const QFileInfo info(path);
     // A folder of that name is no file to replace: the write refuses it with its reason.
     if (!info.exists() || info.isDir())
-        return true;
+        return platform::Button::Yes;
     const platform::Button answer = platform::services().messageBox(
         ws.mainWindow,
         QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
             QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
         QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-        platform::Buttons::YesNoCancel, 1);
-    return answer == platform::Button::Yes;
+        platform::Buttons::YesNoCancelAppend, 1);
+    return answer;
 }
 
 void pasteIntoSource(workspace::Workspace &ws)
@@ -203,6 +320,9 @@ void pasteIntoSource(workspace::Workspace &ws)
     const QString text = platform::services().clipboardText();
     if (text.isEmpty())
         return;
+    // A text pasted into an empty editor comes from no file.
+    if (ws.source->textLength() == 0)
+        ws.sourceFormat.reset();
     ws.source->setTextCursor(ws.source->insertAsOneUndoStep(ws.source->textCursor(), text));
     ws.source->ensureCursorVisible();
 }
@@ -211,8 +331,10 @@ void clearSource(workspace::Workspace &ws)
 {
     if (ws.source->textLength() == 0)
         return;
-    if (askToClear(ws, QStringLiteral("haut")))
+    if (askToClear(ws, QStringLiteral("haut"))) {
         ws.source->clearAsOneUndoStep();
+        ws.sourceFormat.reset();
+    }
 }
 
 void clearResult(workspace::Workspace &ws)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Services.h"
+
 #include <QString>
 
 namespace sorvane::workspace {
@@ -30,12 +32,16 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
 /// Documents folder, else the home folder.
 QString dialogStartFolder(const QString &lastFolder);
 
-/// btnEnregistrerClick: asks for a file name, confirms an overwrite, writes the result
-/// editor's text, then empties the editor and names the file in its status bar.
+/// btnEnregistrerClick: asks for a file name, confirms an overwrite (or appends to the file),
+/// writes the result editor's text in the format of the source's file, then empties the editor
+/// and names the file in its status bar. A large result is written in the background.
 void saveResult(workspace::Workspace &ws, DocumentState &state);
 
 /// VerifEcrasement: whether a save to `path` may go on; asks when a file of that name exists.
 bool confirmOverwrite(workspace::Workspace &ws, const QString &path);
+
+/// The answer to that question: Yes when no file is in the way, Append for "Ajouter à la fin".
+platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path);
 
 /// btnPasteClick: the clipboard's text in place of the source editor's selection.
 void pasteIntoSource(workspace::Workspace &ws);
@@ -63,5 +69,9 @@ QString pendingLineCountText(int percent);
 
 /// Files from this size are read and laid out in the background.
 inline constexpr qint64 kBackgroundOpenFrom = 256 * 1024;
+
+/// Results from this many characters are converted and written in the background; the result
+/// editor stays read-only until the file is on disk.
+inline constexpr qint64 kBackgroundSaveFrom = 256 * 1024;
 
 } // namespace sorvane::app

@@ -721,12 +721,15 @@ void TMain::ModeTrad()
     if (outcome.kind != CutKind::Cut)
         return;
     ws.lastBlock = outcome.block;
-    removeBlock(ws, ws.lastBlock.size(), [this, &ws] {
-        if (!CheckBoxCapture->isChecked())
-            platform::services().messageBox(this, ws.lastBlock, capturedText(ws.lastBlock.size()),
-                                            platform::Icon::None, platform::Buttons::Ok);
-        platform::services().setClipboardText(ws.lastBlock);
-    });
+    removeBlock(
+        ws, ws.lastBlock.size(),
+        [this, &ws] {
+            if (!CheckBoxCapture->isChecked())
+                platform::services().messageBox(this, ws.lastBlock, capturedText(ws.lastBlock.size()),
+                                                platform::Icon::None, platform::Buttons::Ok);
+            platform::services().setClipboardText(ws.lastBlock);
+        },
+        outcome.removed);
 }
 
 void TMain::VerifConditionGetBoxCapture()

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "info/Info.h"
+#include "journal/SessionJournal.h"
 #include "preferences/UnitPreferences.h"
 #include "update/UnitUpdate2.h"
 #include "widgets/Hints.h"
@@ -70,10 +71,16 @@ int main(int argc, char *argv[])
     UpdateVersion = new TUpdateVersion(&mainWindow);
 
     mainWindow.show();
+    // What the editors hold is kept on disk until a normal end, and offered back after a crash.
+    sorvane::journal::SessionJournal journal(mainWindow.workspace(),
+                                             sorvane::journal::SessionJournal::defaultFolder());
+    journal.start();
     if (!line.file.isEmpty()) {
         // Once the window is up and has read its settings, as if chosen with the open button.
         const QString path = sorvane::app::documentPath(line.file);
         QTimer::singleShot(0, &mainWindow, [&mainWindow, path] { mainWindow.openDocumentFile(path); });
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    journal.finish();
+    return code;
 }

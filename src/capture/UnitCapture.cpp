@@ -340,10 +340,13 @@ void TBoxCapture::ModeVadel()
     switch (outcome.kind) {
     case CutKind::Cut:
         m_block = outcome.block;
-        removeBlock(m_ws, m_block.size(), [this] {
-            showBlock(m_block);
-            m_blockOnShow = true;
-        });
+        removeBlock(
+            m_ws, m_block.size(),
+            [this] {
+                showBlock(m_block);
+                m_blockOnShow = true;
+            },
+            outcome.removed);
         break;
     case CutKind::NoText:
     case CutKind::Refused:

@@ -77,6 +77,16 @@ bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings
     return lastSeparator(head, totalLength, settings) > 0;
 }
 
+CutExtent withBlankRest(qsizetype cutLength, qsizetype totalLength, qsizetype trailingBlanks,
+                        qsizetype blockSize)
+{
+    if (totalLength - trailingBlanks > cutLength)
+        return {cutLength, cutLength};
+    if (totalLength <= blockSize)
+        return {totalLength, totalLength};
+    return {cutLength, totalLength};
+}
+
 QString refusalMessage(qsizetype totalLength, const CutSettings &settings, Caller caller)
 {
     const QString separator = firstCharacter(settings.uniqueSeparator);

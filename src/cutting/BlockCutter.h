@@ -46,6 +46,18 @@ CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settin
 /// Whether a separator occurs in the search span (the first N characters).
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);
 
+/// What a cut takes at the end of a walk. When everything after the cut of cutLength is blanks
+/// and line breaks (trailingBlanks counts the blanks that end the text), the walk must end as on
+/// an empty text: the block takes them along when it stays within N, otherwise they are cleared
+/// with it. Otherwise the cut takes its block alone.
+struct CutExtent
+{
+    qsizetype blockLength = 0; // what the block holds
+    qsizetype removed = 0;     // what leaves the source text (the block and any blank rest)
+};
+CutExtent withBlankRest(qsizetype cutLength, qsizetype totalLength, qsizetype trailingBlanks,
+                        qsizetype blockSize);
+
 /// The refusal text the caller shows.
 QString refusalMessage(qsizetype totalLength, const CutSettings &settings, Caller caller);
 

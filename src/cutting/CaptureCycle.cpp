@@ -61,8 +61,11 @@ CutOutcome cutSourceText(workspace::Workspace &ws, Caller caller, QWidget *owner
     case CutKind::Refused:
         inform(owner, refusalMessage(span.total, span.settings, caller), title);
         break;
-    case CutKind::Cut:
-        return {CutKind::Cut, span.head.left(result.length)};
+    case CutKind::Cut: {
+        const qsizetype blanks = text::trailingBlankLength(ws.source->document());
+        const CutExtent extent = withBlankRest(result.length, span.total, blanks, span.settings.blockSize);
+        return {CutKind::Cut, span.head.left(extent.blockLength), extent.removed};
+    }
     case CutKind::Nothing:
         break;
     }
@@ -78,12 +81,13 @@ bool separatorInSpan(workspace::Workspace &ws, QWidget *owner, const QString &ti
     return false;
 }
 
-void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep)
+void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep,
+                 qsizetype removed)
 {
     ws.setCaptureReport(capturedText(n));
     callerStep();
     ws.source->setFocus();
-    text::removeHead(ws.source->document(), n);
+    text::removeHead(ws.source->document(), qMax(n, removed));
 }
 
 } // namespace sorvane::cutting

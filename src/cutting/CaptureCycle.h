@@ -16,6 +16,8 @@ struct CutOutcome
 {
     CutKind kind = CutKind::Nothing;
     QString block;
+    /// Characters the cut takes off the source: the block, and a blank rest that ends the walk.
+    qsizetype removed = 0;
 };
 
 /// Block size, its text and the separator choice, as they stand now.
@@ -30,7 +32,9 @@ CutOutcome cutSourceText(workspace::Workspace &ws, Caller caller, QWidget *owner
 bool separatorInSpan(workspace::Workspace &ws, QWidget *owner, const QString &title);
 
 /// The common end of a cut of n characters: the status panel, the caller's own step, the focus
-/// to the source editor, and the block off the source editor.
-void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep);
+/// to the source editor, and the block off the source editor, with the blank rest the cut took
+/// when `removed` says more than n.
+void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep,
+                 qsizetype removed = 0);
 
 } // namespace sorvane::cutting

@@ -93,18 +93,25 @@ Button QtServices::messageBox(QWidget *owner, const QString &text, const QString
                    {QStringLiteral("Non"), QMessageBox::NoRole, Button::No},
                    {QStringLiteral("Annuler"), QMessageBox::RejectRole, Button::Cancel}};
         break;
+    case Buttons::YesNoCancelAppend:
+        choices = {{QStringLiteral("Oui"), QMessageBox::YesRole, Button::Yes},
+                   {QStringLiteral("Non"), QMessageBox::NoRole, Button::No},
+                   {QStringLiteral("Annuler"), QMessageBox::RejectRole, Button::Cancel},
+                   {QStringLiteral("Ajouter à la fin"), QMessageBox::ActionRole, Button::Append}};
+        break;
     }
     QList<QPushButton *> pushButtons;
     for (const Choice &c : choices)
         pushButtons.append(box.addButton(c.caption, c.role));
     box.setDefaultButton(pushButtons.value(qBound(0, defaultButton, int(pushButtons.size()) - 1)));
     // Escape answers the way that changes nothing: OK, Non, or Annuler.
-    box.setEscapeButton(pushButtons.last());
+    const qsizetype escape = buttons == Buttons::YesNoCancelAppend ? 2 : pushButtons.size() - 1;
+    box.setEscapeButton(pushButtons.at(escape));
 
     box.exec();
     const int pressed = int(pushButtons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
     if (pressed < 0)
-        return choices.last().result;
+        return choices.at(escape).result;
     return choices.at(pressed).result;
 }
 

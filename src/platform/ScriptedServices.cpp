@@ -26,6 +26,7 @@ Button ScriptedServices::messageBox(QWidget *owner, const QString &text, const Q
     case Buttons::YesNo:
         return defaultButton == 1 ? Button::No : Button::Yes;
     case Buttons::YesNoCancel:
+    case Buttons::YesNoCancelAppend:
         return defaultButton == 1 ? Button::No : (defaultButton == 2 ? Button::Cancel : Button::Yes);
     }
     return Button::Ok;

@@ -21,7 +21,8 @@ enum class Buttons
 {
     Ok,
     YesNo,
-    YesNoCancel
+    YesNoCancel,
+    YesNoCancelAppend // the overwrite question: "Ajouter à la fin" after Annuler
 };
 
 enum class Button
@@ -29,7 +30,8 @@ enum class Button
     Ok,
     Yes,
     No,
-    Cancel
+    Cancel,
+    Append
 };
 
 /// What an open or save dialog shows when it opens.

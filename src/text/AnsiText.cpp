@@ -153,4 +153,40 @@ QString withCrLf(QStringView text)
     return out;
 }
 
+FileFormat formatOf(const QByteArray &bytes)
+{
+    FileFormat format;
+    format.encoding = decode(bytes).encoding;
+    const qsizetype lf = bytes.indexOf('\n');
+    if (lf >= 0 && (lf == 0 || bytes[lf - 1] != '\r'))
+        format.breaks = LineBreaks::Lf;
+    return format;
+}
+
+Encoding fileEncodingFor(QStringView text, Encoding preferred)
+{
+    const Encoding chosen = encodingFor(text, preferred);
+    if (chosen == preferred)
+        return chosen;
+    // Valid UTF-8 with non-ASCII bytes reads back as UTF-8 without a mark.
+    return encodingFor(text, Encoding::Utf8);
+}
+
+FileFormat resultFormat(const FileFormat *opened, QStringView text)
+{
+    FileFormat format{Encoding::Utf8, LineBreaks::Lf};
+    if (opened && opened->encoding == Encoding::Windows1252 && opened->breaks == LineBreaks::CrLf)
+        format = *opened;
+    format.encoding = fileEncodingFor(text, format.encoding);
+    return format;
+}
+
+QByteArray encodeFile(QStringView text, const FileFormat &format)
+{
+    QString broken = withCrLf(text);
+    if (format.breaks == LineBreaks::Lf)
+        broken.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return encode(broken, format.encoding);
+}
+
 } // namespace sorvane::text

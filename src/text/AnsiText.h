@@ -45,4 +45,36 @@ QByteArray encodeForFile(QStringView text);
 /// Every line break (CR LF, LF, CR, paragraph separator) written as CR LF.
 QString withCrLf(QStringView text);
 
+enum class LineBreaks
+{
+    CrLf,
+    Lf
+};
+
+/// How a text file is written: its encoding and its line breaks.
+struct FileFormat
+{
+    Encoding encoding = Encoding::Windows1252;
+    LineBreaks breaks = LineBreaks::CrLf;
+    bool operator==(const FileFormat &) const = default;
+};
+
+/// The format of a file's bytes: decode()'s encoding, and LF when the first line break is a bare
+/// LF (a file without breaks counts as CR LF).
+FileFormat formatOf(const QByteArray &bytes);
+
+/// The format a result is saved in. Windows-1252 with CR LF when the source was opened from such
+/// a file; UTF-8 without BOM with LF when it came from a UTF-8 or an LF file, or was pasted
+/// (opened is none). A character the chosen encoding cannot hold makes it UTF-8, with a BOM only
+/// when the text would otherwise not read back as written.
+FileFormat resultFormat(const FileFormat *opened, QStringView text);
+
+/// The text (breaks as CR LF, or any breaks) as the bytes of a file of that format. A format
+/// that cannot hold the text is not corrected here: see fileEncodingFor.
+QByteArray encodeFile(QStringView text, const FileFormat &format);
+
+/// The encoding nearest the preferred one that reads back as the same text: the preferred one
+/// when it does, else UTF-8, with a BOM only when the text starts with U+FEFF.
+Encoding fileEncodingFor(QStringView text, Encoding preferred);
+
 } // namespace sorvane::text

@@ -71,6 +71,19 @@ QString head(const QTextDocument *doc, qsizetype n)
     return text;
 }
 
+qsizetype trailingBlankLength(const QTextDocument *doc)
+{
+    qsizetype blanks = 0;
+    // The last position holds the document's closing paragraph mark, which is no character.
+    for (int p = doc->characterCount() - 2; p >= 0; --p) {
+        const QChar c = doc->characterAt(p);
+        if (!c.isSpace())
+            break;
+        blanks += c == QChar::ParagraphSeparator ? 2 : 1;
+    }
+    return blanks;
+}
+
 void removeHead(QTextDocument *doc, qsizetype n)
 {
     const int to = documentPosition(doc, n);

@@ -20,6 +20,10 @@ QString head(const QTextDocument *doc, qsizetype n);
 /// moves after the pair, so a break is never split.
 int documentPosition(const QTextDocument *doc, qsizetype n);
 
+/// How many characters of blanks and line breaks end the text (a break counting two). Reads
+/// from the end only as far as the blanks go.
+qsizetype trailingBlankLength(const QTextDocument *doc);
+
 /// Removes the first n characters through a cursor (one undo step).
 void removeHead(QTextDocument *doc, qsizetype n);
 

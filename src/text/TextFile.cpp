@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 namespace sorvane::text {
 
@@ -57,9 +58,38 @@ QString writeReason(const QFileInfo &info, QFileDevice::FileError error)
     }
 }
 
+bool hasNonAscii(const QByteArray &bytes)
+{
+    for (char b : bytes) {
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The first few characters the encoding cannot hold, quoted, for the refusal.
+QString charactersOutside(QStringView text, Encoding encoding)
+{
+    QStringList shown;
+    if (encoding == Encoding::Windows1252) {
+        for (qsizetype i = 0; i < text.size() && shown.size() < 5; ++i) {
+            qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString c = text.mid(i, n).toString();
+            if (!fitsWindows1252(c) && !shown.contains(QLatin1Char('"') + c + QLatin1Char('"')))
+                shown << QLatin1Char('"') + c + QLatin1Char('"');
+            i += n - 1;
+        }
+    }
+    if (shown.isEmpty())
+        return QStringLiteral("des caractères qui se liraient autrement");
+    return shown.join(QStringLiteral(", "));
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *reason);
+
 } // namespace
 
-std::optional<QString> readTextFile(const QString &path, QString *reason)
+std::optional<QString> readTextFile(const QString &path, QString *reason, FileFormat *format)
 {
     const QFileInfo info(path);
     QFile file(path);
@@ -73,6 +103,8 @@ std::optional<QString> readTextFile(const QString &path, QString *reason)
         return std::nullopt;
     }
     file.close();
+    if (format)
+        *format = formatOf(bytes);
     QString text = decode(bytes).text;
     // The bytes go before the caller builds anything from the text: a large file then never
     // holds its bytes, its text and a document at once.
@@ -81,6 +113,55 @@ std::optional<QString> readTextFile(const QString &path, QString *reason)
 }
 
 bool writeTextFile(const QString &path, QStringView text, QString *reason)
+{
+    return writeBytes(path, encode(text, encodingFor(text, Encoding::Windows1252)), reason);
+}
+
+bool writeTextFile(const QString &path, QStringView text, const FileFormat &format, QString *reason)
+{
+    return writeBytes(path, encodeFile(text, format), reason);
+}
+
+bool appendTextFile(const QString &path, QStringView text, QString *reason)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        setReason(reason, readReason(info, file.error()));
+        return false;
+    }
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setReason(reason, readReason(info, file.error()));
+        return false;
+    }
+    file.close();
+    const FileFormat format = formatOf(old);
+    const QString oldText = decode(old).text;
+    const bool endsWithBreak = old.isEmpty() || old.endsWith('\n') || old.endsWith('\r');
+    const QString added = (endsWithBreak ? QString() : QStringLiteral("\r\n")) + text.toString();
+    // A file of ASCII alone reads as Windows-1252 but is UTF-8 just as well.
+    QList<Encoding> candidates{format.encoding == Encoding::Utf8WithBom ? Encoding::Utf8 : format.encoding};
+    if (format.encoding == Encoding::Windows1252 && !hasNonAscii(old))
+        candidates.append(Encoding::Utf8);
+    for (const Encoding encoding : candidates) {
+        const QByteArray bytes = old + encodeFile(added, {encoding, format.breaks});
+        // Never a file of two encodings: it must read back as the old text and the new.
+        if (withCrLf(decode(bytes).text) == withCrLf(oldText + added))
+            return writeBytes(path, bytes, reason);
+    }
+    setReason(reason, QStringLiteral("Le fichier est enregistré en %1, qui ne peut pas représenter "
+                                     "certains caractères du texte (%2) : ajoutez-le plutôt à un "
+                                     "nouveau fichier.")
+                          .arg(format.encoding == Encoding::Windows1252 ? QStringLiteral("Windows-1252")
+                                                                        : QStringLiteral("UTF-8"),
+                               charactersOutside(text, format.encoding)));
+    return false;
+}
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *reason)
 {
     const QFileInfo info(path);
     // A save file would rename over a folder's name or a protected file: refuse them first.
@@ -93,7 +174,6 @@ bool writeTextFile(const QString &path, QStringView text, QString *reason)
         setReason(reason, writeReason(info, file.error()));
         return false;
     }
-    const QByteArray bytes = encode(text, encodingFor(text, Encoding::Windows1252));
     // commit() does not report a failed flush of buffered bytes, and would then rename a
     // truncated copy over the file: flush first.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -108,5 +188,7 @@ bool writeTextFile(const QString &path, QStringView text, QString *reason)
     }
     return true;
 }
+
+} // namespace
 
 } // namespace sorvane::text

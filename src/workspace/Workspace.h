@@ -2,9 +2,12 @@
 
 #include "settings/SettingsValues.h"
 #include "widgets/StatusPanels.h"
+#include "text/AnsiText.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -61,6 +64,9 @@ public:
     bool captureRefused = false;
     /// The last block of a Mode Trad cut.
     QString lastBlock;
+    /// How the source document's file was written; none for a text that was pasted or typed.
+    /// The result is saved to match it.
+    std::optional<text::FileFormat> sourceFormat;
 
     QString captureReport() const { return sourceStatus->panelText(CaptureReport); }
     void setCaptureReport(const QString &text) { sourceStatus->setPanelText(CaptureReport, text); }

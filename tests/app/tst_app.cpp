@@ -99,6 +99,8 @@ private Q_SLOTS:
     void captureWithoutMessageBox();
     void captureLengthChecks_data();
     void captureLengthChecks();
+    void blankRestEndsTheWalk_data();
+    void blankRestEndsTheWalk();
     void refusedCaptureChangesNothing_data();
     void refusedCaptureChangesNothing();
     void uniqueSeparatorGovernsTheCut();
@@ -442,6 +444,49 @@ void TestApp::captureLengthChecks()
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Trad"));
     QCOMPARE(f.services.boxes.at(0).icon, Icon::Information);
     QCOMPARE(f.main.richEdBrut->wholeText(), text);
+}
+
+void TestApp::blankRestEndsTheWalk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("blockSize");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("final CR LF taken with the last block")
+        << QStringLiteral("Une phrase. Une autre.\r\n") << QStringLiteral("13")
+        << QStringList{QStringLiteral("Une phrase."), QStringLiteral(" Une autre.\r\n")};
+    QTest::newRow("spaces and line breaks taken with the last block")
+        << QStringLiteral("Une seule phrase. \t\r\n \r\n\r\n") << QStringLiteral("500")
+        << QStringList{QStringLiteral("Une seule phrase. \t\r\n \r\n\r\n")};
+    QTest::newRow("final CR LF past N cleared with the last block")
+        << QStringLiteral("Une phrase. Une autre.\r\n") << QStringLiteral("12")
+        << QStringList{QStringLiteral("Une phrase."), QStringLiteral(" Une autre.")};
+    QTest::newRow("blanks longer than N cleared with the last block")
+        << (QStringLiteral("Une seule phrase.") + QString(40, QLatin1Char(' ')) + QStringLiteral("\r\n\r\n"))
+        << QStringLiteral("20") << QStringList{QStringLiteral("Une seule phrase.")};
+}
+
+void TestApp::blankRestEndsTheWalk()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, blockSize);
+    QFETCH(QStringList, blocks);
+    Fixture f;
+    TMain &m = f.main;
+    m.CheckBoxCapture->setChecked(true);
+    m.EdtNbrChars->setText(blockSize);
+    m.richEdBrut->setWholeText(text);
+    QStringList captured;
+    while (m.richEdBrut->textLength() > 0 && captured.size() < blocks.size()) {
+        m.BtnCopy->click();
+        captured << clipboard();
+    }
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(captured, blocks);
+    QCOMPARE(m.richEdBrut->textLength(), 0);
+    QCOMPARE(f.panel(2), QStringLiteral("%1 caractères capturés").arg(blocks.last().size()));
+    // Closing asks nothing: no text is left.
+    QVERIFY(m.FormCloseQuery());
+    QVERIFY(f.services.boxes.isEmpty());
 }
 
 void TestApp::refusedCaptureChangesNothing_data()

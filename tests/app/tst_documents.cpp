@@ -98,6 +98,11 @@ private Q_SLOTS:
     void saveDialogSettings();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void appendToTheEnd_data();
+    void appendToTheEnd();
+    void pastedResultIsSavedAsUtf8();
+    void largeResultIsSavedInTheBackground();
+    void failedBackgroundSaveKeepsTheText();
     void nameWithoutExtensionGetsTxt();
     void failedSaveKeepsFileAndText_data();
     void failedSaveKeepsFileAndText();
@@ -125,21 +130,21 @@ void TestDocuments::roundTrip_data()
         << QByteArray("Caf\xE9 \xE0 2 \x80, l'\x9Cuvre.\r\nFin.")
         << QStringLiteral("Café à 2 €, l'œuvre.\r\nFin.")
         << QByteArray("Caf\xE9 \xE0 2 \x80, l'\x9Cuvre.\r\nFin.");
-    QTest::newRow("UTF-8 without BOM, guillemets: saved in Windows-1252")
-        << QByteArray("\xC2\xAB Caf\xC3\xA9 \xC2\xBB") << QStringLiteral("« Café »")
-        << QByteArray("\xAB Caf\xE9 \xBB");
-    QTest::newRow("UTF-8 with BOM that fits: saved in Windows-1252")
-        << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9") << QStringLiteral("été") << QByteArray("\xE9t\xE9");
-    QTest::newRow("UTF-8 outside Windows-1252: saved as UTF-8 with BOM")
+    QTest::newRow("UTF-8 without BOM, guillemets: saved in UTF-8")
+        << QByteArray("\xC2\xAB Caf\xC3\xA9 \xC2\xBB\r\nFin.") << QStringLiteral("« Café »\r\nFin.")
+        << QByteArray("\xC2\xAB Caf\xC3\xA9 \xC2\xBB\nFin.");
+    QTest::newRow("UTF-8 with BOM: saved in UTF-8 without BOM")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9") << QStringLiteral("été")
+        << QByteArray("\xC3\xA9t\xC3\xA9");
+    QTest::newRow("UTF-8 outside Windows-1252: saved as UTF-8")
         << QByteArray("a \xE2\x86\x92 \xE4\xB8\xAD \xF0\x9F\x98\x80") << QStringLiteral("a → 中 \U0001F600")
-        << QByteArray("\xEF\xBB\xBF"
-                      "a \xE2\x86\x92 \xE4\xB8\xAD \xF0\x9F\x98\x80");
+        << QByteArray("a \xE2\x86\x92 \xE4\xB8\xAD \xF0\x9F\x98\x80");
     QTest::newRow("no-break spaces kept")
         << QByteArray("Quoi\xA0? Rien\xA0!") << QStringLiteral("Quoi\u00A0? Rien\u00A0!")
         << QByteArray("Quoi\xA0? Rien\xA0!");
-    QTest::newRow("LF only: breaks saved as CR LF")
+    QTest::newRow("LF only: breaks saved as LF")
         << QByteArray("un\ndeux\n\ntrois\n") << QStringLiteral("un\r\ndeux\r\n\r\ntrois\r\n")
-        << QByteArray("un\r\ndeux\r\n\r\ntrois\r\n");
+        << QByteArray("un\ndeux\n\ntrois\n");
     QTest::newRow("CR only: breaks saved as CR LF")
         << QByteArray("un\rdeux\r") << QStringLiteral("un\r\ndeux\r\n") << QByteArray("un\r\ndeux\r\n");
     QTest::newRow("a NUL byte neither crashes nor truncates")
@@ -415,7 +420,7 @@ void TestDocuments::overwriteQuestion()
                                       "Désirez-vous le remplacer ?"));
     QCOMPARE(box.title, QStringLiteral("Remplacement de fichiers..."));
     QCOMPARE(box.icon, Icon::Warning);
-    QCOMPARE(box.buttons, Buttons::YesNoCancel);
+    QCOMPARE(box.buttons, Buttons::YesNoCancelAppend);
     QCOMPARE(box.defaultButton, 1); // Non
     QCOMPARE(box.owner.data(), static_cast<QWidget *>(&f.main));
 
@@ -448,6 +453,112 @@ void TestDocuments::overwriteQuestion()
     QVERIFY(!f.main.VerifEcrasement(f.path(QStringLiteral("autre.txt"))));
     QCOMPARE(f.services.boxes.size(), qsizetype(3));
     QVERIFY(f.services.boxes.last().text.contains(QStringLiteral("\"autre.txt\"")));
+}
+
+void TestDocuments::appendToTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArray>("after"); // empty: refused, the file untouched
+    QTest::newRow("Windows-1252 CR LF file keeps its encoding and breaks")
+        << QByteArray("Matin \xE9t\xE9.\r\n") << QStringLiteral("Soir\u00A0: fin.\r\nŒuvre.")
+        << QByteArray("Matin \xE9t\xE9.\r\nSoir\xA0: fin.\r\n\x8Cuvre.");
+    QTest::newRow("UTF-8 LF file keeps its encoding and breaks")
+        << QByteArray("Matin \xC3\xA9t\xC3\xA9.\n") << QStringLiteral("Soir → fin.\r\nDeux.")
+        << QByteArray("Matin \xC3\xA9t\xC3\xA9.\nSoir \xE2\x86\x92 fin.\nDeux.");
+    QTest::newRow("a file not ending with a break gets one first")
+        << QByteArray("Matin \xE9t\xE9.") << QStringLiteral("Soir.")
+        << QByteArray("Matin \xE9t\xE9.\r\nSoir.");
+    QTest::newRow("an ASCII file takes characters outside Windows-1252 as UTF-8")
+        << QByteArray("Matin.\n") << QStringLiteral("中.") << QByteArray("Matin.\n\xE4\xB8\xAD.");
+    QTest::newRow("a result that does not fit the file's encoding is refused")
+        << QByteArray("Matin \xE9t\xE9.\r\n") << QStringLiteral("Soir → 中.") << QByteArray();
+}
+
+void TestDocuments::appendToTheEnd()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, result);
+    QFETCH(QByteArray, after);
+    Fixture f;
+    const QString target = f.path(QStringLiteral("livre.txt"));
+    QVERIFY(writeFile(target, file));
+    f.main.richEdTrad->setWholeText(result);
+    const QString panelBefore = f.resultPanel(1);
+    f.services.answerFileDialog(target);
+    f.services.answer(Button::Append);
+    f.main.btnEnregistrerClick();
+    if (after.isEmpty()) {
+        QCOMPARE(f.services.boxes.size(), qsizetype(2));
+        const ScriptedServices::Box refusal = f.services.boxes.last();
+        QCOMPARE(refusal.icon, Icon::Error);
+        QVERIFY2(refusal.text.contains(QStringLiteral("Windows-1252")) &&
+                     refusal.text.contains(QStringLiteral("\"→\"")),
+                 qPrintable(refusal.text));
+        QCOMPARE(readFile(target), file);
+        QCOMPARE(f.main.richEdTrad->wholeText(), result);
+        QCOMPARE(f.resultPanel(1), panelBefore);
+        return;
+    }
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(readFile(target), after);
+    QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+    QCOMPARE(f.resultPanel(1),
+             QStringLiteral("Fichier livre.txt enregistré dans ") + nativePath(f.dir.path()));
+}
+
+void TestDocuments::pastedResultIsSavedAsUtf8()
+{
+    // A source pasted after an opened one: the result follows the pasted text, not the old file.
+    Fixture f;
+    QVERIFY(writeFile(f.path(QStringLiteral("doc.txt")), "Un \xE9t\xE9.\r\n"));
+    f.services.answerFileDialog(f.path(QStringLiteral("doc.txt")));
+    f.main.btnOpenClick();
+    f.services.answer(Button::Yes);
+    f.main.Supprimertoutletexte1Click();
+    QCOMPARE(f.main.richEdBrut->textLength(), qsizetype(0));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Collé.\r\nFin."));
+    f.main.btnPasteClick();
+    f.main.richEdTrad->setWholeText(QStringLiteral("Été.\r\nFin."));
+    f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
+    f.main.btnEnregistrerClick();
+    QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), QByteArray("\xC3\x89t\xC3\xA9.\nFin."));
+}
+
+void TestDocuments::largeResultIsSavedInTheBackground()
+{
+    Fixture f;
+    const QString sentence = QStringLiteral("Une phrase traduite\u00A0! Été.\r\n");
+    const QString result = sentence.repeated(int(sorvane::app::kBackgroundSaveFrom / sentence.size()) + 10);
+    f.main.richEdTrad->setWholeText(result);
+    f.services.answerFileDialog(f.path(QStringLiteral("grand.txt")));
+    f.main.btnEnregistrerClick();
+    // Until the file is on disk, the text stays and cannot be changed.
+    QVERIFY(f.main.richEdTrad->isReadOnly());
+    QCOMPARE(f.main.richEdTrad->textLength(), result.size());
+    QTRY_COMPARE_WITH_TIMEOUT(f.main.richEdTrad->textLength(), qsizetype(0), 30000);
+    QVERIFY(!f.main.richEdTrad->isReadOnly());
+    QVERIFY(f.services.boxes.isEmpty());
+    QString expected = result;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(readFile(f.path(QStringLiteral("grand.txt"))), expected.toUtf8());
+    QCOMPARE(f.resultPanel(1),
+             QStringLiteral("Fichier grand.txt enregistré dans ") + nativePath(f.dir.path()));
+}
+
+void TestDocuments::failedBackgroundSaveKeepsTheText()
+{
+    Fixture f;
+    const QString result =
+        QStringLiteral("Une phrase.\r\n").repeated(int(sorvane::app::kBackgroundSaveFrom / 13) + 10);
+    f.main.richEdTrad->setWholeText(result);
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("pris.txt"))); // a folder holds the name
+    f.services.answerFileDialog(f.path(QStringLiteral("pris.txt")));
+    f.main.btnEnregistrerClick();
+    QTRY_COMPARE_WITH_TIMEOUT(f.services.boxes.size(), qsizetype(1), 30000);
+    QCOMPARE(f.services.boxes.first().icon, Icon::Error);
+    QVERIFY(!f.main.richEdTrad->isReadOnly());
+    QCOMPARE(f.main.richEdTrad->wholeText(), result);
 }
 
 void TestDocuments::nameWithoutExtensionGetsTxt()

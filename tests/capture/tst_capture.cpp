@@ -108,6 +108,8 @@ private Q_SLOTS:
     void helpMessage();
     void walkThroughTheWindow();
     void lastBlockClosesTheWindow();
+    void blankRestClosesTheWindow_data();
+    void blankRestClosesTheWindow();
     void closesItselfWhenShownWithNothingToCut();
     void undoTakesBackOneAcceptedBlock();
     void enterAcceptsFromTheEditorOnly_data();
@@ -379,6 +381,44 @@ void TestCapture::lastBlockClosesTheWindow()
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Vadel"));
     QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Un. Deux. Trois."));
     QCOMPARE(m.richEdBrut->textLength(), 0); // the accepted block is not put back
+}
+
+void TestCapture::blankRestClosesTheWindow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("blockSize");
+    QTest::addColumn<QString>("lastBlock");
+    QTest::newRow("final CR LF") << QStringLiteral("Un. Deux.\r\n") << QStringLiteral("500")
+                                 << QStringLiteral("Un. Deux.\r\n");
+    QTest::newRow("spaces and line breaks") << QStringLiteral("Un. Deux. \r\n  \r\n") << QStringLiteral("500")
+                                            << QStringLiteral("Un. Deux. \r\n  \r\n");
+    QTest::newRow("blanks longer than N") << (QStringLiteral("Un. Deux.") + QString(30, QLatin1Char(' ')))
+                                          << QStringLiteral("12") << QStringLiteral("Un. Deux.");
+}
+
+void TestCapture::blankRestClosesTheWindow()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, blockSize);
+    QFETCH(QString, lastBlock);
+    Fixture f;
+    TMain &m = f.main;
+    m.EdtNbrChars->setText(blockSize);
+    m.richEdBrut->setWholeText(text);
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->richEdCapture->wholeText(), lastBlock);
+        QCOMPARE(m.richEdBrut->textLength(), 0);
+        box->btnOK->click();
+        QVERIFY(!box->isVisible());
+    });
+    m.BtnCopy->click();
+    QVERIFY(modalAnswered());
+    // The walk ends as on an empty source: no refusal about the blanks.
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
+    QCOMPARE(m.richEdTrad->wholeText(), lastBlock);
 }
 
 void TestCapture::closesItselfWhenShownWithNothingToCut()

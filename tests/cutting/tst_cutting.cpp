@@ -37,6 +37,8 @@ private Q_SLOTS:
     void cutRule_data();
     void cutRule();
     void onlyTheHeadIsNeeded();
+    void blankRest_data();
+    void blankRest();
     void refusalMessage_data();
     void refusalMessage();
     void fixedTexts();
@@ -69,14 +71,14 @@ void TestCutting::cutRule_data()
         << QStringLiteral("trois quatre cinq") << qsizetype(500) << false << QString() << CutKind::Refused
         << qsizetype(0);
     QTest::newRow("robustness: a carriage return as separator takes its line feed along")
-        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\r") << CutKind::Cut
-        << qsizetype(10);
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\r")
+        << CutKind::Cut << qsizetype(10);
     QTest::newRow("robustness: a carriage return whose line feed is beyond N is no cut point")
-        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(9) << true << QStringLiteral("\r") << CutKind::Cut
-        << qsizetype(4);
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(9) << true << QStringLiteral("\r")
+        << CutKind::Cut << qsizetype(4);
     QTest::newRow("nominal: a line feed as separator ends the block after the pair")
-        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\n") << CutKind::Cut
-        << qsizetype(10);
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\n")
+        << CutKind::Cut << qsizetype(10);
     QTest::newRow("nominal: line break after the stop stays in the source")
         << QStringLiteral("Un.\r\nDeux.") << qsizetype(5) << false << QString() << CutKind::Cut
         << qsizetype(3);
@@ -109,8 +111,8 @@ void TestCutting::cutRule_data()
         << CutKind::Cut << qsizetype(4);
     // Found by fuzzing: a lone high surrogate as separator matched the first half of a pair.
     QTest::newRow("robustness: a lone high surrogate as separator never parts a pair")
-        << (QStringLiteral("a") + QChar(0xD800) + QChar(0xDC00) + QStringLiteral("b")) << qsizetype(10) << true
-        << QString(QChar(0xD800)) << CutKind::Refused << qsizetype(0);
+        << (QStringLiteral("a") + QChar(0xD800) + QChar(0xDC00) + QStringLiteral("b")) << qsizetype(10)
+        << true << QString(QChar(0xD800)) << CutKind::Refused << qsizetype(0);
     QTest::newRow("robustness: a lone high surrogate as separator cuts where it stands alone")
         << (QStringLiteral("a") + QChar(0xD800) + QChar(0xD800) + QChar(0xDC00)) << qsizetype(10) << true
         << QString(QChar(0xD800)) << CutKind::Cut << qsizetype(2);
@@ -152,9 +154,47 @@ void TestCutting::onlyTheHeadIsNeeded()
     QCOMPARE(result.length, qsizetype(90));
 
     // A head that ends on a carriage return does not show the line feed after it: no cut there.
-    const CutResult atReturn = cut(QStringLiteral("Un\r\nDeux\r"), 20, settingsFor(9, true, QStringLiteral("\r")));
+    const CutResult atReturn =
+        cut(QStringLiteral("Un\r\nDeux\r"), 20, settingsFor(9, true, QStringLiteral("\r")));
     QCOMPARE(atReturn.kind, CutKind::Cut);
     QCOMPARE(atReturn.length, qsizetype(4));
+}
+
+void TestCutting::blankRest_data()
+{
+    QTest::addColumn<qsizetype>("cutLength");
+    QTest::addColumn<qsizetype>("total");
+    QTest::addColumn<qsizetype>("trailingBlanks");
+    QTest::addColumn<qsizetype>("blockSize");
+    QTest::addColumn<qsizetype>("blockLength");
+    QTest::addColumn<qsizetype>("removed");
+    QTest::newRow("nominal: a final CR LF goes with the last block")
+        << qsizetype(9) << qsizetype(11) << qsizetype(2) << qsizetype(500) << qsizetype(11) << qsizetype(11);
+    QTest::newRow("nominal: a rest holding a letter stays for the next cut")
+        << qsizetype(9) << qsizetype(13) << qsizetype(2) << qsizetype(500) << qsizetype(9) << qsizetype(9);
+    QTest::newRow("nominal: no blank rest at all")
+        << qsizetype(9) << qsizetype(20) << qsizetype(0) << qsizetype(500) << qsizetype(9) << qsizetype(9);
+    QTest::newRow("edge: blanks exactly filling N go with the block")
+        << qsizetype(7) << qsizetype(10) << qsizetype(3) << qsizetype(10) << qsizetype(10) << qsizetype(10);
+    QTest::newRow("edge: blanks past N are cleared, not captured")
+        << qsizetype(7) << qsizetype(40) << qsizetype(33) << qsizetype(10) << qsizetype(7) << qsizetype(40);
+    QTest::newRow("edge: blank separator ending the block counts among the blanks")
+        << qsizetype(5) << qsizetype(8) << qsizetype(4) << qsizetype(500) << qsizetype(8) << qsizetype(8);
+    QTest::newRow("edge: blanks after a block that ends the text")
+        << qsizetype(9) << qsizetype(9) << qsizetype(0) << qsizetype(500) << qsizetype(9) << qsizetype(9);
+}
+
+void TestCutting::blankRest()
+{
+    QFETCH(qsizetype, cutLength);
+    QFETCH(qsizetype, total);
+    QFETCH(qsizetype, trailingBlanks);
+    QFETCH(qsizetype, blockSize);
+    QFETCH(qsizetype, blockLength);
+    QFETCH(qsizetype, removed);
+    const CutExtent extent = withBlankRest(cutLength, total, trailingBlanks, blockSize);
+    QCOMPARE(extent.blockLength, blockLength);
+    QCOMPARE(extent.removed, removed);
 }
 
 void TestCutting::refusalMessage_data()

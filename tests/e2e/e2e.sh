@@ -15,11 +15,6 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
 
-# The user's folders are temporary ones: nothing of the real home is read or written.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-  XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-
 # A display of our own, whatever else runs on the machine.
 exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
@@ -28,11 +23,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM
-# A home of its own: the settings file the program makes at its first close lands there.
-mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/home/runtime"
-chmod 700 "$work/home/runtime"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-  XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/home/runtime"
+# Never the real home: the settings file the program makes at its first close lands here. Each
+# run of the program gets a data folder of its own, so a session journal left by one run is not
+# offered to the next.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+export XDG_DATA_HOME="$work/home/data1" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # Without a window manager no window gets the keyboard focus.
 openbox > "$work/wm.log" 2>&1 &
@@ -82,7 +78,7 @@ mkdir "$work/vadel"
 cp "$exe" "$work/vadel/sorvane"
 printf '[FONT]\r\nSizeCapt=14\r\n[BLOCK]\r\nSize=25\r\n[PREFERENCES]\r\nModeTrad=0\r\nModeVadel=1\r\nFullScreen=0\r\nSeparatorS=1\r\nSeparatorU=0\r\n' \
   > "$work/vadel/Sorvane.ini"
-(cd "$work/vadel" && exec ./sorvane > "$work/app.log" 2>&1) &
+(cd "$work/vadel" && export XDG_DATA_HOME="$work/home/data2" && exec ./sorvane > "$work/app.log" 2>&1) &
 pids+=($!)
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (Mode Vadel)"

@@ -13,6 +13,7 @@ allowed() {
     info) echo "settings text widgets platform" ;;
     cutting) echo "workspace settings text widgets platform" ;;
     capture) echo "cutting workspace settings text widgets platform" ;;
+    journal) echo "workspace settings text widgets platform" ;;
     preferences) echo "update workspace settings text widgets platform" ;;
     app) echo "*" ;;
     *) echo "?" ;;

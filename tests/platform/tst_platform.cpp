@@ -110,6 +110,14 @@ void TestPlatform::messageBoxButtons_data()
         << Buttons::YesNoCancel << 1 << QStringLiteral("<Escape>")
         << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}
         << QStringLiteral("Non") << Button::Cancel;
+    const QStringList withAppend{QStringLiteral("Ajouter à la fin"), QStringLiteral("Annuler"),
+                                 QStringLiteral("Non"), QStringLiteral("Oui")};
+    QTest::newRow("overwrite question, Ajouter à la fin pressed")
+        << Buttons::YesNoCancelAppend << 1 << QStringLiteral("Ajouter à la fin") << withAppend
+        << QStringLiteral("Non") << Button::Append;
+    QTest::newRow("overwrite question, Escape answers Annuler")
+        << Buttons::YesNoCancelAppend << 1 << QStringLiteral("<Escape>") << withAppend
+        << QStringLiteral("Non") << Button::Cancel;
 }
 
 void TestPlatform::messageBoxButtons()

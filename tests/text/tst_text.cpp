@@ -53,6 +53,8 @@ private Q_SLOTS:
     void encodeForFile_data();
     void encodeForFile();
     void everyWrittenTextReadsBack();
+    void resultFormat_data();
+    void resultFormat();
     void withCrLf_data();
     void withCrLf();
 
@@ -174,7 +176,71 @@ void TestText::everyWrittenTextReadsBack()
                      qPrintable(
                          QStringLiteral("round %1: \"%2\" came back as \"%3\"").arg(round).arg(text, back)));
         }
+        // A saved result, whatever the document it came from, reads back with its breaks as CR LF.
+        const FileFormat opened[] = {{Encoding::Windows1252, LineBreaks::CrLf},
+                                     {Encoding::Windows1252, LineBreaks::Lf},
+                                     {Encoding::Utf8, LineBreaks::CrLf},
+                                     {Encoding::Utf8WithBom, LineBreaks::Lf}};
+        for (const FileFormat *from :
+             {&opened[0], &opened[1], &opened[2], &opened[3], static_cast<const FileFormat *>(nullptr)}) {
+            const FileFormat format = sorvane::text::resultFormat(from, text);
+            const QString back = sorvane::text::withCrLf(sorvane::text::decode(encodeFile(text, format)).text);
+            QVERIFY2(
+                back == text,
+                qPrintable(
+                    QStringLiteral("round %1: \"%2\" saved came back as \"%3\"").arg(round).arg(text, back)));
+        }
     }
+}
+
+void TestText::resultFormat_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("opened Windows-1252 CR LF: same")
+        << true << QByteArray("Un \xE9t\xE9.\r\nDeux.\r\n") << QStringLiteral("Été.\r\nFin.")
+        << QByteArray("\xC9t\xE9.\r\nFin.");
+    QTest::newRow("opened ASCII CR LF: Windows-1252 CR LF")
+        << true << QByteArray("Un.\r\nDeux.") << QStringLiteral("Été.\r\nFin.")
+        << QByteArray("\xC9t\xE9.\r\nFin.");
+    QTest::newRow("opened UTF-8 LF: UTF-8 LF")
+        << true << QByteArray("Un \xC3\xA9t\xC3\xA9.\nDeux.\n") << QStringLiteral("Été.\r\nFin.")
+        << QByteArray("\xC3\x89t\xC3\xA9.\nFin.");
+    QTest::newRow("opened UTF-8 CR LF: UTF-8 LF")
+        << true << QByteArray("Un \xC3\xA9t\xC3\xA9.\r\nDeux.\r\n") << QStringLiteral("Été.\r\nFin.")
+        << QByteArray("\xC3\x89t\xC3\xA9.\nFin.");
+    QTest::newRow("opened Windows-1252 LF: UTF-8 LF")
+        << true << QByteArray("Un \xE9t\xE9.\nDeux.\n") << QStringLiteral("Été.\r\nFin.")
+        << QByteArray("\xC3\x89t\xC3\xA9.\nFin.");
+    QTest::newRow("pasted: UTF-8 LF")
+        << false << QByteArray() << QStringLiteral("Été.\r\nFin.") << QByteArray("\xC3\x89t\xC3\xA9.\nFin.");
+    QTest::newRow("pasted with characters outside Windows-1252: UTF-8 LF")
+        << false << QByteArray() << QStringLiteral("中文 → fin.\r\n")
+        << QByteArray("\xE4\xB8\xAD\xE6\x96\x87 \xE2\x86\x92 fin.\n");
+    QTest::newRow("opened Windows-1252 CR LF, result outside it: UTF-8 CR LF, no BOM")
+        << true << QByteArray("Un \xE9t\xE9.\r\n") << QStringLiteral("中.\r\nFin.")
+        << QByteArray("\xE4\xB8\xAD.\r\nFin.");
+    QTest::newRow("opened Windows-1252 CR LF, bytes that would read as UTF-8: UTF-8")
+        << true << QByteArray("Un \xE9t\xE9.\r\n") << QStringLiteral("Â§") << QByteArray("\xC3\x82\xC2\xA7");
+    QTest::newRow("pasted, starting with U+FEFF: UTF-8 with BOM")
+        << false << QByteArray() << QStringLiteral("\uFEFFa")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "a");
+}
+
+void TestText::resultFormat()
+{
+    QFETCH(bool, opened);
+    QFETCH(QByteArray, document);
+    QFETCH(QString, result);
+    QFETCH(QByteArray, saved);
+    const FileFormat documentFormat = formatOf(document);
+    const FileFormat format = sorvane::text::resultFormat(opened ? &documentFormat : nullptr, result);
+    const QByteArray bytes = encodeFile(result, format);
+    QCOMPARE(bytes, saved);
+    QCOMPARE(sorvane::text::withCrLf(sorvane::text::decode(bytes).text), result);
 }
 
 void TestText::withCrLf_data()

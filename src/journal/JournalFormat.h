@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The session journal on disk: a base snapshot of what the editors hold, followed by the edits
+// made since, each record with its own checksum. Appending an edit costs in proportion to the
+// edit; a crash while appending leaves the records before it readable.
+namespace sorvane::journal {
+
+/// What the journal keeps of a session. Texts are the editors' documents as Qt holds them: one
+/// U+2029 per paragraph break, so positions are document positions.
+struct SessionState
+{
+    QString texts[2]; // the source editor's, then the result editor's
+    QString blockSize;
+    QString captureReport;
+    QString sourceFormat; // how the source's file was written, as the session names it; empty for none
+    bool operator==(const SessionState &other) const
+    {
+        return texts[0] == other.texts[0] && texts[1] == other.texts[1] && blockSize == other.blockSize &&
+               captureReport == other.captureReport && sourceFormat == other.sourceFormat;
+    }
+    bool isEmpty() const { return texts[0].isEmpty() && texts[1].isEmpty(); }
+};
+
+/// One change to the state: `removed` characters of an editor's text at `position` replaced by
+/// `inserted`; or, as a setting record, the block size, the capture report and the source format.
+struct Edit
+{
+    enum class Kind
+    {
+        Replace,
+        Settings
+    };
+    Kind kind = Kind::Replace;
+    int editor = 0;
+    qint64 position = 0;
+    qint64 removed = 0;
+    QString inserted;
+    QString blockSize;
+    QString captureReport;
+    QString sourceFormat;
+};
+
+/// Largest journal the reader takes (a 50 MB document is about 100 MB of UTF-16, twice over).
+inline constexpr qint64 kMaxJournalBytes = qint64(512) * 1024 * 1024;
+
+/// The start of a journal: its mark and the base snapshot.
+QByteArray encodeBase(const SessionState &state);
+/// One record appended after the base.
+QByteArray encodeEdit(const Edit &edit);
+
+/// Applies an edit; false, the state untouched, when it does not fit the state.
+bool apply(SessionState &state, const Edit &edit);
+
+/// The state a journal's bytes describe: its base with every edit that follows. A last record
+/// cut short (a crash while it was written) is left out; any other damage (a wrong mark or
+/// checksum, an edit that does not fit, a size beyond kMaxJournalBytes) gives none.
+std::optional<SessionState> decode(const QByteArray &bytes);
+
+} // namespace sorvane::journal

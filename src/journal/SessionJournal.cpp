@@ -1,0 +1,379 @@
+#include "journal/SessionJournal.h"
+
+#include "platform/SafeFile.h"
+#include "platform/Services.h"
+#include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace sorvane::journal {
+
+namespace {
+
+// A session that crashed is offered back by the next one; more instances at once than this
+// run without a journal.
+constexpr int kSlots = 8;
+// Edits wait this long to be written together, so typing costs one write per pause.
+constexpr int kFlushDelayMs = 500;
+// The journal is rewritten from a snapshot once its edits outweigh the texts, counted between
+// these bounds.
+constexpr qint64 kCompactFrom = 8 * 1024 * 1024;
+constexpr qint64 kCompactAtMost = 64 * 1024 * 1024;
+
+QString documentText(const QTextDocument *doc)
+{
+    return doc ? doc->toRawText() : QString();
+}
+
+// The editors take LF as their paragraph break.
+QString editorText(QString raw)
+{
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+// The source file's format as the journal keeps it.
+QString formatName(const std::optional<text::FileFormat> &format)
+{
+    if (!format)
+        return {};
+    const QString encoding = format->encoding == text::Encoding::Windows1252 ? QStringLiteral("1252")
+                             : format->encoding == text::Encoding::Utf8      ? QStringLiteral("utf8")
+                                                                             : QStringLiteral("utf8bom");
+    return encoding +
+           (format->breaks == text::LineBreaks::Lf ? QStringLiteral("-lf") : QStringLiteral("-crlf"));
+}
+
+std::optional<text::FileFormat> formatNamed(const QString &name)
+{
+    for (const auto encoding :
+         {text::Encoding::Windows1252, text::Encoding::Utf8, text::Encoding::Utf8WithBom}) {
+        for (const auto breaks : {text::LineBreaks::CrLf, text::LineBreaks::Lf}) {
+            const text::FileFormat format{encoding, breaks};
+            if (formatName(format) == name)
+                return format;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// What the worker thread owns: the journal file and the state it describes. Only the pool's
+// single thread touches it.
+struct SessionJournal::Worker
+{
+    QString path;
+    SessionState model;
+    QFile out;
+    qint64 sinceBase = 0;
+    bool failed = false;
+
+    void writeBase()
+    {
+        out.close();
+        QSaveFile file(path);
+        const QByteArray bytes = encodeBase(model);
+        // The previous journal stays whole until the new one is complete.
+        failed = !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+                 ::fsync(file.handle()) != 0 || !file.commit();
+        sinceBase = 0;
+        out.setFileName(path);
+        if (!failed)
+            failed = !out.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+
+    void append(const std::vector<Edit> &edits)
+    {
+        QByteArray bytes;
+        for (const Edit &edit : edits) {
+            apply(model, edit);
+            bytes += encodeEdit(edit);
+        }
+        if (failed || !out.isOpen()) {
+            writeBase();
+            return;
+        }
+        failed = out.write(bytes) != bytes.size() || !out.flush() || ::fdatasync(out.handle()) != 0;
+        sinceBase += bytes.size();
+        // Edits up to the size of the texts, within bounds: the file stays well under what the
+        // reader takes, and a large document is not rewritten for every few edits.
+        const qint64 texts = (model.texts[0].size() + model.texts[1].size()) * 2;
+        if (failed || sinceBase > std::clamp(texts, kCompactFrom, kCompactAtMost))
+            writeBase();
+    }
+
+    void remove()
+    {
+        out.close();
+        QFile::remove(path);
+    }
+};
+
+SessionJournal::SessionJournal(workspace::Workspace &ws, const QString &folder, QObject *parent)
+    : QObject(parent), m_ws(ws), m_folder(folder), m_pool(new QThreadPool(this)),
+      m_flushTimer(new QTimer(this))
+{
+    // One thread: the records reach the file in the order they were made.
+    m_pool->setMaxThreadCount(1);
+    m_pool->setExpiryTimeout(-1);
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(kFlushDelayMs);
+    connect(m_flushTimer, &QTimer::timeout, this, &SessionJournal::flush);
+}
+
+SessionJournal::~SessionJournal()
+{
+    if (m_running)
+        flush();
+    m_pool->waitForDone();
+    releaseLock();
+}
+
+QString SessionJournal::defaultFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("journal"));
+}
+
+bool SessionJournal::start()
+{
+    if (m_running || !platform::ensurePrivateFolder(m_folder))
+        return false;
+    const QDir dir(m_folder);
+    for (int slot = 1; slot <= kSlots && m_lockFd < 0; ++slot) {
+        // The kernel holds the lock for the process and drops it when the process dies, however.
+        const QByteArray lockPath =
+            QFile::encodeName(dir.filePath(QStringLiteral("session-%1.lock").arg(slot)));
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        m_lockFd = fd;
+        m_path = dir.filePath(QStringLiteral("session-%1.journal").arg(slot));
+    }
+    if (m_lockFd < 0)
+        return false;
+
+    // What a session that did not end normally left in this slot.
+    const platform::ReadResult read = platform::readRegularFile(m_path, kMaxJournalBytes);
+    if (read.bytes) {
+        const std::optional<SessionState> left = decode(*read.bytes);
+        if (left && !left->isEmpty() &&
+            platform::services().messageBox(m_ws.mainWindow,
+                                            QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n"
+                                                           "Restaurer les textes de la dernière séance ?"),
+                                            QStringLiteral("Restauration"), platform::Icon::Question,
+                                            platform::Buttons::YesNo, 0) == platform::Button::Yes)
+            restore(*left);
+    }
+
+    m_worker = std::make_shared<Worker>();
+    m_worker->path = m_path;
+    m_worker->model = currentState();
+    for (int editor = 0; editor < 2; ++editor)
+        watch(editor);
+    m_blockSize = m_worker->model.blockSize;
+    m_captureReport = m_worker->model.captureReport;
+    m_sourceFormat = m_worker->model.sourceFormat;
+    m_bytesQueued += (m_worker->model.texts[0].size() + m_worker->model.texts[1].size()) * 2;
+    m_pool->start([worker = m_worker] { worker->writeBase(); });
+    connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
+    m_running = true;
+    return true;
+}
+
+void SessionJournal::finish()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_flushTimer->stop();
+    m_pending.clear();
+    for (QPointer<QTextDocument> &doc : m_docs) {
+        if (doc)
+            disconnect(doc, nullptr, this, nullptr);
+        doc = nullptr;
+    }
+    m_pool->start([worker = m_worker] { worker->remove(); });
+    m_pool->waitForDone();
+    releaseLock();
+}
+
+void SessionJournal::releaseLock()
+{
+    if (m_lockFd < 0)
+        return;
+    ::flock(m_lockFd, LOCK_UN);
+    ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+void SessionJournal::sync()
+{
+    flush();
+    m_pool->waitForDone();
+}
+
+SessionState SessionJournal::currentState() const
+{
+    SessionState state;
+    state.texts[0] = documentText(m_ws.source->document());
+    state.texts[1] = documentText(m_ws.result->document());
+    state.blockSize = m_ws.blockSizeField->text();
+    state.captureReport = m_ws.sourceStatus->panelText(2);
+    state.sourceFormat = formatName(m_ws.sourceFormat);
+    return state;
+}
+
+void SessionJournal::restore(const SessionState &state)
+{
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    m_ws.blockSizeField->setText(state.blockSize);
+    m_ws.source->setWholeText(editorText(state.texts[0]));
+    m_ws.result->setWholeText(editorText(state.texts[1]));
+    m_ws.sourceStatus->setPanelText(2, state.captureReport);
+    m_ws.sourceFormat = formatNamed(state.sourceFormat);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void SessionJournal::watch(int editor)
+{
+    QTextDocument *doc = editor == 0 ? m_ws.source->document() : m_ws.result->document();
+    if (m_docs[editor])
+        disconnect(m_docs[editor], nullptr, this, nullptr);
+    m_docs[editor] = doc;
+    m_lengths[editor] = doc->characterCount() - 1;
+    connect(doc, &QTextDocument::contentsChange, this, [this, editor](int from, int removed, int added) {
+        documentChanged(editor, from, removed, added);
+    });
+    // A background load puts a new document in the editor: the next flush follows it.
+    if (editor == 0)
+        connect(m_ws.source, &QPlainTextEdit::textChanged, this, &SessionJournal::scheduleFlush,
+                Qt::UniqueConnection);
+    else
+        connect(m_ws.result, &QTextEdit::textChanged, this, &SessionJournal::scheduleFlush,
+                Qt::UniqueConnection);
+}
+
+void SessionJournal::documentChanged(int editor, int from, int removed, int added)
+{
+    const QTextDocument *doc = m_docs[editor];
+    const qint64 oldLength = m_lengths[editor];
+    const qint64 newLength = doc->characterCount() - 1;
+    // Qt counts the document's closing paragraph mark in some changes: keep within the text.
+    const qint64 removedChars = std::clamp<qint64>(removed, 0, std::max<qint64>(0, oldLength - from));
+    const qint64 addedChars = std::clamp<qint64>(added, 0, std::max<qint64>(0, newLength - from));
+    if (from < 0 || from > oldLength || oldLength - removedChars + addedChars != newLength) {
+        snapshotEditor(editor, oldLength);
+        return;
+    }
+    Edit edit;
+    edit.editor = editor;
+    edit.position = from;
+    edit.removed = removedChars;
+    if (addedChars > 0) {
+        QTextCursor cursor(m_docs[editor]);
+        cursor.setPosition(from);
+        cursor.setPosition(int(from + addedChars), QTextCursor::KeepAnchor);
+        edit.inserted = cursor.selectedText();
+    }
+    m_lengths[editor] = newLength;
+    m_bytesQueued += edit.inserted.size() * 2 + 40;
+    m_pending.push_back(std::move(edit));
+    scheduleFlush();
+}
+
+void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
+{
+    Edit edit;
+    edit.editor = editor;
+    edit.position = 0;
+    edit.removed = oldLength;
+    edit.inserted = documentText(m_docs[editor]);
+    m_lengths[editor] = edit.inserted.size();
+    m_bytesQueued += edit.inserted.size() * 2 + 40;
+    m_pending.push_back(std::move(edit));
+}
+
+void SessionJournal::recordSettings()
+{
+    const QString blockSize = m_ws.blockSizeField->text();
+    const QString report = m_ws.sourceStatus->panelText(2);
+    const QString format = formatName(m_ws.sourceFormat);
+    if (blockSize == m_blockSize && report == m_captureReport && format == m_sourceFormat)
+        return;
+    m_blockSize = blockSize;
+    m_captureReport = report;
+    m_sourceFormat = format;
+    Edit edit;
+    edit.kind = Edit::Kind::Settings;
+    edit.blockSize = blockSize;
+    edit.captureReport = report;
+    edit.sourceFormat = format;
+    m_bytesQueued += (blockSize.size() + report.size()) * 2 + 40;
+    m_pending.push_back(std::move(edit));
+}
+
+void SessionJournal::scheduleFlush()
+{
+    if (m_running && !m_flushTimer->isActive())
+        m_flushTimer->start();
+}
+
+void SessionJournal::flush()
+{
+    if (!m_running)
+        return;
+    m_flushTimer->stop();
+    for (int editor = 0; editor < 2; ++editor) {
+        QTextDocument *doc = editor == 0 ? m_ws.source->document() : m_ws.result->document();
+        const qint64 recorded = m_lengths[editor];
+        if (doc != m_docs[editor]) {
+            watch(editor);
+            snapshotEditor(editor, recorded);
+        } else if (recorded != doc->characterCount() - 1) {
+            snapshotEditor(editor, recorded);
+        }
+    }
+    recordSettings();
+    if (m_pending.empty()) {
+        Q_EMIT synced();
+        return;
+    }
+    std::vector<Edit> edits;
+    edits.swap(m_pending);
+    QPointer<SessionJournal> self(this);
+    m_pool->start([worker = m_worker, edits = std::move(edits), self] {
+        worker->append(edits);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self)
+                    Q_EMIT self->synced();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace sorvane::journal

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "journal/JournalFormat.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+class QThreadPool;
+class QTimer;
+
+namespace sorvane::workspace {
+class Workspace;
+}
+
+namespace sorvane::journal {
+
+// Keeps what the two editors hold on disk while the program runs, so a crash loses at most the
+// last second or two. Each edit is recorded as it happens (in proportion to its size) and the
+// records go to the journal file from a worker thread; now and then the worker rewrites the
+// journal from a fresh snapshot. Each running instance takes a journal slot of its own under a
+// lock; a slot whose owner died holds the journal to offer back at the next start.
+class SessionJournal : public QObject
+{
+    Q_OBJECT
+public:
+    /// folder: where the journals live (the user's data folder in the program).
+    SessionJournal(workspace::Workspace &ws, const QString &folder, QObject *parent = nullptr);
+    ~SessionJournal() override;
+
+    /// Takes a free slot, offers to restore what a dead session left there (through the
+    /// question box), then starts recording. False when no slot or folder could be had: the
+    /// session then runs without a journal.
+    bool start();
+    /// The normal end of a session: the journal is removed and the slot freed.
+    void finish();
+
+    /// Sends the recorded edits to the worker now and waits until they are on disk.
+    void sync();
+    /// The journal file in use (empty before start).
+    QString journalPath() const { return m_path; }
+    /// Bytes handed to the worker for writing since start (base snapshots included).
+    qint64 bytesQueued() const { return m_bytesQueued; }
+
+    /// The journal folder the program uses: "journal" in the user's data folder.
+    static QString defaultFolder();
+
+Q_SIGNALS:
+    /// The edits recorded so far are on disk.
+    void synced();
+
+private:
+    struct Worker;
+
+    void watch(int editor);
+    void documentChanged(int editor, int from, int removed, int added);
+    void recordSettings();
+    void snapshotEditor(int editor, qint64 oldLength);
+    void scheduleFlush();
+    void flush();
+    SessionState currentState() const;
+    void restore(const SessionState &state);
+    void releaseLock();
+
+    workspace::Workspace &m_ws;
+    QString m_folder;
+    QString m_path;
+    int m_lockFd = -1; // the slot's lock, held while the session runs
+    std::shared_ptr<Worker> m_worker;
+    QThreadPool *m_pool = nullptr;
+    QTimer *m_flushTimer = nullptr;
+    QPointer<QTextDocument> m_docs[2];
+    qint64 m_lengths[2] = {0, 0};
+    QString m_blockSize;
+    QString m_captureReport;
+    QString m_sourceFormat;
+    std::vector<Edit> m_pending;
+    qint64 m_bytesQueued = 0;
+    bool m_running = false;
+};
+
+} // namespace sorvane::journal

@@ -1,0 +1,609 @@
+#include "MainFixture.h"
+#include "app/Statistics.h"
+#include "journal/JournalFormat.h"
+#include "journal/SessionJournal.h"
+#include "platform/SafeFile.h"
+#include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTextCursor>
+#include <QtTest>
+
+#include <cstdio>
+#include <optional>
+
+using namespace sorvane::journal;
+namespace platform = sorvane::platform;
+using Fixture = sorvane::testsupport::MainFixture;
+
+namespace {
+
+// What a session shows, as the editors give it out.
+struct Shown
+{
+    QString source, result, blockSize, report;
+    bool operator==(const Shown &) const = default;
+};
+
+Shown shownBy(TMain &m)
+{
+    return {m.richEdBrut->wholeText(), m.richEdTrad->wholeText(), m.EdtNbrChars->text(),
+            m.StatusBarBrut->panelText(2)};
+}
+
+QByteArray b64(const QString &text)
+{
+    return text.toUtf8().toBase64();
+}
+
+QString unb64(const QByteArray &bytes)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(bytes));
+}
+
+QByteArray encodeShown(const Shown &s)
+{
+    return b64(s.source) + ' ' + b64(s.result) + ' ' + b64(s.blockSize) + ' ' + b64(s.report);
+}
+
+Shown decodeShown(const QByteArray &line)
+{
+    const QList<QByteArray> f = line.split(' ');
+    if (f.size() < 4)
+        return {};
+    return {unb64(f[0]), unb64(f[1]), unb64(f[2]), unb64(f[3])};
+}
+
+// ---- The child: the program's main window with its journal, driven by lines on stdin --------
+
+int runChild(const QString &folder)
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.CheckBoxCapture->setChecked(true); // captures show no box
+    SessionJournal journal(m.workspace(), folder);
+    if (!journal.start())
+        return 2;
+    QFile in;
+    QFile out;
+    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+        return 3;
+    const auto say = [&out](const QByteArray &line) {
+        out.write(line + '\n');
+        out.flush();
+    };
+    say("started " + journal.journalPath().toUtf8().toBase64());
+    while (true) {
+        const QByteArray line = in.readLine().trimmed();
+        if (line.isEmpty())
+            return 0;
+        const QList<QByteArray> w = line.split(' ');
+        const QByteArray command = w[0];
+        if (command == "source") {
+            m.richEdBrut->setWholeText(unb64(w.value(1)));
+        } else if (command == "type") {
+            // Typed at the end of the result editor, key by key.
+            m.richEdTrad->moveCursor(QTextCursor::End);
+            for (const QChar c : unb64(w.value(1)))
+                QTest::sendKeyEvent(QTest::Click, m.richEdTrad, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        } else if (command == "edit") {
+            QTextDocument *doc = w.value(1) == "0" ? m.richEdBrut->document() : m.richEdTrad->document();
+            const int last = doc->characterCount() - 1;
+            const int from = qMin(w.value(2).toInt(), last);
+            const int to = qMin(from + w.value(3).toInt(), last);
+            QTextCursor cursor(doc);
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            cursor.insertText(unb64(w.value(4)));
+        } else if (command == "capture") {
+            m.BtnCopy->click();
+        } else if (command == "paste") {
+            QGuiApplication::clipboard()->setText(unb64(w.value(1)));
+            m.BtnPasteTradClick();
+        } else if (command == "blocksize") {
+            m.EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
+        }
+        QCoreApplication::processEvents();
+        if (command == "sync") {
+            journal.sync();
+            say("state " + encodeShown(shownBy(m)));
+        } else if (command == "peek") {
+            say("state " + encodeShown(shownBy(m)));
+        }
+    }
+}
+
+// The parent's side of a child.
+class Child
+{
+public:
+    explicit Child(const QString &folder)
+    {
+        m_process.setProgram(QCoreApplication::applicationFilePath());
+        m_process.setArguments({QStringLiteral("--journal-child"), folder});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        const QByteArray first = reply();
+        if (first.startsWith("started "))
+            m_journal = QString::fromUtf8(QByteArray::fromBase64(first.mid(8)));
+    }
+    ~Child()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    QString journalPath() const { return m_journal; }
+    void send(const QByteArray &line) { m_process.write(line + '\n'); }
+    QByteArray reply()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(30000))
+                return {};
+        }
+        return m_process.readLine().trimmed();
+    }
+    // The state once the journal holds every edit sent so far.
+    Shown synced()
+    {
+        send("sync");
+        const QByteArray line = reply();
+        return decodeShown(line.mid(6));
+    }
+    void killHard()
+    {
+        m_process.kill(); // SIGKILL: no handler, no clean-up runs
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+    QString m_journal;
+};
+
+// A random text of letters, accents, no-break spaces, breaks and sentence ends.
+QString randomText(QRandomGenerator &random, int maxLength)
+{
+    static const QString pieces[] = {QStringLiteral("a"), QStringLiteral("é"),      QStringLiteral("."),
+                                     QStringLiteral(" "), QStringLiteral("\u00A0"), QStringLiteral("\n"),
+                                     QStringLiteral("€"), QStringLiteral("中"),     QStringLiteral("Œ")};
+    QString text;
+    const int n = int(random.bounded(maxLength + 1));
+    for (int i = 0; i < n; ++i)
+        text += pieces[random.bounded(int(std::size(pieces)))];
+    return text;
+}
+
+SessionState sampleBase()
+{
+    SessionState s;
+    s.texts[0] = QStringLiteral("Un.\u2029Deux\u00A0!");
+    s.texts[1] = QStringLiteral("One.");
+    s.blockSize = QStringLiteral("500");
+    s.captureReport = QString();
+    return s;
+}
+
+QList<Edit> sampleEdits()
+{
+    Edit cut;
+    cut.editor = 0;
+    cut.position = 0;
+    cut.removed = 3;
+    Edit paste;
+    paste.editor = 1;
+    paste.position = 4;
+    paste.inserted = QStringLiteral(" Two\u2029€");
+    Edit settings;
+    settings.kind = Edit::Kind::Settings;
+    settings.blockSize = QStringLiteral("12");
+    settings.captureReport = QStringLiteral("3 caractères capturés");
+    return {cut, paste, settings};
+}
+
+// The state after the base and the first n edits.
+SessionState after(int n)
+{
+    SessionState s = sampleBase();
+    const QList<Edit> edits = sampleEdits();
+    for (int i = 0; i < n; ++i)
+        apply(s, edits[i]);
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<SessionState>)
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsDamagedJournals_data();
+    void readsDamagedJournals();
+    void restoreAfterKill_data();
+    void restoreAfterKill();
+    void refusedRestoreDiscardsTheJournal();
+    void restoreKeepsTheSourceFormat();
+    void killDuringAWrite();
+    void randomSessionsComeBack();
+    void normalEndLeavesNothingAndAsksNothing();
+    void twoInstancesNeverShare();
+    void writesInProportionToTheEdit();
+    void compactionKeepsTheState();
+};
+
+void TestJournal::readsDamagedJournals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<SessionState>>("expected");
+    QByteArray whole = encodeBase(sampleBase());
+    const qsizetype baseSize = whole.size();
+    QList<qsizetype> ends;
+    for (const Edit &edit : sampleEdits()) {
+        whole += encodeEdit(edit);
+        ends << whole.size();
+    }
+    const std::optional<SessionState> none;
+    QTest::newRow("nominal: base and edits") << whole << std::optional(after(3));
+    QTest::newRow("nominal: base alone") << whole.left(baseSize) << std::optional(after(0));
+    QTest::newRow("torn: last record cut short, the ones before kept")
+        << whole.left(ends[2] - 3) << std::optional(after(2));
+    QTest::newRow("torn: a record header cut short") << whole.left(ends[0] + 4) << std::optional(after(1));
+    QTest::newRow("damaged: base cut short") << whole.left(baseSize - 1) << none;
+    QTest::newRow("damaged: mark alone") << whole.left(18) << none;
+    QTest::newRow("damaged: empty file") << QByteArray() << none;
+    QByteArray flippedBase = whole;
+    flippedBase[baseSize - 10] = char(flippedBase[baseSize - 10] ^ 0x01);
+    QTest::newRow("damaged: a flipped bit in the base") << flippedBase << none;
+    QByteArray flippedEdit = whole;
+    flippedEdit[ends[1] - 6] = char(flippedEdit[ends[1] - 6] ^ 0x40);
+    QTest::newRow("damaged: a flipped bit in an edit") << flippedEdit << none;
+    QByteArray mark = whole;
+    mark[0] = 'X';
+    QTest::newRow("damaged: another file's mark") << mark << none;
+    QTest::newRow("damaged: zeros after the records") << whole + QByteArray(32, '\0') << none;
+    Edit beyond;
+    beyond.editor = 1;
+    beyond.position = 100;
+    QTest::newRow("damaged: an edit beyond the text, checksum right") << whole + encodeEdit(beyond) << none;
+    Edit otherEditor;
+    otherEditor.editor = 2;
+    QTest::newRow("damaged: an edit of an editor that does not exist")
+        << whole + encodeEdit(otherEditor) << none;
+    QTest::newRow("damaged: an edit before any base")
+        << encodeBase(sampleBase()).left(18) + encodeEdit(beyond) << none;
+}
+
+void TestJournal::readsDamagedJournals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<SessionState>, expected);
+    const std::optional<SessionState> got = decode(bytes);
+    QCOMPARE(got.has_value(), expected.has_value());
+    if (expected)
+        QVERIFY(*got == *expected);
+}
+
+void TestJournal::restoreAfterKill_data()
+{
+    QTest::addColumn<QByteArrayList>("commands");
+    const QByteArray source =
+        "source " + b64(QStringLiteral("Première phrase. Deuxième\u00A0! Troisième ?\r\nFin."));
+    QTest::newRow("after typing") << QByteArrayList{source,
+                                                    "type " + b64(QStringLiteral("Tapé à la main é."))};
+    QTest::newRow("after a capture") << QByteArrayList{source, "blocksize 30", "capture"};
+    QTest::newRow("after a paste") << QByteArrayList{
+        source, "capture", "paste " + b64(QStringLiteral("First sentence.\r\nSecond"))};
+    QTest::newRow("after a whole walk and edits") << QByteArrayList{source,
+                                                                    "blocksize 20",
+                                                                    "capture",
+                                                                    "paste " + b64(QStringLiteral("One.")),
+                                                                    "capture",
+                                                                    "paste " + b64(QStringLiteral(" Two!")),
+                                                                    "edit 1 0 3 " + b64(QStringLiteral("Un")),
+                                                                    "type " + b64(QStringLiteral(" fin"))};
+}
+
+void TestJournal::restoreAfterKill()
+{
+    QFETCH(QByteArrayList, commands);
+    QTemporaryDir folder;
+    Shown before;
+    {
+        Child child(folder.path());
+        QVERIFY(!child.journalPath().isEmpty());
+        for (const QByteArray &c : commands)
+            child.send(c);
+        before = child.synced();
+        QVERIFY(!before.source.isEmpty() || !before.result.isEmpty());
+        child.killHard();
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    const platform::ScriptedServices::Box box = f.services.boxes.first();
+    QCOMPARE(box.text, QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n"
+                                      "Restaurer les textes de la dernière séance ?"));
+    QCOMPARE(box.title, QStringLiteral("Restauration"));
+    QCOMPARE(box.icon, platform::Icon::Question);
+    QCOMPARE(box.buttons, platform::Buttons::YesNo);
+    QCOMPARE(box.defaultButton, 0);
+    QCOMPARE(shownBy(f.main).source, before.source);
+    QCOMPARE(shownBy(f.main).result, before.result);
+    QCOMPARE(shownBy(f.main).blockSize, before.blockSize);
+    QCOMPARE(shownBy(f.main).report, before.report);
+    // The statistics follow the restored texts.
+    QTRY_COMPARE(f.main.StatusBarBrut->panelText(1), sorvane::app::characterCountText(before.source.size()));
+    QTRY_COMPARE(f.main.StatusBarTrad->panelText(1), sorvane::app::characterCountText(before.result.size()));
+    journal.finish();
+}
+
+void TestJournal::refusedRestoreDiscardsTheJournal()
+{
+    QTemporaryDir folder;
+    {
+        Child child(folder.path());
+        child.send("source " + b64(QStringLiteral("Un texte. Deux.")));
+        child.synced();
+        child.killHard();
+    }
+    {
+        Fixture f;
+        f.services.answer(platform::Button::No);
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        QCOMPARE(f.services.boxes.size(), qsizetype(1));
+        QCOMPARE(f.main.richEdBrut->textLength(), qsizetype(0));
+        // Killed again without a change: the journal now holds this session's empty editors.
+        journal.sync();
+    }
+    Fixture f;
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QVERIFY(f.services.boxes.isEmpty());
+    journal.finish();
+}
+
+void TestJournal::restoreKeepsTheSourceFormat()
+{
+    // A result saved after a restore still follows the document that was opened.
+    QTemporaryDir folder;
+    const QString document = QDir(folder.path()).filePath(QStringLiteral("livre.txt"));
+    {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Un \xE9t\xE9.\r\nDeux.\r\n");
+    }
+    {
+        // A session that ends without finishing its journal, as a crash would.
+        Fixture f;
+        SessionJournal journal(f.main.workspace(), QDir(folder.path()).filePath(QStringLiteral("journal")));
+        QVERIFY(journal.start());
+        f.services.answerFileDialog(document);
+        f.main.btnOpenClick();
+        QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Un été.\r\nDeux.\r\n"));
+        journal.sync();
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), QDir(folder.path()).filePath(QStringLiteral("journal")));
+    QVERIFY(journal.start());
+    const sorvane::text::FileFormat windows{sorvane::text::Encoding::Windows1252,
+                                            sorvane::text::LineBreaks::CrLf};
+    QVERIFY(f.main.workspace().sourceFormat == windows);
+    journal.finish();
+}
+
+void TestJournal::killDuringAWrite()
+{
+    // A large edit is being written when the program dies: the journal gives back the state
+    // before it or the one after it, never a mixture.
+    QTemporaryDir folder;
+    Shown before;
+    Shown pending;
+    {
+        Child child(folder.path());
+        child.send("source " + b64(QStringLiteral("Avant. ").repeated(1000)));
+        before = child.synced();
+        child.send("edit 0 0 0 " + b64(QStringLiteral("Ajout massif. ").repeated(100000)));
+        child.send("peek");
+        pending = decodeShown(child.reply().mid(6));
+        child.send("sync");
+        QTest::qWait(int(QRandomGenerator::global()->bounded(50)));
+        child.killHard();
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    const Shown restored = shownBy(f.main);
+    QVERIFY2(restored.source == before.source || restored.source == pending.source,
+             qPrintable(QStringLiteral("restored %1 characters").arg(restored.source.size())));
+    journal.finish();
+}
+
+void TestJournal::randomSessionsComeBack()
+{
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 4; ++round) {
+        QTemporaryDir folder;
+        Shown before;
+        {
+            Child child(folder.path());
+            child.send("source " + b64(randomText(random, 400)));
+            const int steps = 5 + int(random.bounded(15));
+            for (int i = 0; i < steps; ++i) {
+                switch (random.bounded(5)) {
+                case 0:
+                    child.send("type " + b64(randomText(random, 10).remove(QLatin1Char('\n'))));
+                    break;
+                case 1:
+                    child.send("capture");
+                    break;
+                case 2:
+                    child.send("paste " + b64(randomText(random, 60)));
+                    break;
+                case 3:
+                    child.send("edit " + QByteArray::number(random.bounded(2)) + ' ' +
+                               QByteArray::number(random.bounded(300)) + ' ' +
+                               QByteArray::number(random.bounded(20)) + ' ' + b64(randomText(random, 20)));
+                    break;
+                default:
+                    child.send("blocksize " + QByteArray::number(5 + random.bounded(100)));
+                    break;
+                }
+                if (random.bounded(3) == 0)
+                    child.synced(); // some edits reach the disk in batches of their own
+            }
+            before = child.synced();
+            child.killHard();
+        }
+        Fixture f;
+        f.services.answer(platform::Button::Yes);
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        const bool anything = !before.source.isEmpty() || !before.result.isEmpty();
+        QCOMPARE(f.services.boxes.size(), qsizetype(anything ? 1 : 0));
+        if (anything)
+            QVERIFY2(shownBy(f.main) == before, qPrintable(QStringLiteral("round %1").arg(round)));
+        journal.finish();
+    }
+}
+
+void TestJournal::normalEndLeavesNothingAndAsksNothing()
+{
+    QTemporaryDir folder;
+    QString path;
+    {
+        Fixture f;
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        path = journal.journalPath();
+        f.main.richEdBrut->setWholeText(QStringLiteral("Un texte."));
+        journal.sync();
+        QVERIFY(QFile::exists(path));
+        // The folder is the user's alone.
+        QCOMPARE(QFile::permissions(folder.path()) & 0x0077, QFileDevice::Permissions());
+        journal.finish();
+        QVERIFY(!QFile::exists(path));
+    }
+    Fixture f;
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QVERIFY(f.services.boxes.isEmpty());
+    journal.finish();
+}
+
+void TestJournal::twoInstancesNeverShare()
+{
+    QTemporaryDir folder;
+    Child first(folder.path());
+    first.send("source " + b64(QStringLiteral("Le texte du premier.")));
+    first.synced();
+    {
+        Fixture f;
+        SessionJournal second(f.main.workspace(), folder.path());
+        QVERIFY(second.start());
+        // Neither offered nor removed: the first one is alive.
+        QVERIFY(f.services.boxes.isEmpty());
+        QVERIFY(second.journalPath() != first.journalPath());
+        second.finish();
+    }
+    QVERIFY(QFile::exists(first.journalPath()));
+    QCOMPARE(first.synced().source, QStringLiteral("Le texte du premier."));
+}
+
+void TestJournal::writesInProportionToTheEdit()
+{
+    QTemporaryDir folder;
+    Fixture f;
+    TMain &m = f.main;
+    m.CheckBoxCapture->setChecked(true);
+    SessionJournal journal(m.workspace(), folder.path());
+    QVERIFY(journal.start());
+    m.richEdBrut->setWholeText(QStringLiteral("Une phrase de taille moyenne. ").repeated(20000));
+    m.EdtNbrChars->setText(QStringLiteral("500"));
+    journal.sync();
+    const qint64 start = QFileInfo(journal.journalPath()).size();
+    QVERIFY(start > 1000000);
+
+    m.richEdTrad->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m.richEdTrad, QStringLiteral("x"));
+    journal.sync();
+    const qint64 typed = QFileInfo(journal.journalPath()).size() - start;
+    QVERIFY2(typed > 0 && typed < 200, qPrintable(QString::number(typed)));
+
+    m.BtnCopy->click();
+    journal.sync();
+    const qint64 captured = QFileInfo(journal.journalPath()).size() - start - typed;
+    QVERIFY2(captured > 0 && captured < 400, qPrintable(QString::number(captured)));
+    journal.finish();
+}
+
+void TestJournal::compactionKeepsTheState()
+{
+    // Edits heavier than the compaction bound: the journal is rewritten from a snapshot, and
+    // still describes exactly what the editors hold.
+    QTemporaryDir folder;
+    Fixture f;
+    TMain &m = f.main;
+    SessionJournal journal(m.workspace(), folder.path());
+    QVERIFY(journal.start());
+    m.richEdTrad->setWholeText(QStringLiteral("Résultat\u00A0!\r\n"));
+    const QString big = QStringLiteral("Une phrase.\r\n").repeated(400000); // 10 MB of UTF-16
+    m.richEdBrut->setWholeText(big);
+    journal.sync();
+    const qint64 afterBig = QFileInfo(journal.journalPath()).size();
+    // Compacted: one snapshot, not the empty base followed by the whole text as an edit.
+    QVERIFY2(afterBig < qint64(big.size()) * 2 + 4096, qPrintable(QString::number(afterBig)));
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m.richEdBrut, QStringLiteral("fin"));
+    journal.sync();
+    const platform::ReadResult read = platform::readRegularFile(journal.journalPath(), kMaxJournalBytes);
+    QVERIFY(read.bytes);
+    const std::optional<SessionState> state = decode(*read.bytes);
+    QVERIFY(state);
+    QCOMPARE(state->texts[0].size(), qsizetype(m.richEdBrut->document()->characterCount() - 1));
+    QCOMPARE(state->texts[0], m.richEdBrut->document()->toRawText());
+    QCOMPARE(state->texts[1], m.richEdTrad->document()->toRawText());
+    journal.finish();
+}
+
+int main(int argc, char *argv[])
+{
+    // Every file the test or its children write stays in a temporary home.
+    std::optional<QTemporaryDir> home;
+    if (!qEnvironmentVariableIsSet("SORVANE_TEST_HOME")) {
+        home.emplace();
+        qputenv("SORVANE_TEST_HOME", home->path().toLocal8Bit());
+        for (const char *name :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString path = QDir(home->path()).filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv(name, path.toLocal8Bit());
+        }
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    if (argc == 3 && qstrcmp(argv[1], "--journal-child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]));
+    TestJournal test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_journal.moc"
