@@ -746,6 +746,8 @@ void sitesRow()
     one("100 MB of short lines", "https://a.example/\n", 100 * 1000 * 1000 / 19);
     one("10 000 lines (the limit)", "https://traduction.example/fr\n", 10000);
     main.lstBoxURL->clear();
+}
+
 // ---- Stalls: the longest time the event loop did not turn ---------------------------------------
 
 // Runs each step on its own turn of the event loop, then the loop until done holds; returns the
