@@ -106,6 +106,8 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     ws.resultStatus = StatusBarTrad;
     ws.blockSizeField = EdtNbrChars;
     ws.modeCaption = lblChoixMode;
+    ws.fontNameBox = EdtFontName;
+    ws.fontSizeField = edtFontSize;
     connect(&ws, &sorvane::workspace::Workspace::tradControlsShown, this, &TMain::setModeControlsVisible);
     // Cut preview and translation sites.
     m_sites = new sorvane::app::SitesList(ws, lstBoxURL, this);
@@ -624,22 +626,16 @@ void TMain::VerifConditionGetBoxCapture()
 
 void TMain::BtnPasteTradClick()
 {
-    if (platform::services().clipboardText().isEmpty()) {
+    const QString clipboard = platform::services().clipboardText();
+    if (clipboard.isEmpty()) {
         platform::services().messageBox(this, QStringLiteral("Le contenu de votre Presse-Papiers est vide."),
                                         QStringLiteral("Mode Trad"), platform::Icon::Information,
                                         platform::Buttons::Ok);
         return;
     }
-    QFont font = richEdTrad->font();
-    font.setFamily(EdtFontName->currentText());
-    bool ok = false;
-    const int points = edtFontSize->text().toInt(&ok);
-    if (ok && points > 0)
-        font.setPointSize(points);
-    richEdTrad->setFont(font);
-    richEdTrad->paste();
-    richEdTrad->moveCursor(QTextCursor::End);
-    richEdTrad->ensureCursorVisible();
+    if (!sorvane::cutting::confirmUntranslatedPaste(*m_workspace, this, clipboard))
+        return;
+    sorvane::cutting::appendTranslation(*m_workspace, clipboard);
 }
 
 void TMain::ppMenuBPopup()

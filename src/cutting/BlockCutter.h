@@ -12,6 +12,7 @@ struct CutSettings
     QString blockSizeText = QStringLiteral("500"); // quoted unchanged in refusals
     bool unique = false;                           // the unique separator replaces . ? !
     QString uniqueSeparator;                       // first character of the stored separator; may be empty
+    bool fallback = false; // with no separator in the span, cut after its last line break, else blank
 };
 
 enum class CutKind
@@ -40,10 +41,11 @@ QString firstCharacter(QStringView text);
 
 /// The cut. `head` is the start of the source text, at least its first N characters (or all of
 /// it when shorter); `totalLength` is the length L of the whole text. The block is the longest
-/// head of at most N characters that ends with a separator.
+/// head of at most N characters that ends with a separator. With the fallback on and no
+/// separator in the span, it is the longest that ends with a line break, else with a blank.
 CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings);
 
-/// Whether a separator occurs in the search span (the first N characters).
+/// Whether a separator (or, with the fallback on, a line break or blank) occurs in the search span.
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);
 
 /// The refusal text the caller shows.

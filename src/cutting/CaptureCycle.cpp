@@ -1,11 +1,13 @@
 #include "cutting/CaptureCycle.h"
 
+#include "cutting/BlockSpacing.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QFontComboBox>
 #include <QLineEdit>
 
 namespace sorvane::cutting {
@@ -84,6 +86,35 @@ void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void
     callerStep();
     ws.source->setFocus();
     text::removeHead(ws.source->document(), n);
+}
+
+void appendTranslation(workspace::Workspace &ws, const QString &translation)
+{
+    text::RichEditor *editor = ws.result;
+    QFont font = editor->font();
+    if (ws.fontNameBox)
+        font.setFamily(ws.fontNameBox->currentText());
+    bool ok = false;
+    const int points = ws.fontSizeField ? ws.fontSizeField->text().toInt(&ok) : 0;
+    if (ok && points > 0)
+        font.setPointSize(points);
+    editor->setFont(font);
+    editor->pasteText(restoreBlockSpacing(ws.lastBlock, translation));
+    editor->moveCursor(QTextCursor::End);
+    editor->ensureCursorVisible();
+}
+
+bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text)
+{
+    if (ws.lastBlock.isEmpty() || !sameTextAsBlock(text, ws.lastBlock))
+        return true;
+    // Non first: the default button answers a hurried Enter.
+    return platform::services().messageBox(
+               owner,
+               QStringLiteral("Le presse-papiers contient encore le bloc capturé, non traduit.\r\n\r\n"
+                              "Le coller quand même ?"),
+               QStringLiteral("Mode Trad"), platform::Icon::Warning, platform::Buttons::YesNo,
+               1) == platform::Button::Yes;
 }
 
 } // namespace sorvane::cutting

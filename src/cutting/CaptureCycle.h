@@ -33,4 +33,13 @@ bool separatorInSpan(workspace::Workspace &ws, QWidget *owner, const QString &ti
 /// to the source editor, and the block off the source editor.
 void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep);
 
+/// Every translation the result editor takes comes through here: the line breaks and blanks
+/// around the last captured block put back where the translation lost them, the tool bar's font,
+/// the text at the caret as one undo step of its own, then the caret at the end in view.
+void appendTranslation(workspace::Workspace &ws, const QString &translation);
+
+/// False when the text is still the last captured block, untranslated, and the user chose not
+/// to paste it after all.
+bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text);
+
 } // namespace sorvane::cutting

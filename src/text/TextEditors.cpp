@@ -618,7 +618,12 @@ void RichEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    setTextCursor(pasteAsOneUndoStep(textCursor(), source->text()));
+    pasteText(source->text());
+}
+
+void RichEditor::pasteText(const QString &text)
+{
+    setTextCursor(pasteAsOneUndoStep(textCursor(), text));
     m_afterPaste = true;
     ensureCursorVisible();
 }

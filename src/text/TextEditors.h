@@ -116,6 +116,8 @@ public:
     qsizetype textLength() const;
     QString wholeText() const;
     void setWholeText(const QString &text);
+    /// Inserts a text at the caret as a paste does: in place of the selection, one undo step.
+    void pasteText(const QString &text);
 
 Q_SIGNALS:
     void mouseReleased();

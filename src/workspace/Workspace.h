@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QFontComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -41,6 +42,9 @@ public:
     QLineEdit *blockSizeField = nullptr;
     /// The centred caption naming the mode and the separators.
     widgets::ClickableLabel *modeCaption = nullptr;
+    /// The tool bar's font name and size, given to every translation the result editor takes.
+    QFontComboBox *fontNameBox = nullptr;
+    QLineEdit *fontSizeField = nullptr;
 
     settings::Mirror mirror;
     /// Cleared by the capture button, raised by the pre-check when it refuses.
