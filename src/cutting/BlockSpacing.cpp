@@ -46,11 +46,14 @@ QString withLineFeeds(QStringView text)
 
 QString restoreBlockSpacing(const QString &block, const QString &translation)
 {
+    const qsizetype lead = leadingSpacing(block);
+    if (lead == block.size()) {
+        // A block of line breaks and blanks only (a fallback cut can give one): the sites give
+        // nothing back for it, so it comes back as it was; a text of its own is left alone.
+        return leadingSpacing(translation) == translation.size() ? block : translation;
+    }
     if (translation.isEmpty())
         return translation;
-    const qsizetype lead = leadingSpacing(block);
-    if (lead == block.size())
-        return translation; // a block of blanks only has no inside to put them around
     const qsizetype trail = trailingSpacing(block);
     QString out = translation;
     if (lead > 0 && !isSpacing(translation.front()))

@@ -77,14 +77,14 @@ void TestCutting::cutRule_data()
         << QStringLiteral("trois quatre cinq") << qsizetype(500) << false << QString() << CutKind::Refused
         << qsizetype(0);
     QTest::newRow("robustness: a carriage return as separator takes its line feed along")
-        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\r")
-        << CutKind::Cut << qsizetype(10);
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\r") << CutKind::Cut
+        << qsizetype(10);
     QTest::newRow("robustness: a carriage return whose line feed is beyond N is no cut point")
-        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(9) << true << QStringLiteral("\r")
-        << CutKind::Cut << qsizetype(4);
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(9) << true << QStringLiteral("\r") << CutKind::Cut
+        << qsizetype(4);
     QTest::newRow("nominal: a line feed as separator ends the block after the pair")
-        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\n")
-        << CutKind::Cut << qsizetype(10);
+        << QStringLiteral("Un\r\nDeux\r\nTrois") << qsizetype(500) << true << QStringLiteral("\n") << CutKind::Cut
+        << qsizetype(10);
     QTest::newRow("nominal: line break after the stop stays in the source")
         << QStringLiteral("Un.\r\nDeux.") << qsizetype(5) << false << QString() << CutKind::Cut
         << qsizetype(3);
@@ -117,8 +117,8 @@ void TestCutting::cutRule_data()
         << CutKind::Cut << qsizetype(4);
     // Found by fuzzing: a lone high surrogate as separator matched the first half of a pair.
     QTest::newRow("robustness: a lone high surrogate as separator never parts a pair")
-        << (QStringLiteral("a") + QChar(0xD800) + QChar(0xDC00) + QStringLiteral("b")) << qsizetype(10)
-        << true << QString(QChar(0xD800)) << CutKind::Refused << qsizetype(0);
+        << (QStringLiteral("a") + QChar(0xD800) + QChar(0xDC00) + QStringLiteral("b")) << qsizetype(10) << true
+        << QString(QChar(0xD800)) << CutKind::Refused << qsizetype(0);
     QTest::newRow("robustness: a lone high surrogate as separator cuts where it stands alone")
         << (QStringLiteral("a") + QChar(0xD800) + QChar(0xD800) + QChar(0xDC00)) << qsizetype(10) << true
         << QString(QChar(0xD800)) << CutKind::Cut << qsizetype(2);
@@ -160,8 +160,7 @@ void TestCutting::onlyTheHeadIsNeeded()
     QCOMPARE(result.length, qsizetype(90));
 
     // A head that ends on a carriage return does not show the line feed after it: no cut there.
-    const CutResult atReturn =
-        cut(QStringLiteral("Un\r\nDeux\r"), 20, settingsFor(9, true, QStringLiteral("\r")));
+    const CutResult atReturn = cut(QStringLiteral("Un\r\nDeux\r"), 20, settingsFor(9, true, QStringLiteral("\r")));
     QCOMPARE(atReturn.kind, CutKind::Cut);
     QCOMPARE(atReturn.length, qsizetype(4));
 }
@@ -319,6 +318,8 @@ void TestCutting::blockSpacing_data()
         << QStringLiteral("\r\nNext.") << QString() << QString();
     QTest::newRow("robustness: a block of blanks only adds nothing")
         << QStringLiteral("\r\n \r\n") << QStringLiteral("Texte") << QStringLiteral("Texte");
+    QTest::newRow("robustness: a block of blanks only translated by nothing comes back")
+        << QStringLiteral("\r\n \r\n") << QString() << QStringLiteral("\r\n \r\n");
     QTest::newRow("robustness: a no-break space is trimmed by the sites, so it comes back")
         << (QString(QChar(0xA0)) + QStringLiteral("Next.")) << QStringLiteral("Suivant.")
         << (QString(QChar(0xA0)) + QStringLiteral("Suivant."));
