@@ -8,6 +8,8 @@ const QString kFont = QStringLiteral("FONT");
 const QString kBlock = QStringLiteral("BLOCK");
 const QString kBackground = QStringLiteral("BACKGROUND");
 const QString kPreferences = QStringLiteral("PREFERENCES");
+// Later versions' settings, after the four sections that earlier versions read.
+const QString kOptions = QStringLiteral("OPTIONS");
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 
 } // namespace
@@ -34,6 +36,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     m.uniqueSeparator = ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#"));
     m.separsStd = ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true);
     m.separUnique = ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true);
+    m.fallbackCut = ini.readFlag(kOptions, QStringLiteral("CoupeRepli"), false);
 
     // Mode Vadel's caption wins when both flags are set; with neither the caption stays.
     if (m.modeVadel)
@@ -64,6 +67,7 @@ void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
     ini.writeText(kFont, QStringLiteral("SizeCapt"), m.fontSize);
     ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
     ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
+    ini.writeFlag(kOptions, QStringLiteral("CoupeRepli"), m.fallbackCut);
 }
 
 } // namespace sorvane::settings
