@@ -4,6 +4,7 @@
 #include "app/SitesList.h"
 #include "app/Statistics.h"
 #include "capture/UnitCapture.h"
+#include "cutting/BlockCounter.h"
 #include "cutting/CaptureCycle.h"
 #include "cutting/CutPreview.h"
 #include "info/Info.h"
@@ -115,6 +116,19 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     connect(itemWebPage, &QAction::triggered, this, &TMain::itemWebPageClick);
     connect(btnGetCursor, &QToolButton::clicked, this, &TMain::btnGetCursorClick);
     sorvane::widgets::onMouseMove(btnGetCursor, [this] { btnGetCursorMouseMove(); });
+    // The block counter and the step back follow the walk through the source text.
+    m_counter = new sorvane::cutting::BlockCounter(ws, this);
+    m_walkDocument = richEdBrut->document();
+    connect(itemAnnulerCapture, &QAction::triggered, this, &TMain::itemAnnulerCaptureClick);
+    connect(&ws, &sorvane::workspace::Workspace::walkChanged, this, &TMain::updateTakeBack);
+    connect(richEdBrut, &QPlainTextEdit::textChanged, this, [this] {
+        if (richEdBrut->document() != m_walkDocument) {
+            m_walkDocument = richEdBrut->document();
+            sorvane::cutting::newSourceText(*m_workspace);
+        }
+        updateTakeBack();
+    });
+    updateTakeBack();
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -254,7 +268,7 @@ void TMain::buildBody(QWidget *central)
     }
     lstBoxURL->hide();
 
-    StatusBarBrut = new StatusPanels({110, 135}, central);
+    StatusBarBrut = new StatusPanels({110, 135, 250}, central);
     StatusBarBrut->setObjectName(QStringLiteral("StatusBarBrut"));
     StatusBarBrut->setGeometry(3, 344, 669, 22);
 
@@ -329,6 +343,13 @@ void TMain::buildMenus()
     addSeparator(ppMenuH, "N3");
     Supprimertoutletexte1 =
         addEntry(ppMenuH, "Supprimertoutletexte1", QStringLiteral("Supprimer tout le texte"), "clear");
+    addSeparator(ppMenuH, "N6");
+    itemAnnulerCapture =
+        addEntry(ppMenuH, "itemAnnulerCapture", QStringLiteral("Annuler la dernière capture"), "undo");
+    itemAnnulerCapture->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    itemAnnulerCapture->setShortcutVisibleInContextMenu(true);
+    ppMenuH->setToolTipsVisible(true);
+    addAction(itemAnnulerCapture); // the shortcut works with the menu closed
 
     ppMenuB = new QMenu(this);
     ppMenuB->setObjectName(QStringLiteral("ppMenuB"));
@@ -435,6 +456,7 @@ void TMain::showEvent(QShowEvent *event)
 void TMain::FormShow()
 {
     INI_Read_Show();
+    m_workspace->notifySettingsChanged();
     sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
     StatusBarBrut->setPanelText(0, QStringLiteral("Nombre de lignes"));
     StatusBarBrut->setPanelText(1, QStringLiteral("Nombre de caractères"));
@@ -514,6 +536,7 @@ void TMain::PreferencesClick()
 {
     TPreferences dialog(m_workspace, this);
     dialog.exec();
+    m_workspace->notifySettingsChanged();
 }
 
 void TMain::btnInfoClick()
@@ -610,12 +633,38 @@ void TMain::ModeTrad()
     if (outcome.kind != CutKind::Cut)
         return;
     ws.lastBlock = outcome.block;
+    const QString panelBefore = StatusBarBrut->panelText(2);
     removeBlock(ws, ws.lastBlock.size(), [this, &ws] {
         if (!CheckBoxCapture->isChecked())
             platform::services().messageBox(this, ws.lastBlock, capturedText(ws.lastBlock.size()),
                                             platform::Icon::None, platform::Buttons::Ok);
         platform::services().setClipboardText(ws.lastBlock);
     });
+    recordCapture(ws, ws.lastBlock, panelBefore);
+}
+
+void TMain::itemAnnulerCaptureClick()
+{
+    sorvane::cutting::takeBackCapture(*m_workspace);
+}
+
+void TMain::updateTakeBack()
+{
+    const QString refusal = sorvane::cutting::takeBackRefusal(*m_workspace);
+    itemAnnulerCapture->setEnabled(refusal.isEmpty());
+    itemAnnulerCapture->setToolTip(refusal.isEmpty()
+                                       ? QStringLiteral(" Remettre le dernier bloc capturé en tête du texte ")
+                                       : QLatin1Char(' ') + refusal + QLatin1Char(' '));
+}
+
+void TMain::runSourceCommand(void (*command)(sorvane::workspace::Workspace &))
+{
+    const QTextDocument *doc = richEdBrut->document();
+    const int revision = doc->revision();
+    command(*m_workspace);
+    // A load in the background swaps the document later; the editor's change handler sees it.
+    if (richEdBrut->document() == doc && doc->revision() != revision)
+        sorvane::cutting::newSourceText(*m_workspace);
 }
 
 void TMain::VerifConditionGetBoxCapture()
@@ -662,7 +711,7 @@ void TMain::Annuler1Click()
 
 void TMain::btnOpenClick()
 {
-    sorvane::app::openDocument(*m_workspace);
+    runSourceCommand(&sorvane::app::openDocument);
 }
 
 void TMain::btnEnregistrerClick()
@@ -677,12 +726,12 @@ bool TMain::VerifEcrasement()
 
 void TMain::btnPasteClick()
 {
-    sorvane::app::pasteIntoSource(*m_workspace);
+    runSourceCommand(&sorvane::app::pasteIntoSource);
 }
 
 void TMain::Supprimertoutletexte1Click()
 {
-    sorvane::app::clearSource(*m_workspace);
+    runSourceCommand(&sorvane::app::clearSource);
 }
 
 void TMain::Supprimertoutletexte2Click()

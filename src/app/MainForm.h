@@ -29,6 +29,9 @@ class Workspace;
 namespace sorvane::app {
 class SitesList;
 } // namespace sorvane::app
+namespace sorvane::cutting {
+class BlockCounter;
+} // namespace sorvane::cutting
 
 // The main window. It builds the controls and owns the workspace through which the other
 // windows and commands reach the editors and the settings mirror. Its controls are public so
@@ -51,6 +54,7 @@ public:
     QString programFolder() const { return m_programFolder; }
     QString settingsPath() const;
     sorvane::workspace::Workspace &workspace() const { return *m_workspace; }
+    sorvane::cutting::BlockCounter &blockCounter() const { return *m_counter; }
     /// Shows or hides the controls that exist for Mode Trad only.
     void setModeControlsVisible(bool visible);
     bool modeControlsVisible() const;
@@ -104,6 +108,7 @@ public:
     QMenu *ppMenuH = nullptr;
     QAction *itemPaste = nullptr;
     QAction *Supprimertoutletexte1 = nullptr;
+    QAction *itemAnnulerCapture = nullptr;
     QMenu *ppMenuB = nullptr;
     QAction *Enregistrer1 = nullptr;
     QAction *Annuler1 = nullptr;
@@ -129,6 +134,9 @@ public Q_SLOTS:
     void ppMenuBPopup();
     void ppMenuHPopup();
     void Annuler1Click();
+    void itemAnnulerCaptureClick();
+    /// Greys the step back when there is nothing it can safely take back, and says why.
+    void updateTakeBack();
     // Documents in and out.
     void btnOpenClick();
     void btnEnregistrerClick();
@@ -168,11 +176,16 @@ private:
     void wireEvents();
     void centreOnScreen();
     bool EdtNbrCharsKeyPress(const QString &typed);
+    /// A command that may put a new text in the source editor: the walk starts anew if it does.
+    void runSourceCommand(void (*command)(sorvane::workspace::Workspace &));
     void changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title);
 
     QString m_programFolder;
     sorvane::workspace::Workspace *m_workspace = nullptr;
     sorvane::app::SitesList *m_sites = nullptr;
+    sorvane::cutting::BlockCounter *m_counter = nullptr;
+    /// The source editor's document the walk began on; a new one (a loaded file) starts it anew.
+    const void *m_walkDocument = nullptr;
     bool m_shown = false;
     QColor m_lastBrutFont = Qt::black;
     QColor m_lastBrutBack = Qt::black;

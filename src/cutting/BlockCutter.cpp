@@ -108,6 +108,31 @@ bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings
     return cutPoint(head, totalLength, settings) > 0;
 }
 
+BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
+                       const std::atomic_bool *cancel)
+{
+    BlockCount count;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype left = text.size() - at;
+        if (left < minimumLength)
+            break;
+        if (cancel && (count.blocks & 1023) == 0 && cancel->load(std::memory_order_relaxed))
+            break;
+        const CutResult r =
+            cut(text.mid(at, qMin(left, qMax<qsizetype>(settings.blockSize, 0))), left, settings);
+        if (r.kind == CutKind::Refused) {
+            count.stopAt = at;
+            break;
+        }
+        if (r.kind != CutKind::Cut)
+            break;
+        ++count.blocks;
+        at += r.length;
+    }
+    return count;
+}
+
 QString refusalMessage(qsizetype totalLength, const CutSettings &settings, Caller caller)
 {
     const QString separator = firstCharacter(settings.uniqueSeparator);

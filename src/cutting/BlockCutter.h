@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
+
 namespace sorvane::cutting {
 
 // What the cutter reads from the main window at each call.
@@ -44,6 +46,20 @@ QString firstCharacter(QStringView text);
 /// head of at most N characters that ends with a separator. With the fallback on and no
 /// separator in the span, it is the longest that ends with a line break, else with a blank.
 CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings);
+
+// What successive captures will make of a text.
+struct BlockCount
+{
+    qsizetype blocks = 0;  // blocks cut before the walk ends
+    qsizetype stopAt = -1; // offset of the head that will be refused, or -1 when none is
+};
+
+/// Runs the cut from the head of the text, block after block, as successive captures do: each
+/// cut sees the first N characters of what is left. The walk ends when fewer than
+/// `minimumLength` characters are left (the capture button refuses them before any cut), when
+/// N is below 1, or at a refusal. Returns early, with what it has, once `cancel` is set.
+BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
+                       const std::atomic_bool *cancel = nullptr);
 
 /// Whether a separator (or, with the fallback on, a line break or blank) occurs in the search span.
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);

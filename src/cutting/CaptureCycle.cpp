@@ -9,6 +9,7 @@
 
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QTextCursor>
 
 namespace sorvane::cutting {
 
@@ -32,6 +33,9 @@ SearchSpan readSearchSpan(const workspace::Workspace &ws)
     span.head = text::head(doc, qMax<qsizetype>(span.settings.blockSize, 0));
     return span;
 }
+
+// Enough of the head to see that it is no longer the one a capture left.
+constexpr qsizetype kHeadMark = 64;
 
 void inform(QWidget *owner, const QString &text, const QString &title)
 {
@@ -103,6 +107,49 @@ void appendTranslation(workspace::Workspace &ws, const QString &translation)
     editor->pasteText(restoreBlockSpacing(ws.lastBlock, translation));
     editor->moveCursor(QTextCursor::End);
     editor->ensureCursorVisible();
+}
+
+void recordCapture(workspace::Workspace &ws, const QString &block, const QString &panelBefore)
+{
+    ws.captures.append({block, panelBefore, text::head(ws.source->document(), kHeadMark)});
+    ++ws.blocksTaken;
+    ws.notifyWalkChanged();
+}
+
+QString takeBackRefusal(const workspace::Workspace &ws)
+{
+    if (ws.captures.isEmpty())
+        return QStringLiteral("Aucune capture à annuler");
+    // The block goes back before what the capture left; an edit there would be mixed with it.
+    if (text::head(ws.source->document(), kHeadMark) != ws.captures.last().headAfter)
+        return QStringLiteral("Le début du texte a changé depuis la capture");
+    return {};
+}
+
+bool takeBackCapture(workspace::Workspace &ws)
+{
+    if (!takeBackRefusal(ws).isEmpty())
+        return false;
+    const workspace::Workspace::Capture last = ws.captures.takeLast();
+    QTextCursor cursor(ws.source->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(0);
+    cursor.insertText(text::toEditorText(last.block));
+    cursor.endEditBlock();
+    ws.sourceStatus->setPanelText(2, last.panelBefore);
+    ws.lastBlock = ws.captures.isEmpty() ? QString() : ws.captures.last().block;
+    ws.blocksTaken = qMax<qsizetype>(0, ws.blocksTaken - 1);
+    ws.source->setFocus();
+    ws.source->moveCursor(QTextCursor::Start);
+    ws.notifyWalkChanged();
+    return true;
+}
+
+void newSourceText(workspace::Workspace &ws)
+{
+    ws.blocksTaken = 0;
+    ws.captures.clear();
+    ws.notifyWalkChanged();
 }
 
 bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text)

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsValues.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -52,11 +53,29 @@ public:
     /// The last block of a Mode Trad cut.
     QString lastBlock;
 
+    // The walk through the source text since it was opened or pasted in.
+    struct Capture
+    {
+        QString block;       // as it was cut
+        QString panelBefore; // the capture report before it
+        QString headAfter;   // the head of the source text just after it
+    };
+    /// Blocks captured (Mode Trad) or accepted (Mode Vadel) since then.
+    qsizetype blocksTaken = 0;
+    /// The Mode Trad captures that can be taken back, the last one last.
+    QList<Capture> captures;
+
     /// Shows or hides the controls that exist for Mode Trad only.
     void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }
+    /// Tells the readers of the mirror that it has changed.
+    void notifySettingsChanged() { Q_EMIT settingsChanged(); }
+    /// Tells the block counter and the step back that the walk has moved.
+    void notifyWalkChanged() { Q_EMIT walkChanged(); }
 
 Q_SIGNALS:
     void tradControlsShown(bool visible);
+    void settingsChanged();
+    void walkChanged();
 };
 
 } // namespace sorvane::workspace

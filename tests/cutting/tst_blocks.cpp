@@ -1,12 +1,18 @@
 #include "MainFixture.h"
 #include "app/MainForm.h"
+#include "cutting/BlockCounter.h"
+#include "cutting/CaptureCycle.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -45,6 +51,14 @@ private Q_SLOTS:
     void pasteIsOneUndoStep();
     void pasteGuard_data();
     void pasteGuard();
+    void counterMatchesTheWalk_data();
+    void counterMatchesTheWalk();
+    void counterInTheBackground();
+    void clickShowsTheStop();
+    void counterFollowsSettings();
+    void stepBackInModeTrad();
+    void stepBackRefusedAfterAnEdit();
+    void newTextStartsTheWalkAgain();
 };
 
 void TestBlocks::pasteRestoresSpacing_data()
@@ -140,6 +154,217 @@ void TestBlocks::pasteGuard()
         QCOMPARE(box.defaultButton, 1);
     }
     QCOMPARE(m.richEdTrad->wholeText(), result);
+}
+
+void TestBlocks::counterMatchesTheWalk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blockSize");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<bool>("fallback");
+
+    const QString prose =
+        QStringLiteral("Une première phrase. Une deuxième, plus longue, qui continue un peu\u00A0! Et la "
+                       "troisième\u00A0?\r\n"
+                       "\r\nUn nouveau paragraphe. Il a des points... et des suites. Fin.\r\n");
+    const QString list = QStringLiteral("Titre\r\nun élément de liste\r\nun autre élément\r\nencore un\r\n"
+                                        "Une phrase enfin. Et une autre phrase pour finir.");
+    QTest::newRow("prose to the end") << prose << 40 << false << false;
+    QTest::newRow("a refusal in the middle") << list + prose << 30 << false << false;
+    QTest::newRow("a refusal in the middle, fallback on") << list + prose << 30 << false << true;
+    QTest::newRow("a long word even the fallback refuses")
+        << QStringLiteral("Un début. ") + QString(60, QLatin1Char('x')) + QStringLiteral(" fin.") << 25
+        << false << true;
+    QTest::newRow("the unique separator")
+        << QStringLiteral("un#deux#trois quatre#cinq six sept huit neuf#dix") << 12 << true << false;
+    QTest::newRow("the unique separator, fallback on")
+        << QStringLiteral("un#deux#trois quatre cinq six sept huit neuf#dix onze douze") << 12 << true
+        << true;
+    QTest::newRow("a tail shorter than a capture")
+        << QStringLiteral("Une phrase assez longue. Fin") << 30 << false << false;
+}
+
+void TestBlocks::counterMatchesTheWalk()
+{
+    QFETCH(QString, text);
+    QFETCH(int, blockSize);
+    QFETCH(bool, unique);
+    QFETCH(bool, fallback);
+    Fixture f;
+    TMain &m = f.main;
+    m.workspace().mirror.separUnique = unique;
+    m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
+    m.workspace().mirror.fallbackCut = fallback;
+    m.workspace().notifySettingsChanged();
+    m.EdtNbrChars->setText(QString::number(blockSize));
+    m.richEdBrut->setWholeText(text);
+    const std::optional<sorvane::cutting::BlockCount> rest = m.blockCounter().rest();
+    QVERIFY(rest);
+    const QString stopText = rest->stopAt >= 0 ? m.richEdBrut->wholeText().mid(rest->stopAt) : QString();
+
+    // Capture until the button refuses: the count said how many it would take, and where.
+    m.CheckBoxCapture->setChecked(true);
+    int captures = 0;
+    while (f.services.boxes.isEmpty() && captures < 1000) {
+        m.BtnCopy->click();
+        if (f.services.boxes.isEmpty())
+            ++captures;
+    }
+    QCOMPARE(captures, int(rest->blocks));
+    if (rest->stopAt >= 0) {
+        QCOMPARE(m.richEdBrut->wholeText(), stopText);
+        QVERIFY(f.panel(3).contains(QStringLiteral("arrêt au bloc %1").arg(captures + 1)));
+    } else {
+        QVERIFY(m.richEdBrut->textLength() < 10);
+        QCOMPARE(f.panel(3), QStringLiteral("Bloc %1 / %1").arg(captures));
+    }
+}
+
+void TestBlocks::counterInTheBackground()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.blockCounter().setBackgroundFrom(1000);
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("Phrase numéro %1 du texte. ").arg(i);
+    text += QString(300, QLatin1Char('x'));
+    m.EdtNbrChars->setText(QStringLiteral("500"));
+    m.richEdBrut->setWholeText(text);
+    QCOMPARE(f.panel(3), QStringLiteral("…"));
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
+        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), 10);
+    QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
+    QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
+    QVERIFY(expected.stopAt > 0);
+    QVERIFY(f.panel(3).startsWith(QStringLiteral("Bloc 0 / %1 — arrêt au bloc ").arg(expected.blocks)));
+
+    // An edit during a count: the stale count never reaches the panel.
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    m.richEdBrut->insertPlainText(QStringLiteral("."));
+    QCOMPARE(f.panel(3), QStringLiteral("…"));
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    QCOMPARE(m.blockCounter().rest()->stopAt, qsizetype(-1));
+}
+
+void TestBlocks::clickShowsTheStop()
+{
+    Fixture f;
+    TMain &m = f.main;
+    const QString head = QStringLiteral("Une phrase. Une autre phrase.");
+    m.richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre sans point suffisamment long\r\nSuite."));
+    m.EdtNbrChars->setText(QStringLiteral("30"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 1 — arrêt au bloc 2"));
+    auto *panel = m.StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel3"));
+    QVERIFY(panel);
+    QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QTest::mouseClick(panel, Qt::LeftButton);
+    // The walk stops at the line break after the second sentence: the caret stands before it.
+    QCOMPARE(m.richEdBrut->textCursor().position(), int(head.size()));
+    QVERIFY(m.richEdBrut->hasFocus() || !m.isActiveWindow());
+
+    // A separator added there lets the walk reach the end.
+    m.richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre. Suite."));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 2"));
+    QVERIFY(panel->palette().color(QPalette::WindowText) != QColor(Qt::red));
+}
+
+void TestBlocks::counterFollowsSettings()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdBrut->setWholeText(QStringLiteral("Titre\r\nUne phrase. Une autre."));
+    m.EdtNbrChars->setText(QStringLiteral("10"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 0 — arrêt au bloc 1"));
+    m.workspace().mirror.fallbackCut = true;
+    m.workspace().notifySettingsChanged();
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 4"));
+    m.EdtNbrChars->setText(QStringLiteral("500"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 1"));
+}
+
+void TestBlocks::stepBackInModeTrad()
+{
+    Fixture f;
+    TMain &m = f.main;
+    const QString text = QStringLiteral("\r\nUn. Deux.\r\n\r\nTrois. Quatre. Fin");
+    m.richEdBrut->setWholeText(text);
+    m.EdtNbrChars->setText(QStringLiteral("12"));
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+    QCOMPARE(m.itemAnnulerCapture->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    const QString first = f.panel(3);
+    QCOMPARE(first, QStringLiteral("Bloc 0 / 3"));
+
+    capture(m);
+    capture(m);
+    capture(m);
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 3 / 3"));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Fin"));
+    QVERIFY(m.itemAnnulerCapture->isEnabled());
+
+    // Taken back one by one: each block returns to the head as it was cut.
+    QTest::keyClick(&m, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
+    QCOMPARE(f.panel(2), QStringLiteral("10 caractères capturés"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
+    QCOMPARE(m.workspace().lastBlock, QStringLiteral("\r\n\r\nTrois."));
+    m.itemAnnulerCapture->trigger();
+    m.itemAnnulerCapture->trigger();
+    QCOMPARE(m.richEdBrut->wholeText(), text);
+    QCOMPARE(f.panel(2), QStringLiteral("Nombre de caractères capturés"));
+    QCOMPARE(f.panel(3), first);
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+    QCOMPARE(m.itemAnnulerCapture->toolTip(), QStringLiteral(" Aucune capture à annuler "));
+
+    // The walk again gives the same blocks.
+    capture(m);
+    QCOMPARE(m.workspace().lastBlock, QStringLiteral("\r\nUn. Deux."));
+}
+
+void TestBlocks::stepBackRefusedAfterAnEdit()
+{
+    Fixture f;
+    TMain &m = f.main;
+    QString rest;
+    for (int i = 0; i < 6; ++i)
+        rest += QStringLiteral(" Une phrase de plus.");
+    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux.") + rest);
+    m.EdtNbrChars->setText(QStringLiteral("10"));
+    capture(m);
+    QCOMPARE(m.richEdBrut->wholeText(), rest);
+    // An edit far from the head leaves the step back possible.
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    m.richEdBrut->insertPlainText(QStringLiteral(" Six."));
+    QVERIFY(m.itemAnnulerCapture->isEnabled());
+    // An edit at the head does not.
+    m.richEdBrut->moveCursor(QTextCursor::Start);
+    m.richEdBrut->insertPlainText(QStringLiteral("X"));
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+    QCOMPARE(m.itemAnnulerCapture->toolTip(),
+             QStringLiteral(" Le début du texte a changé depuis la capture "));
+    m.itemAnnulerCapture->trigger();
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("X") + rest + QStringLiteral(" Six."));
+    // Undoing the edit makes it possible again.
+    m.richEdBrut->undo();
+    QVERIFY(m.itemAnnulerCapture->isEnabled());
+    m.itemAnnulerCapture->trigger();
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Un. Deux.") + rest + QStringLiteral(" Six."));
+}
+
+void TestBlocks::newTextStartsTheWalkAgain()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois et quatre. Cinq."));
+    m.EdtNbrChars->setText(QStringLiteral("20"));
+    capture(m);
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 2"));
+    m.richEdBrut->selectAll();
+    setClipboard(QStringLiteral("Autre texte. Tout neuf."));
+    m.btnPasteClick();
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 2"));
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
 }
 
 QTEST_MAIN(TestBlocks)
