@@ -329,6 +329,7 @@ void TBoxCapture::FormClose()
     // A block cut from the source and not accepted goes back where it came from, as edited.
     if (m_blockOnShow) {
         m_blockOnShow = false;
+        m_ws.blockOnShow = false;
         const QString text = richEdCapture->wholeText();
         if (!text.isEmpty()) {
             QTextCursor head(m_ws.source->document());
@@ -336,6 +337,7 @@ void TBoxCapture::FormClose()
         }
         // The capture that took it is undone: the status says what it said before.
         m_ws.sourceStatus->setPanelText(2, m_panelBeforeCut);
+        m_ws.notifyWalkChanged();
     }
     sorvane::settings::Mirror &mirror = m_ws.mirror;
     const QFont font = richEdCapture->font();
@@ -368,6 +370,7 @@ void TBoxCapture::ModeVadel()
         removeBlock(m_ws, m_block.size(), [this] {
             showBlock(m_block);
             m_blockOnShow = true;
+            m_ws.blockOnShow = true;
         });
         break;
     case CutKind::NoText:
@@ -395,6 +398,7 @@ void TBoxCapture::PP()
     platform::services().setClipboardText(text);
     m_accumulator += text;
     m_blockOnShow = false;
+    m_ws.blockOnShow = false;
     m_accepted.append({m_block, text, m_panelBeforeCut});
     ++m_ws.blocksTaken;
     m_ws.notifyWalkChanged();
@@ -434,6 +438,7 @@ bool TBoxCapture::BlocPrecedent()
     m_ws.sourceStatus->setPanelText(2, sorvane::cutting::capturedText(last.block.size()));
     showBlock(last.text);
     m_blockOnShow = true;
+    m_ws.blockOnShow = true;
     m_ws.blocksTaken = qMax<qsizetype>(0, m_ws.blocksTaken - 1);
     m_ws.notifyWalkChanged();
     updatePrecedent();

@@ -132,8 +132,11 @@ void BlockCounter::show()
     if (!m_panel)
         return;
     const bool stops = m_rest && m_rest->stopAt >= 0;
+    // A block on show in the capture window is out of the source and not yet taken.
+    BlockCount all = m_rest.value_or(BlockCount());
+    all.blocks += m_ws.blockOnShow ? 1 : 0;
     m_ws.sourceStatus->setPanelText(kPanel,
-                                    m_rest ? counterText(m_ws.blocksTaken, *m_rest) : QStringLiteral("…"));
+                                    m_rest ? counterText(m_ws.blocksTaken, all) : QStringLiteral("…"));
     QPalette palette = m_ws.sourceStatus->palette();
     if (stops)
         palette.setColor(QPalette::WindowText, Qt::red);

@@ -62,6 +62,8 @@ public:
     };
     /// Blocks captured (Mode Trad) or accepted (Mode Vadel) since then.
     qsizetype blocksTaken = 0;
+    /// The capture window shows a block cut from the source and not yet accepted.
+    bool blockOnShow = false;
     /// The Mode Trad captures that can be taken back, the last one last.
     QList<Capture> captures;
 

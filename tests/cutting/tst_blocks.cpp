@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 #include "app/MainForm.h"
+#include "capture/UnitCapture.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/CaptureCycle.h"
 #include "platform/ScriptedServices.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void stepBackInModeTrad();
     void stepBackRefusedAfterAnEdit();
     void newTextStartsTheWalkAgain();
+    void stepBackInModeVadel();
 };
 
 void TestBlocks::pasteRestoresSpacing_data()
@@ -365,6 +367,59 @@ void TestBlocks::newTextStartsTheWalkAgain()
     m.btnPasteClick();
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 2"));
     QVERIFY(!m.itemAnnulerCapture->isEnabled());
+}
+
+void TestBlocks::stepBackInModeVadel()
+{
+    Fixture f;
+    TMain &m = f.main;
+    sorvane::workspace::Workspace &ws = m.workspace();
+    ws.mirror.modeTrad = false;
+    ws.mirror.modeVadel = true;
+    m.richEdBrut->setWholeText(QStringLiteral("\r\nUn. Deux.\r\n\r\nTrois. Quatre. Fin"));
+    m.EdtNbrChars->setText(QStringLiteral("12"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
+
+    TBoxCapture box(ws, &m);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\nUn. Deux."));
+    QVERIFY(!box.btnPrecedent->isEnabled()); // the first block of the session
+    QCOMPARE(box.btnPrecedent->text(), QStringLiteral("Bloc précédent"));
+    QCOMPARE(box.btnPrecedent->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
+
+    // The edit lost the leading line break: the acceptance puts it back.
+    box.richEdCapture->setPlainText(QStringLiteral("One. Two."));
+    box.btnOK->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\n\r\nTrois."));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
+    QVERIFY(box.btnPrecedent->isEnabled());
+
+    box.btnPrecedent->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QString());
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
+    QVERIFY(!box.btnPrecedent->isEnabled());
+
+    // Accepted again, then two more; the step back then takes the last one only.
+    box.btnOK->click();
+    box.btnOK->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two.\r\n\r\nTrois."));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral(" Quatre."));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
+    box.btnPrecedent->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\n\r\nTrois."));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
+    QCOMPARE(box.accumulator(), m.richEdTrad->wholeText());
+    box.close();
+    // The block on show went back to the source at the close.
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
 }
 
 QTEST_MAIN(TestBlocks)
