@@ -4,6 +4,8 @@
 // start, sweep); all without any.
 #include "app/MainForm.h"
 #include "capture/UnitCapture.h"
+#include "cutting/BlockCounter.h"
+#include "cutting/CaptureCycle.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
 #include "text/TextEditors.h"
@@ -602,6 +604,60 @@ void sweepRows()
     main.richEdBrut->clear();
 }
 
+// ---- The block counter -----------------------------------------------------------------------
+
+void counterRows()
+{
+    std::printf("\n%-8s %16s %18s %18s %8s\n", "counter", "bare scan (ms)", "fresh count (ms)",
+                "longest stall (ms)", "ratio");
+    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("1 MB"), 1000 * 1000},
+                                                    {QStringLiteral("10 MB"), 10 * 1000 * 1000},
+                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
+    for (const auto &[label, size] : sizes) {
+        QTemporaryDir dir;
+        TMain main(dir.path());
+        main.show();
+        QCoreApplication::processEvents();
+        const QString text = frenchText(size);
+        main.richEdBrut->setWholeText(text);
+        runUntil(
+            [&main] { return !main.richEdBrut->isCounting() && main.blockCounter().rest().has_value(); });
+
+        // Baseline: the rule alone over the same text, on this thread.
+        QElapsedTimer timer;
+        timer.start();
+        const sorvane::cutting::BlockCount bare =
+            sorvane::cutting::countBlocks(text, sorvane::cutting::cutSettings(main.workspace()), 10);
+        const double bareMs = msSince(timer);
+
+        // One keystroke at the end, then the event loop runs until the new count shows; a 1 ms
+        // timer sees how long the interface is kept from its events meanwhile.
+        double longest = 0;
+        QElapsedTimer tick;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, msSince(tick));
+            tick.restart();
+        });
+        timer.restart();
+        tick.start();
+        probe.start();
+        QTextCursor end(main.richEdBrut->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("x"));
+        longest = std::max(longest, msSince(tick));
+        tick.restart();
+        runUntil([&main] { return main.blockCounter().rest().has_value(); });
+        const double freshMs = msSince(timer);
+        probe.stop();
+        std::printf("%-8s %16.1f %18.1f %18.1f %8.2f   (%lld blocks)\n", qPrintable(label), bareMs, freshMs,
+                    longest, freshMs / std::max(bareMs, 0.001), (long long)bare.blocks);
+        std::fflush(stdout);
+        main.richEdBrut->clear();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -614,9 +670,10 @@ int main(int argc, char *argv[])
     if (args.value(0) == QStringLiteral("--start-child"))
         return startChild(args.value(1));
 
-    // Rows to run: edit, open, save, start, sweep, vadel; all when none is named.
-    const QStringList all = {QStringLiteral("edit"),  QStringLiteral("open"),  QStringLiteral("save"),
-                             QStringLiteral("start"), QStringLiteral("sweep"), QStringLiteral("vadel")};
+    // Rows to run: edit, open, save, start, sweep, vadel, counter; all when none is named.
+    const QStringList all = {QStringLiteral("edit"),   QStringLiteral("open"),  QStringLiteral("save"),
+                             QStringLiteral("start"),  QStringLiteral("sweep"), QStringLiteral("vadel"),
+                             QStringLiteral("counter")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -636,6 +693,10 @@ int main(int argc, char *argv[])
         startRow();
     if (rows.contains(QStringLiteral("sweep")))
         sweepRows();
+    if (rows.contains(QStringLiteral("counter"))) {
+        sorvane::platform::ScriptedServices quietBoxes;
+        counterRows();
+    }
     if (rows.contains(QStringLiteral("vadel"))) {
         sorvane::platform::ScriptedServices quietBoxes;
         vadelRows(quietBoxes);
