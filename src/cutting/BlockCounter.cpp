@@ -7,10 +7,12 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
@@ -27,7 +29,12 @@ constexpr qsizetype kShortestCapture = 10;
 struct BlockCounter::Job
 {
     std::atomic_bool cancel = false;
-    qsizetype taken = 0;
+    CutSettings settings;
+    // The copy of the text, taken a slice at a time between the interface's events.
+    const QTextDocument *doc = nullptr;
+    int revision = 0;
+    QTextBlock next;
+    QString raw;
     BlockCount result;
 };
 
@@ -81,6 +88,47 @@ void BlockCounter::schedule()
     m_delay->start();
 }
 
+void BlockCounter::copySlice(const std::shared_ptr<Job> &job)
+{
+    if (job != m_job || job->cancel)
+        return;
+    const QTextDocument *doc = m_ws.source->document();
+    if (doc != job->doc || doc->revision() != job->revision) {
+        schedule(); // the text changed under the copy
+        return;
+    }
+    // A few milliseconds of copying at a time keeps the interface responsive.
+    QElapsedTimer slice;
+    slice.start();
+    while (job->next.isValid() && !slice.hasExpired(4)) {
+        for (int i = 0; i < 256 && job->next.isValid(); ++i) {
+            job->raw += job->next.text();
+            job->next = job->next.next();
+            if (job->next.isValid())
+                job->raw += QChar::ParagraphSeparator;
+        }
+    }
+    if (job->next.isValid()) {
+        QTimer::singleShot(0, this, [this, job] { copySlice(job); });
+        return;
+    }
+    QPointer<BlockCounter> self(this);
+    QThreadPool::globalInstance()->start([job, self] {
+        const QString text = text::withCrLf(job->raw);
+        job->raw.clear();
+        job->result = countBlocks(text, job->settings, kShortestCapture, &job->cancel);
+        if (job->cancel)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [job, self] {
+                if (self)
+                    self->finish(job);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void BlockCounter::recount()
 {
     if (m_job)
@@ -94,27 +142,18 @@ void BlockCounter::recount()
         Q_EMIT counted();
         return;
     }
-    // One flat copy of the document's characters here; breaks are turned into CR LF and the
-    // text walked in the worker.
+    // The paragraphs are copied here in slices (the document belongs to this thread); breaks
+    // are turned into CR LF and the text walked in the worker.
     auto job = std::make_shared<Job>();
-    job->taken = m_ws.blocksTaken;
+    job->settings = settings;
+    job->doc = doc;
+    job->revision = doc->revision();
+    job->next = doc->begin();
+    job->raw.reserve(doc->characterCount());
     m_job = job;
     m_rest.reset();
     show();
-    QPointer<BlockCounter> self(this);
-    QThreadPool::globalInstance()->start([job, self, settings, raw = doc->toRawText()] {
-        const QString text = text::withCrLf(raw);
-        job->result = countBlocks(text, settings, kShortestCapture, &job->cancel);
-        if (job->cancel)
-            return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [job, self] {
-                if (self)
-                    self->finish(job);
-            },
-            Qt::QueuedConnection);
-    });
+    copySlice(job);
 }
 
 void BlockCounter::finish(const std::shared_ptr<Job> &job)

@@ -52,6 +52,7 @@ protected:
 private:
     struct Job;
     void schedule();
+    void copySlice(const std::shared_ptr<Job> &job);
     void finish(const std::shared_ptr<Job> &job);
     void show();
 
