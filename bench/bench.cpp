@@ -1,7 +1,7 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave); all without any. In the edit table, "load"
+// start, sweep, vadel, help, sites, journal, bigsave, counter); all without any. In the edit table, "load"
 // is the time until the text is in the editor and the window answers again, "count" until its
 // line count is known too (a large text is counted in the background, a small one at once).
 #include "app/MainForm.h"
@@ -9,6 +9,8 @@
 #include "info/UnitInfos.h"
 #include "journal/SessionJournal.h"
 #include "platform/Paths.h"
+#include "cutting/BlockCounter.h"
+#include "cutting/CaptureCycle.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
 #include "text/TextEditors.h"
@@ -916,6 +918,60 @@ void bigSaveRow()
                 stall, total, bare, stall / bare);
 }
 
+// ---- The block counter -----------------------------------------------------------------------
+
+void counterRows()
+{
+    std::printf("\n%-8s %16s %18s %18s %8s\n", "counter", "bare scan (ms)", "fresh count (ms)",
+                "longest stall (ms)", "ratio");
+    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("1 MB"), 1000 * 1000},
+                                                    {QStringLiteral("10 MB"), 10 * 1000 * 1000},
+                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
+    for (const auto &[label, size] : sizes) {
+        QTemporaryDir dir;
+        TMain main(dir.path());
+        main.show();
+        QCoreApplication::processEvents();
+        const QString text = frenchText(size);
+        main.richEdBrut->setWholeText(text);
+        runUntil(
+            [&main] { return !main.richEdBrut->isCounting() && main.blockCounter().rest().has_value(); });
+
+        // Baseline: the rule alone over the same text, on this thread.
+        QElapsedTimer timer;
+        timer.start();
+        const sorvane::cutting::BlockCount bare =
+            sorvane::cutting::countBlocks(text, sorvane::cutting::cutSettings(main.workspace()), 10);
+        const double bareMs = msSince(timer);
+
+        // One keystroke at the end, then the event loop runs until the new count shows; a 1 ms
+        // timer sees how long the interface is kept from its events meanwhile.
+        double longest = 0;
+        QElapsedTimer tick;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, msSince(tick));
+            tick.restart();
+        });
+        timer.restart();
+        tick.start();
+        probe.start();
+        QTextCursor end(main.richEdBrut->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("x"));
+        longest = std::max(longest, msSince(tick));
+        tick.restart();
+        runUntil([&main] { return main.blockCounter().rest().has_value(); });
+        const double freshMs = msSince(timer);
+        probe.stop();
+        std::printf("%-8s %16.1f %18.1f %18.1f %8.2f   (%lld blocks)\n", qPrintable(label), bareMs, freshMs,
+                    longest, freshMs / std::max(bareMs, 0.001), (long long)bare.blocks);
+        std::fflush(stdout);
+        main.richEdBrut->clear();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -932,7 +988,7 @@ int main(int argc, char *argv[])
     const QStringList all = {QStringLiteral("edit"),    QStringLiteral("open"),   QStringLiteral("save"),
                              QStringLiteral("start"),   QStringLiteral("sweep"),  QStringLiteral("vadel"),
                              QStringLiteral("help"),    QStringLiteral("sites"),  QStringLiteral("journal"),
-                             QStringLiteral("bigsave")};
+                             QStringLiteral("bigsave"), QStringLiteral("counter")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -952,6 +1008,10 @@ int main(int argc, char *argv[])
         startRow();
     if (rows.contains(QStringLiteral("sweep")))
         sweepRows();
+    if (rows.contains(QStringLiteral("counter"))) {
+        sorvane::platform::ScriptedServices quietBoxes;
+        counterRows();
+    }
     if (rows.contains(QStringLiteral("vadel"))) {
         sorvane::platform::ScriptedServices quietBoxes;
         vadelRows(quietBoxes);

@@ -89,6 +89,48 @@ QString expectedReport(QStringView text, qsizetype n, const cutting::PreviewSepa
            QLatin1Char('"');
 }
 
+// The fallback cut: never over N, after a line break or blank only when the head held no
+// separator, never inside CR LF; the block counter gives what the walk gives.
+void checkFallback(const QString &text, cutting::CutSettings s, bool shortHead)
+{
+    s.fallback = true;
+    cutting::CutSettings strict = s;
+    strict.fallback = false;
+    QString rest = text;
+    qsizetype blocks = 0;
+    qsizetype stopAt = -1;
+    while (!rest.isEmpty() && s.blockSize >= 1 && blocks < 10000) {
+        const QStringView head =
+            shortHead ? QStringView(rest).first(qMin(s.blockSize, rest.size())) : QStringView(rest);
+        const cutting::CutResult r = cutting::cut(head, rest.size(), s);
+        const cutting::CutResult plain = cutting::cut(head, rest.size(), strict);
+        if (r.kind == cutting::CutKind::Refused) {
+            FUZZ_CHECK(plain.kind == cutting::CutKind::Refused);
+            stopAt = text.size() - rest.size();
+            break;
+        }
+        FUZZ_CHECK(r.kind == cutting::CutKind::Cut);
+        FUZZ_CHECK(r.length >= 1 && r.length <= qMin(s.blockSize, rest.size()));
+        if (plain.kind == cutting::CutKind::Cut) {
+            FUZZ_CHECK(plain.length == r.length); // a separator in the head always wins
+        } else {
+            const QChar last = rest[r.length - 1];
+            FUZZ_CHECK(last == QLatin1Char('\n') || last == QLatin1Char('\r') || last == QLatin1Char(' ') ||
+                       last == QLatin1Char('\t'));
+        }
+        FUZZ_CHECK(!(r.length < rest.size() && rest[r.length - 1] == QLatin1Char('\r') &&
+                     rest[r.length] == QLatin1Char('\n')));
+        rest = rest.sliced(r.length);
+        ++blocks;
+    }
+    if (shortHead && blocks < 10000) {
+        // The counter walks with heads of N characters, as the captures do.
+        const cutting::BlockCount count = cutting::countBlocks(text, s, 0);
+        FUZZ_CHECK(count.blocks == blocks);
+        FUZZ_CHECK(count.stopAt == stopAt);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -156,5 +198,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(r.length == expected);
         rest = rest.sliced(r.length);
     }
+    checkFallback(text, s, shortHead);
     return 0;
 }

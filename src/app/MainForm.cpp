@@ -5,6 +5,7 @@
 #include "app/SitesList.h"
 #include "app/Statistics.h"
 #include "capture/UnitCapture.h"
+#include "cutting/BlockCounter.h"
 #include "cutting/CaptureCycle.h"
 #include "cutting/CutPreview.h"
 #include "info/Info.h"
@@ -98,6 +99,8 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     ws.resultStatus = StatusBarTrad;
     ws.blockSizeField = EdtNbrChars;
     ws.modeCaption = lblChoixMode;
+    ws.fontNameBox = EdtFontName;
+    ws.fontSizeField = edtFontSize;
     connect(&ws, &sorvane::workspace::Workspace::tradControlsShown, this, &TMain::setModeControlsVisible);
     // Cut preview and translation sites.
     m_sites = new sorvane::app::SitesList(ws, lstBoxURL, this);
@@ -105,6 +108,19 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     connect(itemWebPage, &QAction::triggered, this, &TMain::itemWebPageClick);
     connect(btnGetCursor, &QToolButton::clicked, this, &TMain::btnGetCursorClick);
     sorvane::widgets::onMouseMove(btnGetCursor, [this] { btnGetCursorMouseMove(); });
+    // The block counter and the step back follow the walk through the source text.
+    m_counter = new sorvane::cutting::BlockCounter(ws, this);
+    m_walkDocument = richEdBrut->document();
+    connect(itemAnnulerCapture, &QAction::triggered, this, &TMain::itemAnnulerCaptureClick);
+    connect(&ws, &sorvane::workspace::Workspace::walkChanged, this, &TMain::updateTakeBack);
+    connect(richEdBrut, &QPlainTextEdit::textChanged, this, [this] {
+        if (richEdBrut->document() != m_walkDocument) {
+            m_walkDocument = richEdBrut->document();
+            sorvane::cutting::newSourceText(*m_workspace);
+        }
+        updateTakeBack();
+    });
+    updateTakeBack();
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -221,7 +237,7 @@ void TMain::buildBody(QWidget *central)
     }
     lstBoxURL->hide();
 
-    StatusBarBrut = new StatusPanels({110, 135}, central);
+    StatusBarBrut = new StatusPanels({110, 135, 250}, central);
     StatusBarBrut->setObjectName(QStringLiteral("StatusBarBrut"));
     StatusBarBrut->setGeometry(3, 344, 669, 22);
 
@@ -300,6 +316,13 @@ void TMain::buildMenus()
     addSeparator(ppMenuH, "N3");
     Supprimertoutletexte1 =
         addEntry(ppMenuH, "Supprimertoutletexte1", QStringLiteral("Supprimer tout le texte"), "clear");
+    addSeparator(ppMenuH, "N6");
+    itemAnnulerCapture =
+        addEntry(ppMenuH, "itemAnnulerCapture", QStringLiteral("Annuler la dernière capture"), "undo");
+    itemAnnulerCapture->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    itemAnnulerCapture->setShortcutVisibleInContextMenu(true);
+    ppMenuH->setToolTipsVisible(true);
+    addAction(itemAnnulerCapture); // the shortcut works with the menu closed
 
     ppMenuB = new QMenu(this);
     ppMenuB->setObjectName(QStringLiteral("ppMenuB"));
@@ -523,6 +546,7 @@ void TMain::showEvent(QShowEvent *event)
 void TMain::FormShow()
 {
     INI_Read_Show();
+    m_workspace->notifySettingsChanged();
     sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
     StatusBarBrut->setPanelText(Workspace::SourceLines, QStringLiteral("Nombre de lignes"));
     StatusBarBrut->setPanelText(Workspace::SourceCharacters, QStringLiteral("Nombre de caractères"));
@@ -623,6 +647,7 @@ void TMain::PreferencesClick()
 {
     TPreferences dialog(m_workspace, this);
     dialog.exec();
+    m_workspace->notifySettingsChanged();
 }
 
 void TMain::btnInfoClick()
@@ -721,6 +746,7 @@ void TMain::ModeTrad()
     if (outcome.kind != CutKind::Cut)
         return;
     ws.lastBlock = outcome.block;
+    const QString panelBefore = m_workspace->captureReport();
     removeBlock(
         ws, ws.lastBlock.size(),
         [this, &ws] {
@@ -730,6 +756,31 @@ void TMain::ModeTrad()
             platform::services().setClipboardText(ws.lastBlock);
         },
         outcome.removed);
+    recordCapture(ws, ws.lastBlock, panelBefore);
+}
+
+void TMain::itemAnnulerCaptureClick()
+{
+    sorvane::cutting::takeBackCapture(*m_workspace);
+}
+
+void TMain::updateTakeBack()
+{
+    const QString refusal = sorvane::cutting::takeBackRefusal(*m_workspace);
+    itemAnnulerCapture->setEnabled(refusal.isEmpty());
+    itemAnnulerCapture->setToolTip(refusal.isEmpty()
+                                       ? QStringLiteral(" Remettre le dernier bloc capturé en tête du texte ")
+                                       : QLatin1Char(' ') + refusal + QLatin1Char(' '));
+}
+
+void TMain::runSourceCommand(const std::function<void()> &command)
+{
+    const QTextDocument *doc = richEdBrut->document();
+    const int revision = doc->revision();
+    command();
+    // A load in the background swaps the document later; the editor's change handler sees it.
+    if (richEdBrut->document() == doc && doc->revision() != revision)
+        sorvane::cutting::newSourceText(*m_workspace);
 }
 
 void TMain::VerifConditionGetBoxCapture()
@@ -740,22 +791,16 @@ void TMain::VerifConditionGetBoxCapture()
 
 void TMain::BtnPasteTradClick()
 {
-    if (platform::services().clipboardText().isEmpty()) {
+    const QString clipboard = platform::services().clipboardText();
+    if (clipboard.isEmpty()) {
         platform::services().messageBox(this, QStringLiteral("Le contenu de votre Presse-Papiers est vide."),
                                         QStringLiteral("Mode Trad"), platform::Icon::Information,
                                         platform::Buttons::Ok);
         return;
     }
-    QFont font = richEdTrad->font();
-    font.setFamily(EdtFontName->currentText());
-    bool ok = false;
-    const int points = edtFontSize->text().toInt(&ok);
-    if (ok)
-        font = sorvane::widgets::withPointSize(font, points);
-    richEdTrad->setFont(font);
-    richEdTrad->paste();
-    richEdTrad->moveCursor(QTextCursor::End);
-    richEdTrad->ensureCursorVisible();
+    if (!sorvane::cutting::confirmUntranslatedPaste(*m_workspace, this, clipboard))
+        return;
+    sorvane::cutting::appendTranslation(*m_workspace, clipboard);
 }
 
 void TMain::ppMenuBPopup()
@@ -782,7 +827,7 @@ void TMain::Annuler1Click()
 
 void TMain::btnOpenClick()
 {
-    sorvane::app::openDocument(*m_workspace, m_documents);
+    runSourceCommand([this] { sorvane::app::openDocument(*m_workspace, m_documents); });
 }
 
 void TMain::btnEnregistrerClick()
@@ -801,14 +846,14 @@ void TMain::btnPasteClick()
 {
     if (sorvane::app::refusedWhileLoading(*m_workspace))
         return;
-    sorvane::app::pasteIntoSource(*m_workspace);
+    runSourceCommand([this] { sorvane::app::pasteIntoSource(*m_workspace); });
 }
 
 void TMain::Supprimertoutletexte1Click()
 {
     if (sorvane::app::refusedWhileLoading(*m_workspace))
         return;
-    sorvane::app::clearSource(*m_workspace);
+    runSourceCommand([this] { sorvane::app::clearSource(*m_workspace); });
 }
 
 void TMain::Supprimertoutletexte2Click()

@@ -3,6 +3,7 @@
 #include "app/DocumentCommands.h"
 
 #include <QColor>
+#include <functional>
 #include <QMainWindow>
 
 class QAction;
@@ -31,6 +32,9 @@ class Workspace;
 namespace sorvane::app {
 class SitesList;
 } // namespace sorvane::app
+namespace sorvane::cutting {
+class BlockCounter;
+} // namespace sorvane::cutting
 
 // The main window. It builds the controls and owns the workspace through which the other
 // windows and commands reach the editors and the settings mirror. Its controls are public so
@@ -53,6 +57,7 @@ public:
     QString programFolder() const { return m_programFolder; }
     QString settingsPath() const;
     sorvane::workspace::Workspace &workspace() const { return *m_workspace; }
+    sorvane::cutting::BlockCounter &blockCounter() const { return *m_counter; }
     /// Shows or hides the controls that exist for Mode Trad only.
     void setModeControlsVisible(bool visible);
     bool modeControlsVisible() const;
@@ -111,6 +116,7 @@ public:
     QMenu *ppMenuH = nullptr;
     QAction *itemPaste = nullptr;
     QAction *Supprimertoutletexte1 = nullptr;
+    QAction *itemAnnulerCapture = nullptr;
     QMenu *ppMenuB = nullptr;
     QAction *Enregistrer1 = nullptr;
     QAction *Annuler1 = nullptr;
@@ -139,6 +145,9 @@ public Q_SLOTS:
     void ppMenuBPopup();
     void ppMenuHPopup();
     void Annuler1Click();
+    void itemAnnulerCaptureClick();
+    /// Greys the step back when there is nothing it can safely take back, and says why.
+    void updateTakeBack();
     // Documents in and out.
     void btnOpenClick();
     void btnEnregistrerClick();
@@ -181,12 +190,17 @@ private:
     void layOutClientArea();
     bool handleDrop(QEvent *event);
     bool EdtNbrCharsKeyPress(const QString &typed);
+    /// A command that may put a new text in the source editor: the walk starts anew if it does.
+    void runSourceCommand(const std::function<void()> &command);
     void changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title);
 
     QString m_programFolder;
     sorvane::workspace::Workspace *m_workspace = nullptr;
     sorvane::app::SitesList *m_sites = nullptr;
     sorvane::app::DocumentState m_documents;
+    sorvane::cutting::BlockCounter *m_counter = nullptr;
+    /// The source editor's document the walk began on; a new one (a loaded file) starts it anew.
+    const void *m_walkDocument = nullptr;
     bool m_shown = false;
     // Each control's place in the 674 x 654 client area, from which a resized window lays out.
     QList<QPair<QWidget *, QRect>> m_designPlaces;

@@ -1,5 +1,6 @@
 #include "capture/UnitCapture.h"
 
+#include "cutting/BlockSpacing.h"
 #include "cutting/CaptureCycle.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
@@ -185,6 +186,15 @@ void TBoxCapture::buildControls()
     btnOK->setFixedHeight(47);
     // Enter accepts from the capture editor only, never from the size field or the font box.
     btnOK->setAutoDefault(false);
+    btnPrecedent = new QPushButton(QStringLiteral("Bloc précédent"), this);
+    btnPrecedent->setObjectName(QStringLiteral("btnPrecedent"));
+    btnPrecedent->setFont(fontOf(kSansSerif, 11));
+    btnPrecedent->setFixedSize(150, 47);
+    btnPrecedent->setIcon(sorvane::widgets::icon(QStringLiteral("undo")));
+    btnPrecedent->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    btnPrecedent->setToolTip(QStringLiteral(" Revenir au bloc précédent (Alt+Gauche) "));
+    btnPrecedent->setEnabled(false);
+    btnPrecedent->setAutoDefault(false);
 
     // The tool bar keeps the top left, the help button the top right corner; the editor takes
     // what the window gives; the button spans the bottom.
@@ -198,9 +208,15 @@ void TBoxCapture::buildControls()
     layout->setSpacing(2);
     layout->addLayout(top);
     layout->addWidget(richEdCapture, 1);
-    layout->addWidget(btnOK);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(4);
+    bottom->addWidget(btnPrecedent);
+    bottom->addWidget(btnOK, 1);
+    layout->addLayout(bottom);
 
     connect(btnOK, &QPushButton::clicked, this, &TBoxCapture::btnOKClick);
+    connect(btnPrecedent, &QPushButton::clicked, this, &TBoxCapture::BlocPrecedent);
     connect(btnAide, &QToolButton::clicked, this, &TBoxCapture::btnAideClick);
     connect(EdtFontName, &QFontComboBox::activated, this, &TBoxCapture::EdtFontNameChange);
     connect(edtFontSize, &QLineEdit::textChanged, this, &TBoxCapture::edtFontSizeChange);
@@ -306,11 +322,13 @@ void TBoxCapture::FormClose()
     // A block cut from the source and not accepted goes back where it came from, as edited.
     if (m_blockOnShow) {
         m_blockOnShow = false;
+        m_ws.blockOnShow = false;
         const QString text = richEdCapture->wholeText();
         if (!text.isEmpty())
             m_ws.source->insertAsOneUndoStep(QTextCursor(m_ws.source->document()), text);
         // The capture that took it is undone: the status says what it said before.
         m_ws.setCaptureReport(m_panelBeforeCut);
+        m_ws.notifyWalkChanged();
     }
     sorvane::settings::Mirror &mirror = m_ws.mirror;
     const QFont font = richEdCapture->font();
@@ -345,6 +363,7 @@ void TBoxCapture::ModeVadel()
             [this] {
                 showBlock(m_block);
                 m_blockOnShow = true;
+                m_ws.blockOnShow = true;
             },
             outcome.removed);
         break;
@@ -368,10 +387,16 @@ void TBoxCapture::PP()
 {
     // The editor's own text, no-break spaces kept and breaks as CR LF; the clipboard only
     // receives it.
-    const QString text = richEdCapture->wholeText();
+    // Line breaks and blanks around the block that the edit removed are put back.
+    const QString text = sorvane::cutting::restoreBlockSpacing(m_block, richEdCapture->wholeText());
     platform::services().setClipboardText(text);
     m_accumulator += text;
     m_blockOnShow = false;
+    m_ws.blockOnShow = false;
+    m_accepted.append({m_block, text, m_panelBeforeCut});
+    ++m_ws.blocksTaken;
+    m_ws.notifyWalkChanged();
+    updatePrecedent();
     if (text.isEmpty())
         return;
     // Appended, not the whole accumulator set again: each acceptance costs the same, and
@@ -379,6 +404,46 @@ void TBoxCapture::PP()
     QTextCursor end(m_ws.result->document());
     end.movePosition(QTextCursor::End);
     m_ws.result->insertAsOneUndoStep(end, text);
+}
+
+bool TBoxCapture::BlocPrecedent()
+{
+    if (m_accepted.isEmpty())
+        return false;
+    const Accepted last = m_accepted.takeLast();
+    // The block on show goes back to the head of the source, as edited.
+    if (m_blockOnShow) {
+        const QString text = richEdCapture->wholeText();
+        if (!text.isEmpty()) {
+            QTextCursor head(m_ws.source->document());
+            head.insertText(sorvane::text::toEditorText(text));
+        }
+    }
+    // The last acceptance was appended at the end of the result editor: it comes off there.
+    QTextDocument *result = m_ws.result->document();
+    const int appended = int(sorvane::text::toEditorText(last.text).size());
+    QTextCursor tail(result);
+    tail.movePosition(QTextCursor::End);
+    tail.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, appended);
+    tail.removeSelectedText();
+    m_accumulator.chop(last.text.size());
+
+    m_block = last.block;
+    m_panelBeforeCut = last.panelBefore;
+    m_ws.setCaptureReport(sorvane::cutting::capturedText(last.block.size()));
+    showBlock(last.text);
+    m_blockOnShow = true;
+    m_ws.blockOnShow = true;
+    m_ws.blocksTaken = qMax<qsizetype>(0, m_ws.blocksTaken - 1);
+    m_ws.notifyWalkChanged();
+    updatePrecedent();
+    richEdCapture->setFocus();
+    return true;
+}
+
+void TBoxCapture::updatePrecedent()
+{
+    btnPrecedent->setEnabled(!m_accepted.isEmpty());
 }
 
 void TBoxCapture::btnOKClick()

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QList>
 
 class QAction;
 class QFontComboBox;
@@ -39,6 +40,9 @@ public:
     void ModeVadel();
     /// Accepts the capture editor's text: clipboard, accumulator, end of the result editor.
     void PP();
+    /// Takes the last accepted block off the result editor and shows it again; the block on
+    /// show goes back to the head of the source. False at the first block of the window.
+    bool BlocPrecedent();
 
     /// The blocks accepted since the window opened, after the result editor's earlier text.
     const QString &accumulator() const { return m_accumulator; }
@@ -55,6 +59,7 @@ public:
     QToolButton *btnAide = nullptr;
     sorvane::text::RichEditor *richEdCapture = nullptr;
     QPushButton *btnOK = nullptr;
+    QPushButton *btnPrecedent = nullptr;
 
 public Q_SLOTS:
     void FormShow();
@@ -92,6 +97,15 @@ private:
     QString m_block;
     bool m_blockOnShow = false;
     QString m_panelBeforeCut;
+    // What each acceptance did, so the last one can be taken back.
+    struct Accepted
+    {
+        QString block;       // as it was cut
+        QString text;        // as it was appended
+        QString panelBefore; // the capture report before its cut
+    };
+    QList<Accepted> m_accepted;
+    void updatePrecedent();
     bool m_shown = false;
     bool m_centredByFrame = false;
     bool m_inShow = false;

@@ -4,6 +4,28 @@ namespace sorvane::cutting {
 
 namespace {
 
+// Position (counted from 1) of the end of the last line break within the search span, else of
+// its last blank, or 0. A CR LF pair counts only whole.
+qsizetype lastBreakOrBlank(QStringView head, qsizetype totalLength, qsizetype span)
+{
+    for (qsizetype i = span; i >= 1; --i) {
+        const QChar c = head[i - 1];
+        if (c == QLatin1Char('\n'))
+            return i;
+        if (c != QLatin1Char('\r'))
+            continue;
+        if (i < head.size() ? head[i] != QLatin1Char('\n') : i >= totalLength)
+            return i; // a lone carriage return
+        // the pair's line feed lies beyond the span or is not known: no cut inside the pair
+    }
+    for (qsizetype i = span; i >= 1; --i) {
+        const QChar c = head[i - 1];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            return i;
+    }
+    return 0;
+}
+
 // Position (counted from 1) of the last separator within the search span, or 0.
 qsizetype lastSeparator(QStringView head, qsizetype totalLength, const CutSettings &settings)
 {
@@ -60,13 +82,22 @@ QString firstCharacter(QStringView text)
     return text.left(1).toString();
 }
 
+// The cut point: the last separator, else with the fallback on the last line break or blank.
+qsizetype cutPoint(QStringView head, qsizetype totalLength, const CutSettings &settings)
+{
+    const qsizetype n = lastSeparator(head, totalLength, settings);
+    if (n > 0 || !settings.fallback)
+        return n;
+    return lastBreakOrBlank(head, totalLength, qMin(qMin(settings.blockSize, totalLength), head.size()));
+}
+
 CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings)
 {
     if (totalLength <= 0)
         return {CutKind::NoText, 0};
     if (settings.blockSize < 1)
         return {CutKind::Nothing, 0};
-    const qsizetype n = lastSeparator(head, totalLength, settings);
+    const qsizetype n = cutPoint(head, totalLength, settings);
     if (n == 0)
         return {CutKind::Refused, 0};
     return {CutKind::Cut, n};
@@ -74,7 +105,32 @@ CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settin
 
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings)
 {
-    return lastSeparator(head, totalLength, settings) > 0;
+    return cutPoint(head, totalLength, settings) > 0;
+}
+
+BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
+                       const std::atomic_bool *cancel)
+{
+    BlockCount count;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype left = text.size() - at;
+        if (left < minimumLength)
+            break;
+        if (cancel && (count.blocks & 1023) == 0 && cancel->load(std::memory_order_relaxed))
+            break;
+        const CutResult r =
+            cut(text.mid(at, qMin(left, qMax<qsizetype>(settings.blockSize, 0))), left, settings);
+        if (r.kind == CutKind::Refused) {
+            count.stopAt = at;
+            break;
+        }
+        if (r.kind != CutKind::Cut)
+            break;
+        ++count.blocks;
+        at += r.length;
+    }
+    return count;
 }
 
 CutExtent withBlankRest(qsizetype cutLength, qsizetype totalLength, qsizetype trailingBlanks,

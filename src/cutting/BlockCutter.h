@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
+
 namespace sorvane::cutting {
 
 // What the cutter reads from the main window at each call.
@@ -12,6 +14,7 @@ struct CutSettings
     QString blockSizeText = QStringLiteral("500"); // quoted unchanged in refusals
     bool unique = false;                           // the unique separator replaces . ? !
     QString uniqueSeparator;                       // first character of the stored separator; may be empty
+    bool fallback = false; // with no separator in the span, cut after its last line break, else blank
 };
 
 enum class CutKind
@@ -40,10 +43,25 @@ QString firstCharacter(QStringView text);
 
 /// The cut. `head` is the start of the source text, at least its first N characters (or all of
 /// it when shorter); `totalLength` is the length L of the whole text. The block is the longest
-/// head of at most N characters that ends with a separator.
+/// head of at most N characters that ends with a separator. With the fallback on and no
+/// separator in the span, it is the longest that ends with a line break, else with a blank.
 CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings);
 
-/// Whether a separator occurs in the search span (the first N characters).
+// What successive captures will make of a text.
+struct BlockCount
+{
+    qsizetype blocks = 0;  // blocks cut before the walk ends
+    qsizetype stopAt = -1; // offset of the head that will be refused, or -1 when none is
+};
+
+/// Runs the cut from the head of the text, block after block, as successive captures do: each
+/// cut sees the first N characters of what is left. The walk ends when fewer than
+/// `minimumLength` characters are left (the capture button refuses them before any cut), when
+/// N is below 1, or at a refusal. Returns early, with what it has, once `cancel` is set.
+BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
+                       const std::atomic_bool *cancel = nullptr);
+
+/// Whether a separator (or, with the fallback on, a line break or blank) occurs in the search span.
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);
 
 /// What a cut takes at the end of a walk. When everything after the cut of cutLength is blanks

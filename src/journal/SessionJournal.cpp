@@ -241,7 +241,7 @@ SessionState SessionJournal::currentState() const
     state.texts[0] = documentText(m_ws.source->document());
     state.texts[1] = documentText(m_ws.result->document());
     state.blockSize = m_ws.blockSizeField->text();
-    state.captureReport = m_ws.sourceStatus->panelText(2);
+    state.captureReport = m_ws.captureReport();
     state.sourceFormat = formatName(m_ws.sourceFormat);
     return state;
 }
@@ -252,7 +252,7 @@ void SessionJournal::restore(const SessionState &state)
     m_ws.blockSizeField->setText(state.blockSize);
     m_ws.source->setWholeText(editorText(state.texts[0]));
     m_ws.result->setWholeText(editorText(state.texts[1]));
-    m_ws.sourceStatus->setPanelText(2, state.captureReport);
+    m_ws.setCaptureReport(state.captureReport);
     m_ws.sourceFormat = formatNamed(state.sourceFormat);
     QGuiApplication::restoreOverrideCursor();
 }
@@ -319,7 +319,7 @@ void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
 void SessionJournal::recordSettings()
 {
     const QString blockSize = m_ws.blockSizeField->text();
-    const QString report = m_ws.sourceStatus->panelText(2);
+    const QString report = m_ws.captureReport();
     const QString format = formatName(m_ws.sourceFormat);
     if (blockSize == m_blockSize && report == m_captureReport && format == m_sourceFormat)
         return;

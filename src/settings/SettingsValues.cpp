@@ -8,8 +8,9 @@ const QString kFont = QStringLiteral("FONT");
 const QString kBlock = QStringLiteral("BLOCK");
 const QString kBackground = QStringLiteral("BACKGROUND");
 const QString kPreferences = QStringLiteral("PREFERENCES");
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
+// Later versions' settings, after the four sections that earlier versions read.
 const QString kOptions = QStringLiteral("OPTIONS");
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kLastFolder = QStringLiteral("DernierDossier");
 
 // A folder is written between double quotes, so blanks and quotes at its ends read back as they
@@ -60,6 +61,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     m.uniqueSeparator = ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#"));
     m.separsStd = ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true);
     m.separUnique = ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true);
+    m.fallbackCut = ini.readFlag(kOptions, QStringLiteral("CoupeRepli"), false);
 
     // Mode Vadel's caption wins when both flags are set; with neither the caption stays.
     if (m.modeVadel)
@@ -91,6 +93,7 @@ void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
     ini.writeText(kFont, QStringLiteral("SizeCapt"), m.fontSize);
     ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
     ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
+    ini.writeFlag(kOptions, QStringLiteral("CoupeRepli"), m.fallbackCut);
     ini.writeText(kOptions, kLastFolder, quotedFolder(v.lastFolder));
 }
 

@@ -26,6 +26,8 @@ struct Mirror
     QString colorBack = QStringLiteral("$00FFC4C4");
     /// The unique separator as typed; the cutter uses its first character.
     QString uniqueSeparator;
+    /// With no separator in the span, cut after the last line break, else the last blank.
+    bool fallbackCut = false;
 
     friend bool operator==(const Mirror &, const Mirror &) = default;
 };
@@ -51,7 +53,7 @@ struct StoredSettings
 };
 
 /// Reads the seventeen keys with their defaults (a missing key or a bad number gives its
-/// default).
+/// default), and the options of later versions (missing: off).
 StoredSettings readSettings(const ProfileFile &ini);
 
 // What the program writes back: the main window's fields as they stand, and the mirror.

@@ -666,7 +666,12 @@ void RichEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
-    setTextCursor(insertAsOneUndoStep(textCursor(), source->text()));
+    pasteText(source->text());
+}
+
+void RichEditor::pasteText(const QString &text)
+{
+    setTextCursor(insertAsOneUndoStep(textCursor(), text));
     ensureCursorVisible();
 }
 

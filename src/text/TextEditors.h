@@ -151,6 +151,8 @@ public:
     QTextCursor insertAsOneUndoStep(QTextCursor cursor, const QString &text);
     /// Empties the editor as one undo step.
     void clearAsOneUndoStep();
+    /// Inserts a text at the caret as a paste does: in place of the selection, one undo step.
+    void pasteText(const QString &text);
 
 Q_SIGNALS:
     void mouseReleased();

@@ -4,11 +4,13 @@
 #include "widgets/StatusPanels.h"
 #include "text/AnsiText.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
+class QFontComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -58,6 +60,9 @@ public:
     QLineEdit *blockSizeField = nullptr;
     /// The centred caption naming the mode and the separators.
     widgets::ClickableLabel *modeCaption = nullptr;
+    /// The tool bar's font name and size, given to every translation the result editor takes.
+    QFontComboBox *fontNameBox = nullptr;
+    QLineEdit *fontSizeField = nullptr;
 
     settings::Mirror mirror;
     /// Cleared by the capture button, raised by the pre-check when it refuses.
@@ -71,11 +76,31 @@ public:
     QString captureReport() const { return sourceStatus->panelText(CaptureReport); }
     void setCaptureReport(const QString &text) { sourceStatus->setPanelText(CaptureReport, text); }
 
+    // The walk through the source text since it was opened or pasted in.
+    struct Capture
+    {
+        QString block;       // as it was cut
+        QString panelBefore; // the capture report before it
+        QString headAfter;   // the head of the source text just after it
+    };
+    /// Blocks captured (Mode Trad) or accepted (Mode Vadel) since then.
+    qsizetype blocksTaken = 0;
+    /// The capture window shows a block cut from the source and not yet accepted.
+    bool blockOnShow = false;
+    /// The Mode Trad captures that can be taken back, the last one last.
+    QList<Capture> captures;
+
     /// Shows or hides the controls that exist for Mode Trad only.
     void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }
+    /// Tells the readers of the mirror that it has changed.
+    void notifySettingsChanged() { Q_EMIT settingsChanged(); }
+    /// Tells the block counter and the step back that the walk has moved.
+    void notifyWalkChanged() { Q_EMIT walkChanged(); }
 
 Q_SIGNALS:
     void tradControlsShown(bool visible);
+    void settingsChanged();
+    void walkChanged();
 };
 
 } // namespace sorvane::workspace

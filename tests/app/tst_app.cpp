@@ -277,7 +277,8 @@ void TestApp::toolBarAndMenus()
                           QStringLiteral("-"), QStringLiteral("Sorvane sur le Web")}));
     QCOMPARE(captionsOf(m.ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
-                          QStringLiteral("Supprimer tout le texte")}));
+                          QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),
+                          QStringLiteral("Annuler la dernière capture")}));
     QCOMPARE(captionsOf(m.ppMenuB), (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"),
                                                  QStringLiteral("Annuler"), QStringLiteral("-"),
                                                  QStringLiteral("Supprimer tout le texte")}));

@@ -1,4 +1,5 @@
 #include "cutting/BlockCutter.h"
+#include "cutting/BlockSpacing.h"
 
 #include <QtTest>
 
@@ -39,9 +40,16 @@ private Q_SLOTS:
     void onlyTheHeadIsNeeded();
     void blankRest_data();
     void blankRest();
+    void fallbackCut_data();
+    void fallbackCut();
     void refusalMessage_data();
     void refusalMessage();
     void fixedTexts();
+    void blockSpacing_data();
+    void blockSpacing();
+    void wholeDocumentKeepsItsLines();
+    void untranslatedBlock_data();
+    void untranslatedBlock();
 };
 
 void TestCutting::cutRule_data()
@@ -197,6 +205,59 @@ void TestCutting::blankRest()
     QCOMPARE(extent.removed, removed);
 }
 
+void TestCutting::fallbackCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("blockSize");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<qsizetype>("withFallback");
+    QTest::addColumn<qsizetype>("without"); // 0: refused
+
+    QTest::newRow("nominal: a separator in the span still wins over a later line break")
+        << QStringLiteral("Un. deux\r\ntrois quatre") << qsizetype(15) << false << qsizetype(3)
+        << qsizetype(3);
+    QTest::newRow("nominal: no separator, cut after the last line break")
+        << QStringLiteral("Titre\r\nSous-titre\r\nsuite sans fin") << qsizetype(24) << false << qsizetype(19)
+        << qsizetype(0);
+    QTest::newRow("nominal: no line break, cut after the last blank")
+        << QStringLiteral("une liste de mots sans fin") << qsizetype(15) << false << qsizetype(13)
+        << qsizetype(0);
+    QTest::newRow("nominal: a tab is a blank")
+        << QStringLiteral("col1\tcol2\tcol3") << qsizetype(12) << false << qsizetype(10) << qsizetype(0);
+    QTest::newRow("nominal: a line break wins over a later blank")
+        << QStringLiteral("Titre\r\nmot mot mot") << qsizetype(14) << false << qsizetype(7) << qsizetype(0);
+    QTest::newRow("robustness: neither line break nor blank is refused")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz") << qsizetype(10) << false << qsizetype(0)
+        << qsizetype(0);
+    QTest::newRow("robustness: a pair that straddles N is no cut point")
+        << QStringLiteral("ab cdef\r\nghij") << qsizetype(8) << false << qsizetype(3) << qsizetype(0);
+    QTest::newRow("robustness: a no-break space is no blank")
+        << (QStringLiteral("mot") + QChar(0xA0) + QStringLiteral("?suite")) << qsizetype(4) << false
+        << qsizetype(0) << qsizetype(0);
+    QTest::newRow("robustness: shorter text ending in a line break")
+        << QStringLiteral("Fin de liste\r\n") << qsizetype(500) << false << qsizetype(14) << qsizetype(0);
+    QTest::newRow("unique: the fallback also serves the unique separator")
+        << QStringLiteral("a.b c.d") << qsizetype(6) << true << qsizetype(4) << qsizetype(0);
+}
+
+void TestCutting::fallbackCut()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, blockSize);
+    QFETCH(bool, unique);
+    QFETCH(qsizetype, withFallback);
+    QFETCH(qsizetype, without);
+
+    CutSettings settings = settingsFor(blockSize, unique, QStringLiteral("#"));
+    const auto lengthOf = [&](const CutResult &r) { return r.kind == CutKind::Cut ? r.length : 0; };
+    QCOMPARE(lengthOf(cut(text, text.size(), settings)), without);
+    settings.fallback = true;
+    QCOMPARE(lengthOf(cut(text, text.size(), settings)), withFallback);
+    QCOMPARE(separatorPresent(text, text.size(), settings), withFallback > 0);
+    // Only the head is handed over by the windows; the answer is the same.
+    QCOMPARE(lengthOf(cut(QStringView(text).left(blockSize), text.size(), settings)), withFallback);
+}
+
 void TestCutting::refusalMessage_data()
 {
     QTest::addColumn<qsizetype>("total");
@@ -261,6 +322,102 @@ void TestCutting::fixedTexts()
     QCOMPARE(noTextMessage(), QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
     QCOMPARE(capturedText(1), QStringLiteral("1 caractères capturés"));
     QCOMPARE(capturedText(237), QStringLiteral("237 caractères capturés"));
+}
+
+void TestCutting::blockSpacing_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nominal: leading blank line put back")
+        << QStringLiteral("\r\n\r\nNext block.") << QStringLiteral("Bloc suivant.")
+        << QStringLiteral("\r\n\r\nBloc suivant.");
+    QTest::newRow("nominal: a translation that has its blank line gets nothing")
+        << QStringLiteral("\r\n\r\nNext block.") << QStringLiteral("\r\n\r\nBloc suivant.")
+        << QStringLiteral("\r\n\r\nBloc suivant.");
+    QTest::newRow("nominal: a translation beginning with a line feed of its own gets nothing")
+        << QStringLiteral("\r\n\r\nNext block.") << QStringLiteral("\nBloc suivant.")
+        << QStringLiteral("\nBloc suivant.");
+    QTest::newRow("nominal: leading space")
+        << QStringLiteral(" Next.") << QStringLiteral("Suivant.") << QStringLiteral(" Suivant.");
+    QTest::newRow("nominal: trailing line break")
+        << QStringLiteral("A title\r\n") << QStringLiteral("Un titre") << QStringLiteral("Un titre\r\n");
+    QTest::newRow("nominal: both ends")
+        << QStringLiteral("\r\n  Word \r\n") << QStringLiteral("Mot") << QStringLiteral("\r\n  Mot \r\n");
+    QTest::newRow("nominal: line feeds only")
+        << QStringLiteral("\n\nNext.") << QStringLiteral("Suivant.") << QStringLiteral("\n\nSuivant.");
+    QTest::newRow("nominal: inner line breaks of the translation untouched")
+        << QStringLiteral("\r\nOne.\r\n\r\nTwo.") << QStringLiteral("Un.\nDeux.")
+        << QStringLiteral("\r\nUn.\nDeux.");
+    QTest::newRow("nominal: a block without spacing changes nothing")
+        << QStringLiteral("Plain.") << QStringLiteral("  Simple.  ") << QStringLiteral("  Simple.  ");
+    QTest::newRow("robustness: no block captured yet")
+        << QString() << QStringLiteral("Texte.") << QStringLiteral("Texte.");
+    QTest::newRow("robustness: empty translation stays empty")
+        << QStringLiteral("\r\nNext.") << QString() << QString();
+    QTest::newRow("robustness: a block of blanks only adds nothing")
+        << QStringLiteral("\r\n \r\n") << QStringLiteral("Texte") << QStringLiteral("Texte");
+    QTest::newRow("robustness: a block of blanks only translated by nothing comes back")
+        << QStringLiteral("\r\n \r\n") << QString() << QStringLiteral("\r\n \r\n");
+    QTest::newRow("robustness: a no-break space is trimmed by the sites, so it comes back")
+        << (QString(QChar(0xA0)) + QStringLiteral("Next.")) << QStringLiteral("Suivant.")
+        << (QString(QChar(0xA0)) + QStringLiteral("Suivant."));
+}
+
+void TestCutting::blockSpacing()
+{
+    QFETCH(QString, block);
+    QFETCH(QString, translation);
+    QFETCH(QString, expected);
+    QCOMPARE(restoreBlockSpacing(block, translation), expected);
+}
+
+void TestCutting::wholeDocumentKeepsItsLines()
+{
+    // Cut a document to the end, hand each block back trimmed as a translation site does: the
+    // blocks pasted back one by one rebuild the source line for line.
+    const QString source =
+        QStringLiteral("Title of the text\r\n\r\nA first paragraph. It has two sentences.\r\n\r\n"
+                       "  An indented one!\r\nWith a line of its own.\r\n\r\n\r\nLast words? Yes.\r\n");
+    for (qsizetype n : {12, 25, 40, 500}) {
+        CutSettings settings = settingsFor(n);
+        settings.fallback = true;
+        QString rest = source;
+        QString rebuilt;
+        while (!rest.isEmpty()) {
+            const CutResult r = cut(QStringView(rest).left(n), rest.size(), settings);
+            if (r.kind != CutKind::Cut)
+                break;
+            const QString block = rest.left(r.length);
+            rest.remove(0, r.length);
+            rebuilt += restoreBlockSpacing(block, block.trimmed());
+        }
+        rebuilt += rest;
+        QCOMPARE(rebuilt, source);
+    }
+}
+
+void TestCutting::untranslatedBlock_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("the block itself") << QStringLiteral("\r\nUn bloc.\r\nSur deux lignes.") << true;
+    QTest::newRow("the block with line feeds only") << QStringLiteral("\nUn bloc.\nSur deux lignes.") << true;
+    QTest::newRow("the block with carriage returns only")
+        << QStringLiteral("\rUn bloc.\rSur deux lignes.") << true;
+    QTest::newRow("a translation") << QStringLiteral("\r\nA block.\r\nOn two lines.") << false;
+    QTest::newRow("the block trimmed") << QStringLiteral("Un bloc.\r\nSur deux lignes.") << false;
+    QTest::newRow("the block with a line break more")
+        << QStringLiteral("\r\nUn bloc.\r\n\r\nSur deux lignes.") << false;
+}
+
+void TestCutting::untranslatedBlock()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(bool, same);
+    QCOMPARE(sameTextAsBlock(clipboard, QStringLiteral("\r\nUn bloc.\r\nSur deux lignes.")), same);
 }
 
 QTEST_APPLESS_MAIN(TestCutting)

@@ -144,4 +144,43 @@ got=$(result_text)
 [ "$got" = "Résultat antérieur. " ] || fail "after Annuler the result editor holds '$got'"
 
 echo "e2e: Mode Vadel: Annuler took back the accepted block and kept the earlier paste"
+# Mode Trad again: a block that begins with a blank line, its translation copied without it,
+# the paste button: the result editor keeps the blank line.
+kill "${pids[-1]}" 2>/dev/null || true
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Sorvane v 1\.0\.0$' > /dev/null 2>&1 || break
+  sleep 0.1
+done
+mkdir "$work/spacing"
+cp "$exe" "$work/spacing/sorvane"
+(cd "$work/spacing" && exec ./sorvane > "$work/app.log" 2>&1) &
+pids+=($!)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (spacing)"
+xdotool windowactivate --sync "$wid" || true
+xdotool mousemove --window "$wid" 300 180 click 1
+sleep 0.3
+xdotool key Return Return
+xdotool type --delay 20 "Bonjour tout le monde. Reste"
+sleep 0.3
+xdotool mousemove --window "$wid" 336 76 click 1
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^26 caractères capturés$' | head -n1) || fail "no capture box (spacing)"
+xdotool windowactivate --sync "$box" || true
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^26 caractères capturés$' > /dev/null 2>&1 || break
+  sleep 0.1
+done
+printf '%s' 'Hello everyone.' | xclip -selection clipboard
+sleep 0.3
+# The paste button, just above the result editor.
+xdotool mousemove --window "$wid" 336 451 click 1
+sleep 0.5
+xdotool mousemove --window "$wid" 300 540 click 1
+sleep 0.2
+xdotool key ctrl+a ctrl+c
+sleep 0.3
+got=$(timeout 5 xclip -o -selection clipboard || true)
+[ "$got" = $'\r\n\r\nHello everyone.' ] || fail "result editor holds '$got' after the paste"
+
+echo "e2e: the translation pasted without its blank line got it back"
 echo "3 passed, 0 failed"

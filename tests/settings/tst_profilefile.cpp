@@ -472,6 +472,7 @@ void TestProfileFile::closeSettingsIntoEmptyText()
                                             "SeparatorS=1\r\n"
                                             "SeparatorU=0\r\n"
                                             "[OPTIONS]\r\n"
+                                            "CoupeRepli=0\r\n"
                                             "DernierDossier=\r\n");
     QCOMPARE(file.text(), expected);
 
@@ -532,6 +533,7 @@ void TestProfileFile::closeSettingsKeepUserLayout()
                                          "ColorB=12632256\r\n"
                                          "ColorCapt=clLime\r\n"
                                          "[OPTIONS]\r\n"
+                                         "CoupeRepli=0\r\n"
                                          "DernierDossier=\r\n");
 
     ProfileFile file(before);

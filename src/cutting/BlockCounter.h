@@ -1,0 +1,70 @@
+#pragma once
+
+#include "cutting/BlockCutter.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QTextDocument;
+class QTimer;
+
+namespace sorvane::workspace {
+class Workspace;
+}
+
+namespace sorvane::cutting {
+
+/// The fourth panel of the source status bar: "Bloc k / m", k the blocks taken since the text
+/// came in, m what the walk will have given at its end, and where it will stop when a cut will
+/// be refused before the end. It follows every edit and every change of the block size or the
+/// separators; large texts are counted in the background over a copy, the panel showing "…".
+class BlockCounter : public QObject
+{
+    Q_OBJECT
+public:
+    /// The panel of the source status bar that shows the count.
+    static constexpr int kPanel = 3;
+
+    explicit BlockCounter(workspace::Workspace &ws, QObject *parent = nullptr);
+    ~BlockCounter() override;
+
+    /// Texts at least this long are counted in the background.
+    void setBackgroundFrom(qsizetype characters) { m_backgroundFrom = characters; }
+    /// The last count of the rest, none while a count runs.
+    std::optional<BlockCount> rest() const { return m_rest; }
+    /// Puts the caret where the walk will stop and scrolls it into view; false when it will not.
+    bool showStop();
+    /// Counts again now (or starts the background count).
+    void recount();
+
+Q_SIGNALS:
+    /// A count has reached the panel.
+    void counted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Job;
+    void schedule();
+    void copySlice(const std::shared_ptr<Job> &job);
+    void finish(const std::shared_ptr<Job> &job);
+    void show();
+
+    workspace::Workspace &m_ws;
+    QLabel *m_panel = nullptr;
+    QTimer *m_delay = nullptr;
+    std::optional<BlockCount> m_rest;
+    std::shared_ptr<Job> m_job;
+    qsizetype m_backgroundFrom = 200000;
+};
+
+/// The panel's text for k blocks taken and a count of the rest.
+QString counterText(qsizetype taken, const BlockCount &rest);
+
+} // namespace sorvane::cutting

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace sorvane::cutting {
+
+/// The translation with the line breaks and blanks that began and ended its block put back
+/// around it, at each end where the translation has none of its own (translation sites trim
+/// what they are given). The translation's own text is never changed. A block of line breaks
+/// and blanks only, translated by nothing but blanks, comes back as it was.
+QString restoreBlockSpacing(const QString &block, const QString &translation);
+
+/// Whether two texts are the same once their line breaks (CR LF, CR, LF) are alike: the
+/// clipboard may give back a captured block with other line breaks.
+bool sameTextAsBlock(QStringView text, QStringView block);
+
+} // namespace sorvane::cutting

@@ -1,0 +1,426 @@
+#include "MainFixture.h"
+#include "app/MainForm.h"
+#include "capture/UnitCapture.h"
+#include "cutting/BlockCounter.h"
+#include "cutting/CaptureCycle.h"
+#include "platform/ScriptedServices.h"
+#include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+namespace platform = sorvane::platform;
+
+using platform::Button;
+using platform::Buttons;
+using platform::Icon;
+
+Q_DECLARE_METATYPE(platform::Button)
+
+namespace {
+
+using Fixture = sorvane::testsupport::MainFixture;
+
+void setClipboard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+// A Mode Trad capture without the box that shows the block.
+void capture(TMain &m)
+{
+    m.CheckBoxCapture->setChecked(true);
+    m.BtnCopy->click();
+}
+
+} // namespace
+
+class TestBlocks : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pasteRestoresSpacing_data();
+    void pasteRestoresSpacing();
+    void pasteIsOneUndoStep();
+    void pasteGuard_data();
+    void pasteGuard();
+    void counterMatchesTheWalk_data();
+    void counterMatchesTheWalk();
+    void counterInTheBackground();
+    void clickShowsTheStop();
+    void counterFollowsSettings();
+    void stepBackInModeTrad();
+    void stepBackRefusedAfterAnEdit();
+    void newTextStartsTheWalkAgain();
+    void stepBackInModeVadel();
+};
+
+void TestBlocks::pasteRestoresSpacing_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("a translation without the blank line gets it back")
+        << QStringLiteral("Bloc suivant.") << QStringLiteral("Premier.\r\n\r\nBloc suivant.");
+    QTest::newRow("a translation with its blank line is pasted as it is")
+        << QStringLiteral("\n\nBloc suivant.") << QStringLiteral("Premier.\r\n\r\nBloc suivant.");
+    QTest::newRow("a translation that begins with a blank gets nothing")
+        << QStringLiteral(" Bloc suivant.") << QStringLiteral("Premier. Bloc suivant.");
+}
+
+void TestBlocks::pasteRestoresSpacing()
+{
+    QFETCH(QString, translation);
+    QFETCH(QString, result);
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdBrut->setWholeText(QStringLiteral("First.\r\n\r\nNext block. And the rest"));
+    m.EdtNbrChars->setText(QStringLiteral("20"));
+    capture(m);
+    setClipboard(QStringLiteral("Premier."));
+    m.BtnPasteTrad->click();
+    capture(m);
+    QCOMPARE(m.workspace().lastBlock, QStringLiteral("\r\n\r\nNext block."));
+    setClipboard(translation);
+    m.BtnPasteTrad->click();
+    QCOMPARE(m.richEdTrad->wholeText(), result);
+    QCOMPARE(m.richEdTrad->textCursor().position(), m.richEdTrad->document()->characterCount() - 1);
+    QVERIFY(f.services.boxes.isEmpty());
+}
+
+void TestBlocks::pasteIsOneUndoStep()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdBrut->setWholeText(QStringLiteral("\r\nUne phrase. La suite"));
+    m.EdtNbrChars->setText(QStringLiteral("15"));
+    capture(m);
+    m.richEdTrad->setFocus();
+    QTest::keyClicks(m.richEdTrad, QStringLiteral("abc"));
+    setClipboard(QStringLiteral("A sentence."));
+    m.BtnPasteTrad->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("abc\r\nA sentence."));
+    m.Annuler1->trigger();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("abc"));
+}
+
+void TestBlocks::pasteGuard_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<QString>("result");
+
+    const QString block = QStringLiteral("Un bloc.\r\nSur deux lignes.");
+    QTest::newRow("the block itself, Non pastes nothing") << block << true << Button::No << QString();
+    QTest::newRow("the block itself, Oui pastes it") << block << true << Button::Yes << block;
+    QTest::newRow("the block with line feeds, still asked")
+        << QStringLiteral("Un bloc.\nSur deux lignes.") << true << Button::No << QString();
+    QTest::newRow("a translation is pasted without a question")
+        << QStringLiteral("A block.\nOn two lines.") << false << Button::Ok
+        << QStringLiteral("A block.\r\nOn two lines.");
+}
+
+void TestBlocks::pasteGuard()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(bool, asked);
+    QFETCH(Button, answer);
+    QFETCH(QString, result);
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdBrut->setWholeText(QStringLiteral("Un bloc.\r\nSur deux lignes. Et la suite"));
+    m.EdtNbrChars->setText(QStringLiteral("30"));
+    capture(m);
+    setClipboard(clipboard);
+    if (asked)
+        f.services.answer(answer);
+    m.BtnPasteTrad->click();
+    QCOMPARE(f.services.boxes.size(), asked ? 1 : 0);
+    if (asked) {
+        const auto box = f.services.boxes.at(0);
+        QCOMPARE(box.text,
+                 QStringLiteral("Le presse-papiers contient encore le bloc capturé, non traduit.\r\n\r\n"
+                                "Le coller quand même ?"));
+        QCOMPARE(box.title, QStringLiteral("Mode Trad"));
+        QCOMPARE(box.icon, Icon::Warning);
+        QCOMPARE(box.buttons, Buttons::YesNo);
+        QCOMPARE(box.defaultButton, 1);
+    }
+    QCOMPARE(m.richEdTrad->wholeText(), result);
+}
+
+void TestBlocks::counterMatchesTheWalk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blockSize");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<bool>("fallback");
+
+    const QString prose =
+        QStringLiteral("Une première phrase. Une deuxième, plus longue, qui continue un peu\u00A0! Et la "
+                       "troisième\u00A0?\r\n"
+                       "\r\nUn nouveau paragraphe. Il a des points... et des suites. Fin.\r\n");
+    const QString list = QStringLiteral("Titre\r\nun élément de liste\r\nun autre élément\r\nencore un\r\n"
+                                        "Une phrase enfin. Et une autre phrase pour finir.");
+    QTest::newRow("prose to the end") << prose << 40 << false << false;
+    QTest::newRow("a refusal in the middle") << list + prose << 30 << false << false;
+    QTest::newRow("a refusal in the middle, fallback on") << list + prose << 30 << false << true;
+    QTest::newRow("a long word even the fallback refuses")
+        << QStringLiteral("Un début. ") + QString(60, QLatin1Char('x')) + QStringLiteral(" fin.") << 25
+        << false << true;
+    QTest::newRow("the unique separator")
+        << QStringLiteral("un#deux#trois quatre#cinq six sept huit neuf#dix") << 12 << true << false;
+    QTest::newRow("the unique separator, fallback on")
+        << QStringLiteral("un#deux#trois quatre cinq six sept huit neuf#dix onze douze") << 12 << true
+        << true;
+    QTest::newRow("a tail shorter than a capture")
+        << QStringLiteral("Une phrase assez longue. Fin") << 30 << false << false;
+}
+
+void TestBlocks::counterMatchesTheWalk()
+{
+    QFETCH(QString, text);
+    QFETCH(int, blockSize);
+    QFETCH(bool, unique);
+    QFETCH(bool, fallback);
+    Fixture f;
+    TMain &m = f.main;
+    m.workspace().mirror.separUnique = unique;
+    m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
+    m.workspace().mirror.fallbackCut = fallback;
+    m.workspace().notifySettingsChanged();
+    m.EdtNbrChars->setText(QString::number(blockSize));
+    m.richEdBrut->setWholeText(text);
+    const std::optional<sorvane::cutting::BlockCount> rest = m.blockCounter().rest();
+    QVERIFY(rest);
+    const QString stopText = rest->stopAt >= 0 ? m.richEdBrut->wholeText().mid(rest->stopAt) : QString();
+
+    // Capture until the button refuses: the count said how many it would take, and where.
+    m.CheckBoxCapture->setChecked(true);
+    int captures = 0;
+    while (f.services.boxes.isEmpty() && captures < 1000) {
+        m.BtnCopy->click();
+        if (f.services.boxes.isEmpty())
+            ++captures;
+    }
+    QCOMPARE(captures, int(rest->blocks));
+    if (rest->stopAt >= 0) {
+        QCOMPARE(m.richEdBrut->wholeText(), stopText);
+        QVERIFY(f.panel(3).contains(QStringLiteral("arrêt au bloc %1").arg(captures + 1)));
+    } else {
+        QVERIFY(m.richEdBrut->textLength() < 10);
+        QCOMPARE(f.panel(3), QStringLiteral("Bloc %1 / %1").arg(captures));
+    }
+}
+
+void TestBlocks::counterInTheBackground()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.blockCounter().setBackgroundFrom(1000);
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("Phrase numéro %1 du texte. ").arg(i);
+    text += QString(300, QLatin1Char('x'));
+    m.EdtNbrChars->setText(QStringLiteral("500"));
+    m.richEdBrut->setWholeText(text);
+    QCOMPARE(f.panel(3), QStringLiteral("…"));
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
+        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), 10);
+    QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
+    QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
+    QVERIFY(expected.stopAt > 0);
+    QVERIFY(f.panel(3).startsWith(QStringLiteral("Bloc 0 / %1 — arrêt au bloc ").arg(expected.blocks)));
+
+    // An edit during a count: the stale count never reaches the panel.
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    m.richEdBrut->insertPlainText(QStringLiteral("."));
+    QCOMPARE(f.panel(3), QStringLiteral("…"));
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    QCOMPARE(m.blockCounter().rest()->stopAt, qsizetype(-1));
+}
+
+void TestBlocks::clickShowsTheStop()
+{
+    Fixture f;
+    TMain &m = f.main;
+    const QString head = QStringLiteral("Une phrase. Une autre phrase.");
+    m.richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre sans point suffisamment long\r\nSuite."));
+    m.EdtNbrChars->setText(QStringLiteral("30"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 1 — arrêt au bloc 2"));
+    auto *panel = m.StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel3"));
+    QVERIFY(panel);
+    QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QTest::mouseClick(panel, Qt::LeftButton);
+    // The walk stops at the line break after the second sentence: the caret stands before it.
+    QCOMPARE(m.richEdBrut->textCursor().position(), int(head.size()));
+    QVERIFY(m.richEdBrut->hasFocus() || !m.isActiveWindow());
+
+    // A separator added there lets the walk reach the end.
+    m.richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre. Suite."));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 2"));
+    QVERIFY(panel->palette().color(QPalette::WindowText) != QColor(Qt::red));
+}
+
+void TestBlocks::counterFollowsSettings()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdBrut->setWholeText(QStringLiteral("Titre\r\nUne phrase. Une autre."));
+    m.EdtNbrChars->setText(QStringLiteral("10"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 0 — arrêt au bloc 1"));
+    m.workspace().mirror.fallbackCut = true;
+    m.workspace().notifySettingsChanged();
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 4"));
+    m.EdtNbrChars->setText(QStringLiteral("500"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 1"));
+}
+
+void TestBlocks::stepBackInModeTrad()
+{
+    Fixture f;
+    TMain &m = f.main;
+    const QString text = QStringLiteral("\r\nUn. Deux.\r\n\r\nTrois. Quatre. Fin");
+    m.richEdBrut->setWholeText(text);
+    m.EdtNbrChars->setText(QStringLiteral("12"));
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+    QCOMPARE(m.itemAnnulerCapture->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    const QString first = f.panel(3);
+    QCOMPARE(first, QStringLiteral("Bloc 0 / 3"));
+
+    capture(m);
+    capture(m);
+    capture(m);
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 3 / 3"));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Fin"));
+    QVERIFY(m.itemAnnulerCapture->isEnabled());
+
+    // Taken back one by one: each block returns to the head as it was cut.
+    QTest::keyClick(&m, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
+    QCOMPARE(f.panel(2), QStringLiteral("10 caractères capturés"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
+    QCOMPARE(m.workspace().lastBlock, QStringLiteral("\r\n\r\nTrois."));
+    m.itemAnnulerCapture->trigger();
+    m.itemAnnulerCapture->trigger();
+    QCOMPARE(m.richEdBrut->wholeText(), text);
+    QCOMPARE(f.panel(2), QStringLiteral("Nombre de caractères capturés"));
+    QCOMPARE(f.panel(3), first);
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+    QCOMPARE(m.itemAnnulerCapture->toolTip(), QStringLiteral(" Aucune capture à annuler "));
+
+    // The walk again gives the same blocks.
+    capture(m);
+    QCOMPARE(m.workspace().lastBlock, QStringLiteral("\r\nUn. Deux."));
+}
+
+void TestBlocks::stepBackRefusedAfterAnEdit()
+{
+    Fixture f;
+    TMain &m = f.main;
+    QString rest;
+    for (int i = 0; i < 6; ++i)
+        rest += QStringLiteral(" Une phrase de plus.");
+    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux.") + rest);
+    m.EdtNbrChars->setText(QStringLiteral("10"));
+    capture(m);
+    QCOMPARE(m.richEdBrut->wholeText(), rest);
+    // An edit far from the head leaves the step back possible.
+    m.richEdBrut->moveCursor(QTextCursor::End);
+    m.richEdBrut->insertPlainText(QStringLiteral(" Six."));
+    QVERIFY(m.itemAnnulerCapture->isEnabled());
+    // An edit at the head does not.
+    m.richEdBrut->moveCursor(QTextCursor::Start);
+    m.richEdBrut->insertPlainText(QStringLiteral("X"));
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+    QCOMPARE(m.itemAnnulerCapture->toolTip(),
+             QStringLiteral(" Le début du texte a changé depuis la capture "));
+    m.itemAnnulerCapture->trigger();
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("X") + rest + QStringLiteral(" Six."));
+    // Undoing the edit makes it possible again.
+    m.richEdBrut->undo();
+    QVERIFY(m.itemAnnulerCapture->isEnabled());
+    m.itemAnnulerCapture->trigger();
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Un. Deux.") + rest + QStringLiteral(" Six."));
+}
+
+void TestBlocks::newTextStartsTheWalkAgain()
+{
+    Fixture f;
+    TMain &m = f.main;
+    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois et quatre. Cinq."));
+    m.EdtNbrChars->setText(QStringLiteral("20"));
+    capture(m);
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 2"));
+    m.richEdBrut->selectAll();
+    setClipboard(QStringLiteral("Autre texte. Tout neuf."));
+    m.btnPasteClick();
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 2"));
+    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+}
+
+void TestBlocks::stepBackInModeVadel()
+{
+    Fixture f;
+    TMain &m = f.main;
+    sorvane::workspace::Workspace &ws = m.workspace();
+    ws.mirror.modeTrad = false;
+    ws.mirror.modeVadel = true;
+    m.richEdBrut->setWholeText(QStringLiteral("\r\nUn. Deux.\r\n\r\nTrois. Quatre. Fin"));
+    m.EdtNbrChars->setText(QStringLiteral("12"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
+
+    TBoxCapture box(ws, &m);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\nUn. Deux."));
+    QVERIFY(!box.btnPrecedent->isEnabled()); // the first block of the session
+    QCOMPARE(box.btnPrecedent->text(), QStringLiteral("Bloc précédent"));
+    QCOMPARE(box.btnPrecedent->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
+
+    // The edit lost the leading line break: the acceptance puts it back.
+    box.richEdCapture->setPlainText(QStringLiteral("One. Two."));
+    box.btnOK->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\n\r\nTrois."));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
+    QVERIFY(box.btnPrecedent->isEnabled());
+
+    box.btnPrecedent->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QString());
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
+    QVERIFY(!box.btnPrecedent->isEnabled());
+
+    // Accepted again, then two more; the step back then takes the last one only.
+    box.btnOK->click();
+    box.btnOK->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two.\r\n\r\nTrois."));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral(" Quatre."));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
+    box.btnPrecedent->click();
+    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\n\r\nTrois."));
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
+    QCOMPARE(box.accumulator(), m.richEdTrad->wholeText());
+    box.close();
+    // The block on show went back to the source at the close.
+    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
+}
+
+QTEST_MAIN(TestBlocks)
+#include "tst_blocks.moc"
