@@ -480,7 +480,8 @@ void TestDesktop::contextMenusKeepTheirEntriesThenTheStandardOnes()
                                QStringLiteral("-"),        QStringLiteral("Tout sélectionner")};
     QCOMPARE(captionsOf(f.main.ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
-                          QStringLiteral("Supprimer tout le texte")} +
+                          QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),
+                          QStringLiteral("Annuler la dernière capture")} +
               standard));
     QCOMPARE(
         captionsOf(f.main.ppMenuB),
@@ -656,8 +657,8 @@ void TestDesktop::lastFolderKeptAcrossRuns()
         f.main.richEdBrut->clear();
         QVERIFY(f.main.close());
         settings = QString::fromLatin1(readFile(f.settingsPath()));
-        QVERIFY2(settings.contains(QStringLiteral("[OPTIONS]\r\nDernierDossier=\"") + folder +
-                                   QStringLiteral("\"\r\n")),
+        QVERIFY2(settings.contains(QStringLiteral("\r\nDernierDossier=\"") + folder + QStringLiteral("\"\r\n")) &&
+                     settings.indexOf(QStringLiteral("[OPTIONS]")) < settings.indexOf(QStringLiteral("DernierDossier")),
                  qPrintable(settings));
         QVERIFY(
             writeFile(QDir(work.path()).filePath(QStringLiteral("kept.ini")), readFile(f.settingsPath())));

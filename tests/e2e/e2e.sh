@@ -153,7 +153,9 @@ for _ in $(seq 50); do
 done
 mkdir "$work/spacing"
 cp "$exe" "$work/spacing/sorvane"
-(cd "$work/spacing" && exec ./sorvane > "$work/app.log" 2>&1) &
+# Folders of its own: no journal of a killed run offered back, no settings of an earlier run.
+(cd "$work/spacing" && export XDG_DATA_HOME="$work/home/data3" XDG_CONFIG_HOME="$work/home/config3" &&
+  exec ./sorvane > "$work/app.log" 2>&1) &
 pids+=($!)
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (spacing)"
 xdotool windowactivate --sync "$wid" || true

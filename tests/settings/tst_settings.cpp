@@ -163,8 +163,7 @@ const QSet<QByteArray> &writtenKeys()
                                           "FONT/NAMECAPT",
                                           "FONT/SIZECAPT",
                                           "FONT/COLORCAPT",
-                                          "BACKGROUND/COLORCAPT",
-                                          "OPTIONS/COUPEREPLI"};
+                                          "BACKGROUND/COLORCAPT"};
     return keys;
 }
 
@@ -820,7 +819,7 @@ void SettingsTest::otherLinesKept_data()
     QByteArray lineFeeds = windows1252;
     lineFeeds.replace("\r\n", "\n");
     // Sections the file lacks are added at its end.
-    const QList<QByteArray> added = {"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[OPTIONS]\r\n"};
+    const QList<QByteArray> added = {"[BLOCK]\r\n", "[BACKGROUND]\r\n"};
 
     QTest::newRow("windows-1252 stays windows-1252")
         << windows1252 << QString() << false << splitFile(windows1252).others + added;
@@ -972,8 +971,7 @@ void SettingsTest::garbageFile()
     QCOMPARE(split.keyLines.size(), writtenKeys().size());
     // The junk kept line for line, then the sections the file lacked, at its end.
     const QList<QByteArray> expectedOthers =
-        splitFile(garbage).others + QList<QByteArray>{"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[PREFERENCES]\r\n",
-                                                             "[OPTIONS]\r\n"};
+        splitFile(garbage).others + QList<QByteArray>{"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[PREFERENCES]\r\n"};
     // QVERIFY, not QCOMPARE: a failing comparison of a megabyte would flood the log.
     QVERIFY(split.others == expectedOthers);
 }
