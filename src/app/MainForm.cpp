@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "preferences/UnitPreferences.h"
 #include "text/TextEditors.h"
+#include "translation/Translator.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/Hints.h"
@@ -115,6 +116,7 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     connect(itemWebPage, &QAction::triggered, this, &TMain::itemWebPageClick);
     connect(btnGetCursor, &QToolButton::clicked, this, &TMain::btnGetCursorClick);
     sorvane::widgets::onMouseMove(btnGetCursor, [this] { btnGetCursorMouseMove(); });
+    buildTranslation(central);
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -435,6 +437,7 @@ void TMain::showEvent(QShowEvent *event)
 void TMain::FormShow()
 {
     INI_Read_Show();
+    updateEngineControls();
     sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
     StatusBarBrut->setPanelText(0, QStringLiteral("Nombre de lignes"));
     StatusBarBrut->setPanelText(1, QStringLiteral("Nombre de caractères"));
@@ -514,6 +517,7 @@ void TMain::PreferencesClick()
 {
     TPreferences dialog(m_workspace, this);
     dialog.exec();
+    updateEngineControls();
 }
 
 void TMain::btnInfoClick()
@@ -595,9 +599,7 @@ void TMain::BtnCopyClick()
         ws.captureRefused = false;
         VerifConditionGetBoxCapture();
         if (!ws.captureRefused) {
-            // A new window each time, destroyed when it has closed.
-            TBoxCapture box(ws, this);
-            box.exec();
+            openCaptureWindow();
         }
     }
 }
@@ -616,6 +618,7 @@ void TMain::ModeTrad()
                                             platform::Icon::None, platform::Buttons::Ok);
         platform::services().setClipboardText(ws.lastBlock);
     });
+    m_translator->armClipboardWatch();
 }
 
 void TMain::VerifConditionGetBoxCapture()

@@ -29,6 +29,9 @@ class Workspace;
 namespace sorvane::app {
 class SitesList;
 } // namespace sorvane::app
+namespace sorvane::translation {
+class Translator;
+} // namespace sorvane::translation
 
 // The main window. It builds the controls and owns the workspace through which the other
 // windows and commands reach the editors and the settings mirror. Its controls are public so
@@ -82,6 +85,8 @@ public:
 
     // Body.
     QPushButton *BtnCopy = nullptr;
+    /// "Traduire avec le moteur", beside the capture button while an engine is set in Mode Trad.
+    QPushButton *BtnMoteur = nullptr;
     QCheckBox *CheckBoxCapture = nullptr;
     sorvane::text::SourceEditor *richEdBrut = nullptr;
     QListWidget *lstBoxURL = nullptr;
@@ -104,6 +109,7 @@ public:
     QMenu *ppMenuH = nullptr;
     QAction *itemPaste = nullptr;
     QAction *Supprimertoutletexte1 = nullptr;
+    QAction *itemTraduireTout = nullptr;
     QMenu *ppMenuB = nullptr;
     QAction *Enregistrer1 = nullptr;
     QAction *Annuler1 = nullptr;
@@ -155,6 +161,14 @@ public Q_SLOTS:
     void lstBoxURLClick();
     void richEdBrutMouseUp();
     void itemWebPageClick();
+    // Translation engine and automatic paste.
+    void BtnMoteurClick();
+    void itemTraduireToutClick();
+    /// Shows the engine's controls when an engine is set in Mode Trad.
+    void updateEngineControls();
+
+public:
+    sorvane::translation::Translator &translator() const { return *m_translator; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -165,6 +179,8 @@ private:
     void buildToolBar(QWidget *central);
     void buildBody(QWidget *central);
     void buildMenus();
+    void buildTranslation(QWidget *central);
+    void openCaptureWindow();
     void wireEvents();
     void centreOnScreen();
     bool EdtNbrCharsKeyPress(const QString &typed);
@@ -173,6 +189,7 @@ private:
     QString m_programFolder;
     sorvane::workspace::Workspace *m_workspace = nullptr;
     sorvane::app::SitesList *m_sites = nullptr;
+    sorvane::translation::Translator *m_translator = nullptr;
     bool m_shown = false;
     QColor m_lastBrutFont = Qt::black;
     QColor m_lastBrutBack = Qt::black;

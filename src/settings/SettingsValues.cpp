@@ -9,6 +9,31 @@ const QString kBlock = QStringLiteral("BLOCK");
 const QString kBackground = QStringLiteral("BACKGROUND");
 const QString kPreferences = QStringLiteral("PREFERENCES");
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
+const QString kOptions = QStringLiteral("OPTIONS");
+
+// A time limit the user could not mean: below a second, or beyond a day.
+constexpr int kLongestDelay = 86400;
+
+TranslationOptions readTranslationOptions(const ProfileFile &ini)
+{
+    TranslationOptions t;
+    t.pasteAuto = ini.readFlag(kOptions, QStringLiteral("CollerAuto"), false);
+    t.captureAuto = ini.readFlag(kOptions, QStringLiteral("CaptureAuto"), false);
+    t.engine = ini.readText(kOptions, QStringLiteral("Moteur"), QString());
+    const int delay = ini.readInt(kOptions, QStringLiteral("DelaiMoteur"), 60);
+    t.engineDelay = delay >= 1 && delay <= kLongestDelay ? delay : 60;
+    return t;
+}
+
+void writeTranslationOptions(ProfileFile &ini, const TranslationOptions &t)
+{
+    ini.writeFlag(kOptions, QStringLiteral("CollerAuto"), t.pasteAuto);
+    ini.writeFlag(kOptions, QStringLiteral("CaptureAuto"), t.captureAuto);
+    // The reader takes off one pair of enclosing quotes and the outer blanks: a command line
+    // that begins and ends with a quoted word must come back whole.
+    ini.writeText(kOptions, QStringLiteral("Moteur"), QLatin1Char('"') + t.engine + QLatin1Char('"'));
+    ini.writeInt(kOptions, QStringLiteral("DelaiMoteur"), t.engineDelay);
+}
 
 } // namespace
 
@@ -34,6 +59,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     m.uniqueSeparator = ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#"));
     m.separsStd = ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true);
     m.separUnique = ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true);
+    m.translation = readTranslationOptions(ini);
 
     // Mode Vadel's caption wins when both flags are set; with neither the caption stays.
     if (m.modeVadel)
@@ -64,6 +90,7 @@ void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
     ini.writeText(kFont, QStringLiteral("SizeCapt"), m.fontSize);
     ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
     ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
+    writeTranslationOptions(ini, m.translation);
 }
 
 } // namespace sorvane::settings

@@ -12,8 +12,9 @@ allowed() {
     update) echo "settings text widgets platform" ;;
     info) echo "settings text widgets platform" ;;
     cutting) echo "workspace settings text widgets platform" ;;
-    capture) echo "cutting workspace settings text widgets platform" ;;
+    capture) echo "translation cutting workspace settings text widgets platform" ;;
     preferences) echo "update workspace settings text widgets platform" ;;
+    translation) echo "cutting workspace settings text widgets platform" ;;
     app) echo "*" ;;
     *) echo "?" ;;
   esac
