@@ -49,6 +49,7 @@ CutSettings cutSettings(const workspace::Workspace &ws)
     settings.blockSizeText = ws.blockSizeField->text();
     settings.unique = ws.mirror.separUnique;
     settings.uniqueSeparator = firstCharacter(ws.mirror.uniqueSeparator);
+    settings.fallback = ws.mirror.fallbackCut;
     return settings;
 }
 

@@ -79,14 +79,28 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     rbSeparsStd->setGeometry(12, 18, 240, 24);
     rbSeparUnique = named(new QRadioButton(QStringLiteral("Séparareur unique"), gbVadel), "rbSeparUnique");
     rbSeparUnique->setToolTip(QStringLiteral(" Le cacactère de votre choix, sauf l'espace  "));
-    rbSeparUnique->setGeometry(12, 66, 150, 24);
+    rbSeparUnique->setGeometry(12, 44, 150, 24);
     edtSeparUnique = named(new QLineEdit(gbVadel), "edtSeparUnique");
     edtSeparUnique->setToolTip(QStringLiteral(" Saisir ici le séparateur unique "));
-    edtSeparUnique->setGeometry(170, 66, 32, 24);
+    edtSeparUnique->setGeometry(170, 44, 32, 24);
     edtSeparUnique->setAlignment(Qt::AlignCenter);
     // One character can be typed; a longer stored value is still shown whole.
     edtSeparUnique->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.?$")), edtSeparUnique));
+
+    // The long text is broken over lines by hand: a check box does not wrap.
+    cbCoupeRepli = named(new QCheckBox(QStringLiteral("Couper au dernier saut de ligne, sinon à la\n"
+                                                      "dernière espace, quand aucun séparateur\n"
+                                                      "n'est trouvé"),
+                                       gbVadel),
+                         "cbCoupeRepli");
+    cbCoupeRepli->setToolTip(QStringLiteral(" Pour les listes, les tableaux et les titres sans point "));
+    {
+        QFont small = cbCoupeRepli->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        cbCoupeRepli->setFont(small);
+    }
+    cbCoupeRepli->setGeometry(12, 70, 252, 46);
 
     bvVadel = named(new QFrame(gbModes), "bvVadel");
     bvVadel->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -173,6 +187,7 @@ void TPreferences::FormShow()
     rbSeparsStd->setChecked(mirror.separsStd);
     rbSeparUnique->setChecked(mirror.separUnique);
     edtSeparUnique->setText(mirror.uniqueSeparator);
+    cbCoupeRepli->setChecked(mirror.fallbackCut);
     if (mirror.modeTrad)
         rbModeTrad->setChecked(true);
     else
@@ -242,6 +257,7 @@ void TPreferences::FormClose()
     }
 
     mirror.fullScreen = cbPleinEcran->isChecked();
+    mirror.fallbackCut = cbCoupeRepli->isChecked();
 
     using sorvane::settings::Mode;
     m_workspace->modeCaption->setText(sorvane::settings::modeCaption(

@@ -39,6 +39,7 @@ public:
     QRadioButton *rbSeparsStd = nullptr;
     QRadioButton *rbSeparUnique = nullptr;
     QLineEdit *edtSeparUnique = nullptr;
+    QCheckBox *cbCoupeRepli = nullptr;
     QFrame *bvVadel = nullptr;
     QRadioButton *rbModeVadel = nullptr;
     QCheckBox *cbPleinEcran = nullptr;

@@ -8,8 +8,9 @@ const QString kFont = QStringLiteral("FONT");
 const QString kBlock = QStringLiteral("BLOCK");
 const QString kBackground = QStringLiteral("BACKGROUND");
 const QString kPreferences = QStringLiteral("PREFERENCES");
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
+// Later versions' settings, after the four sections that earlier versions read.
 const QString kOptions = QStringLiteral("OPTIONS");
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
 
 // A time limit the user could not mean: below a second, or beyond a day.
 constexpr int kLongestDelay = 86400;
@@ -59,6 +60,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     m.uniqueSeparator = ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#"));
     m.separsStd = ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true);
     m.separUnique = ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true);
+    m.fallbackCut = ini.readFlag(kOptions, QStringLiteral("CoupeRepli"), false);
     m.translation = readTranslationOptions(ini);
 
     // Mode Vadel's caption wins when both flags are set; with neither the caption stays.
@@ -90,6 +92,7 @@ void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
     ini.writeText(kFont, QStringLiteral("SizeCapt"), m.fontSize);
     ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
     ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
+    ini.writeFlag(kOptions, QStringLiteral("CoupeRepli"), m.fallbackCut);
     writeTranslationOptions(ini, m.translation);
 }
 

@@ -41,6 +41,8 @@ struct Mirror
     QString colorBack = QStringLiteral("$00FFC4C4");
     /// The unique separator as typed; the cutter uses its first character.
     QString uniqueSeparator;
+    /// With no separator in the span, cut after the last line break, else the last blank.
+    bool fallbackCut = false;
     TranslationOptions translation;
 
     friend bool operator==(const Mirror &, const Mirror &) = default;
@@ -65,7 +67,7 @@ struct StoredSettings
 };
 
 /// Reads the seventeen keys with their defaults (a missing key or a bad number gives its
-/// default).
+/// default), and the options of later versions (missing: off).
 StoredSettings readSettings(const ProfileFile &ini);
 
 // What the program writes back: the main window's fields as they stand, and the mirror.
@@ -82,7 +84,7 @@ struct SettingsToWrite
 };
 
 /// Writes all seventeen keys, in the order that lays out a new file's sections as the program
-/// always has; every other line of the file is kept.
+/// always has, then the options in a section of their own; every other line of the file is kept.
 void writeSettings(ProfileFile &ini, const SettingsToWrite &values);
 
 } // namespace sorvane::settings

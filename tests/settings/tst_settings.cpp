@@ -161,7 +161,8 @@ const QSet<QByteArray> &writtenKeys()
                                           "FONT/NAMECAPT",
                                           "FONT/SIZECAPT",
                                           "FONT/COLORCAPT",
-                                          "BACKGROUND/COLORCAPT"};
+                                          "BACKGROUND/COLORCAPT",
+                                          "OPTIONS/COUPEREPLI"};
     return keys;
 }
 
@@ -445,7 +446,9 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                                 "FullScreen=1\r\n"
                                 "UniqueChar=#\r\n"
                                 "SeparatorS=1\r\n"
-                                "SeparatorU=1\r\n";
+                                "SeparatorU=1\r\n"
+                                "[OPTIONS]\r\n"
+                                "CoupeRepli=0\r\n";
     QCOMPARE(readFile(iniPath(dir)), expected);
 }
 
@@ -780,7 +783,7 @@ void SettingsTest::otherLinesKept_data()
     QByteArray lineFeeds = windows1252;
     lineFeeds.replace("\r\n", "\n");
     // Sections the file lacks are added at its end.
-    const QList<QByteArray> added = {"[BLOCK]\r\n", "[BACKGROUND]\r\n"};
+    const QList<QByteArray> added = {"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[OPTIONS]\r\n"};
 
     QTest::newRow("windows-1252 stays windows-1252")
         << windows1252 << QString() << false << splitFile(windows1252).others + added;
@@ -931,7 +934,8 @@ void SettingsTest::garbageFile()
     QCOMPARE(split.keyLines.size(), writtenKeys().size());
     // The junk kept line for line, then the sections the file lacked, at its end.
     const QList<QByteArray> expectedOthers =
-        splitFile(garbage).others + QList<QByteArray>{"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[PREFERENCES]\r\n"};
+        splitFile(garbage).others + QList<QByteArray>{"[BLOCK]\r\n", "[BACKGROUND]\r\n", "[PREFERENCES]\r\n",
+                                                             "[OPTIONS]\r\n"};
     // QVERIFY, not QCOMPARE: a failing comparison of ten megabytes would flood the log.
     QVERIFY(split.others == expectedOthers);
 }

@@ -25,6 +25,9 @@ private Q_SLOTS:
     void numbersAndTexts_data();
     void numbersAndTexts();
     void writeThenReadGivesTheValuesBack();
+    void fallbackOption_data();
+    void fallbackOption();
+    void optionsLeaveTheOldKeysAlone();
     void translationOptions_data();
     void translationOptions();
     void olderFileHasNoTranslationOptions();
@@ -171,6 +174,7 @@ void TestSettingsValues::writeThenReadGivesTheValuesBack()
         m.colorFont = texts.at(int(next() % texts.size()));
         m.colorBack = texts.at(int(next() % texts.size()));
         m.uniqueSeparator = texts.at(int(next() % texts.size()));
+        m.fallbackCut = next() % 2;
 
         ProfileFile file(original);
         writeSettings(file, v);
@@ -189,6 +193,66 @@ void TestSettingsValues::writeThenReadGivesTheValuesBack()
         writeSettings(again, v);
         QCOMPARE(again.text(), written);
     }
+}
+
+void TestSettingsValues::fallbackOption_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fallback");
+
+    const QString old =
+        QStringLiteral("[FONT]\r\nName=Arial\r\n[BLOCK]\r\nSize=300\r\n[PREFERENCES]\r\nModeTrad=1\r\n");
+    QTest::newRow("a file of an earlier version reads as off") << old << false;
+    QTest::newRow("on") << old + QStringLiteral("[OPTIONS]\r\nCoupeRepli=1\r\n") << true;
+    QTest::newRow("off") << old + QStringLiteral("[OPTIONS]\r\nCoupeRepli=0\r\n") << false;
+    QTest::newRow("section without the key") << old + QStringLiteral("[OPTIONS]\r\nAutre=1\r\n") << false;
+    QTest::newRow("robustness: not a number")
+        << old + QStringLiteral("[OPTIONS]\r\nCoupeRepli=oui\r\n") << false;
+    QTest::newRow("robustness: the key in another section")
+        << old + QStringLiteral("[BLOCK]\r\nCoupeRepli=1\r\n") << false;
+}
+
+void TestSettingsValues::fallbackOption()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, fallback);
+    QCOMPARE(readSettings(ProfileFile(file)).mirror.fallbackCut, fallback);
+}
+
+void TestSettingsValues::optionsLeaveTheOldKeysAlone()
+{
+    // A file written with the option on, read by the rules of an earlier version (the four old
+    // sections only), gives every one of the seventeen values as before.
+    SettingsToWrite v;
+    v.fontName = QStringLiteral("Arial");
+    v.fontSize = QStringLiteral("14");
+    v.blockSize = QStringLiteral("720");
+    v.colorT = 0x123456;
+    v.mirror.fallbackCut = true;
+    v.mirror.uniqueSeparator = QStringLiteral("#");
+    ProfileFile withOption;
+    writeSettings(withOption, v);
+    const QString written = withOption.text();
+    const qsizetype options = written.indexOf(QStringLiteral("[OPTIONS]\r\nCoupeRepli=1\r\n"));
+    QVERIFY(options > 0);
+    QVERIFY(written.endsWith(QStringLiteral("[OPTIONS]\r\nCoupeRepli=1\r\n"))); // after the old sections
+
+    const QString oldPart = written.left(options);
+    StoredSettings asBefore = readSettings(ProfileFile(oldPart));
+    StoredSettings now = readSettings(ProfileFile(written));
+    QVERIFY(now.mirror.fallbackCut);
+    QVERIFY(!asBefore.mirror.fallbackCut);
+    now.mirror.fallbackCut = false;
+    QCOMPARE(now.mirror, asBefore.mirror);
+    QCOMPARE(now.fontName, asBefore.fontName);
+    QCOMPARE(now.blockSize, asBefore.blockSize);
+    QCOMPARE(now.colorT, asBefore.colorT);
+
+    // With the option off the old part is the same, byte for byte.
+    v.mirror.fallbackCut = false;
+    ProfileFile withoutOption;
+    writeSettings(withoutOption, v);
+    QVERIFY(withoutOption.text().startsWith(oldPart));
 }
 
 void TestSettingsValues::translationOptions_data()
