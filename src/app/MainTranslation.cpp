@@ -34,7 +34,12 @@ void TMain::buildTranslation(QWidget *central)
     BtnMoteur = new QPushButton(QStringLiteral("Traduire avec le moteur"), central);
     BtnMoteur->setObjectName(QStringLiteral("BtnMoteur"));
     BtnMoteur->setGeometry(3 + 669 - kEngineButtonWidth, 38, kEngineButtonWidth, 25);
-    BtnMoteur->setFont(BtnCopy->font());
+    {
+        // A size smaller than the capture button's, so both captions fit side by side.
+        QFont font = BtnCopy->font();
+        font.setPointSize(10);
+        BtnMoteur->setFont(font);
+    }
     BtnMoteur->setToolTip(
         QStringLiteral(" Capturer le bloc suivant et le traduire avec le moteur choisi (F7) "));
     BtnMoteur->hide();
@@ -73,6 +78,10 @@ void TMain::updateEngineControls()
     copy.setWidth(shown ? 669 - kEngineButtonWidth - 2 : 669);
     BtnCopy->setGeometry(copy);
     itemTraduireTout->setVisible(engine);
+    for (QAction *action : ppMenuH->actions()) {
+        if (action->objectName() == QStringLiteral("N6"))
+            action->setVisible(engine);
+    }
     itemTraduireTout->setEnabled(shown && !m_translator->running());
 }
 

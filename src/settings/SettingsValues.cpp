@@ -32,7 +32,8 @@ void writeTranslationOptions(ProfileFile &ini, const TranslationOptions &t)
     ini.writeFlag(kOptions, QStringLiteral("CaptureAuto"), t.captureAuto);
     // The reader takes off one pair of enclosing quotes and the outer blanks: a command line
     // that begins and ends with a quoted word must come back whole.
-    ini.writeText(kOptions, QStringLiteral("Moteur"), QLatin1Char('"') + t.engine + QLatin1Char('"'));
+    ini.writeText(kOptions, QStringLiteral("Moteur"),
+                  t.engine.isEmpty() ? QString() : QLatin1Char('"') + t.engine + QLatin1Char('"'));
     ini.writeInt(kOptions, QStringLiteral("DelaiMoteur"), t.engineDelay);
 }
 

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -174,6 +175,8 @@ void Translator::finishRun()
         m_progress->deleteLater();
         m_progress = nullptr;
         m_stopButton = nullptr;
+        m_ticker->stop();
+        m_ticker = nullptr;
     }
 }
 
@@ -189,12 +192,15 @@ void Translator::showProgress()
     m_blockLabel->setObjectName(QStringLiteral("lblBloc"));
     m_timeLabel = new QLabel(window);
     m_timeLabel->setObjectName(QStringLiteral("lblTemps"));
+    m_leftLabel = new QLabel(window);
+    m_leftLabel->setObjectName(QStringLiteral("lblRestant"));
     m_bar = new QProgressBar(window);
     m_bar->setObjectName(QStringLiteral("pbBlocs"));
     m_stopButton = new QPushButton(QStringLiteral("Arrêter"), window);
     m_stopButton->setObjectName(QStringLiteral("btnArreter"));
     layout->addWidget(m_blockLabel);
     layout->addWidget(m_timeLabel);
+    layout->addWidget(m_leftLabel);
     layout->addWidget(m_bar);
     layout->addWidget(m_stopButton, 0, Qt::AlignHCenter);
     connect(m_stopButton, &QPushButton::clicked, this, &Translator::stop);
@@ -204,6 +210,10 @@ void Translator::showProgress()
         if (m_progress && m_running)
             m_progress->show();
     });
+    m_ticker = new QTimer(window);
+    m_ticker->setInterval(1000);
+    connect(m_ticker, &QTimer::timeout, this, &Translator::updateProgress);
+    m_ticker->start();
     m_progress = window;
     updateProgress();
     window->show();

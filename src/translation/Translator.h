@@ -13,6 +13,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace sorvane::workspace {
 class Workspace;
@@ -81,6 +82,9 @@ private:
     QPointer<QDialog> m_progress;
     QLabel *m_blockLabel = nullptr;
     QLabel *m_timeLabel = nullptr;
+    QLabel *m_leftLabel = nullptr;
+    // The elapsed time moves on while an engine works on a long block.
+    QTimer *m_ticker = nullptr;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_stopButton = nullptr;
 };

@@ -258,7 +258,10 @@ void TestApp::toolBarAndMenus()
                           QStringLiteral("-"), QStringLiteral("Sorvane sur le Web")}));
     QCOMPARE(captionsOf(m.ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
-                          QStringLiteral("Supprimer tout le texte")}));
+                          QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),
+                          QStringLiteral("Traduire tout le texte")}));
+    // The engine's entry only shows when an engine is set.
+    QVERIFY(!m.itemTraduireTout->isVisible());
     QCOMPARE(captionsOf(m.ppMenuB), (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"),
                                                  QStringLiteral("Annuler"), QStringLiteral("-"),
                                                  QStringLiteral("Supprimer tout le texte")}));

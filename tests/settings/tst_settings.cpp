@@ -162,7 +162,11 @@ const QSet<QByteArray> &writtenKeys()
                                           "FONT/SIZECAPT",
                                           "FONT/COLORCAPT",
                                           "BACKGROUND/COLORCAPT",
-                                          "OPTIONS/COUPEREPLI"};
+                                          "OPTIONS/COUPEREPLI",
+                                          "OPTIONS/COLLERAUTO",
+                                          "OPTIONS/CAPTUREAUTO",
+                                          "OPTIONS/MOTEUR",
+                                          "OPTIONS/DELAIMOTEUR"};
     return keys;
 }
 
@@ -448,7 +452,11 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                                 "SeparatorS=1\r\n"
                                 "SeparatorU=1\r\n"
                                 "[OPTIONS]\r\n"
-                                "CoupeRepli=0\r\n";
+                                "CoupeRepli=0\r\n"
+                                "CollerAuto=0\r\n"
+                                "CaptureAuto=0\r\n"
+                                "Moteur=\r\n"
+                                "DelaiMoteur=60\r\n";
     QCOMPARE(readFile(iniPath(dir)), expected);
 }
 

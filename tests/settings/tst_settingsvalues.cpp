@@ -235,7 +235,8 @@ void TestSettingsValues::optionsLeaveTheOldKeysAlone()
     const QString written = withOption.text();
     const qsizetype options = written.indexOf(QStringLiteral("[OPTIONS]\r\nCoupeRepli=1\r\n"));
     QVERIFY(options > 0);
-    QVERIFY(written.endsWith(QStringLiteral("[OPTIONS]\r\nCoupeRepli=1\r\n"))); // after the old sections
+    // After the old sections; the translation options follow it in the same section.
+    QVERIFY(options > written.indexOf(QStringLiteral("SeparatorU=")));
 
     const QString oldPart = written.left(options);
     StoredSettings asBefore = readSettings(ProfileFile(oldPart));
