@@ -470,7 +470,13 @@ void TestProfileFile::closeSettingsIntoEmptyText()
                                             "FullScreen=0\r\n"
                                             "UniqueChar=§\r\n"
                                             "SeparatorS=1\r\n"
-                                            "SeparatorU=0\r\n");
+                                            "SeparatorU=0\r\n"
+                                            "[OPTIONS]\r\n"
+                                            "CoupeRepli=0\r\n"
+                                            "CollerAuto=0\r\n"
+                                            "CaptureAuto=0\r\n"
+                                            "Moteur=\r\n"
+                                            "DelaiMoteur=60\r\n");
     QCOMPARE(file.text(), expected);
 
     // A second close with the same values must leave the file as it is.
@@ -528,7 +534,13 @@ void TestProfileFile::closeSettingsKeepUserLayout()
                                          "[BACKGROUND]\r\n"
                                          "ColorT=16777215\r\n"
                                          "ColorB=12632256\r\n"
-                                         "ColorCapt=clLime\r\n");
+                                         "ColorCapt=clLime\r\n"
+                                         "[OPTIONS]\r\n"
+                                         "CoupeRepli=0\r\n"
+                                         "CollerAuto=0\r\n"
+                                         "CaptureAuto=0\r\n"
+                                         "Moteur=\r\n"
+                                         "DelaiMoteur=60\r\n");
 
     ProfileFile file(before);
     writeCloseSettings(file);
