@@ -621,7 +621,9 @@ EngineRun runEngine(const QString &text, const QString &engine)
     QTemporaryDir dir;
     QFile ini(dir.filePath(QStringLiteral("Sorvane.ini")));
     if (ini.open(QIODevice::WriteOnly))
-        ini.write("[OPTIONS]\r\nMoteur=" + engine.toUtf8() + "\r\n");
+        ini.write("[BLOCK]\r\nSize=500\r\n[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=0\r\nSeparatorS=1\r\n"
+                  "SeparatorU=0\r\n[OPTIONS]\r\nMoteur=" +
+                  engine.toUtf8() + "\r\n");
     ini.close();
     TMain main(dir.path());
     main.show();

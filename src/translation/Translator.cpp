@@ -128,10 +128,14 @@ void Translator::stop()
 void Translator::startBlock()
 {
     QWidget *owner = m_progress ? static_cast<QWidget *>(m_progress) : m_ws.mainWindow;
-    // A whole run ends quietly when the source is used up.
-    if (m_whole && text::length(m_ws.source->document()) == 0) {
-        finishRun();
-        return;
+    // A whole run ends quietly when the source is used up, or when only the blanks and line
+    // breaks after its last sentence are left (they stay in the source).
+    if (m_whole) {
+        const qsizetype left = text::length(m_ws.source->document());
+        if (left == 0 || (left <= 4096 && text::head(m_ws.source->document(), left).trimmed().isEmpty())) {
+            finishRun();
+            return;
+        }
     }
     const cutting::CutOutcome outcome =
         cutting::cutSourceText(m_ws, cutting::Caller::ModeTrad, owner, QStringLiteral("Mode Trad"));
