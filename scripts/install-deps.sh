@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the program (clang and its
-# runtime libraries build the fuzz targets).
+# runtime libraries build the fuzz targets; the translation engine's tests drive apertium).
 # Does nothing when they are all present already.
 set -euo pipefail
 
@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream man-db
   x11-apps netpbm
   clang libclang-rt-14-dev
+  apertium apertium-fr-es
 )
 
 missing=()

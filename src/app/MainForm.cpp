@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "preferences/UnitPreferences.h"
 #include "text/TextEditors.h"
+#include "translation/Translator.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/EditorLooks.h"
@@ -121,6 +122,7 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
         updateTakeBack();
     });
     updateTakeBack();
+    buildTranslation(central);
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -323,6 +325,9 @@ void TMain::buildMenus()
     itemAnnulerCapture->setShortcutVisibleInContextMenu(true);
     ppMenuH->setToolTipsVisible(true);
     addAction(itemAnnulerCapture); // the shortcut works with the menu closed
+    // Shown only while a translation engine is set.
+    itemTraduireTout =
+        addEntry(ppMenuH, "itemTraduireTout", QStringLiteral("Traduire tout le texte"), "translate");
 
     ppMenuB = new QMenu(this);
     ppMenuB->setObjectName(QStringLiteral("ppMenuB"));
@@ -547,6 +552,7 @@ void TMain::FormShow()
 {
     INI_Read_Show();
     m_workspace->notifySettingsChanged();
+    updateEngineControls();
     sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
     StatusBarBrut->setPanelText(Workspace::SourceLines, QStringLiteral("Nombre de lignes"));
     StatusBarBrut->setPanelText(Workspace::SourceCharacters, QStringLiteral("Nombre de caractères"));
@@ -648,6 +654,7 @@ void TMain::PreferencesClick()
     TPreferences dialog(m_workspace, this);
     dialog.exec();
     m_workspace->notifySettingsChanged();
+    updateEngineControls();
 }
 
 void TMain::btnInfoClick()
@@ -731,9 +738,7 @@ void TMain::BtnCopyClick()
         ws.captureRefused = false;
         VerifConditionGetBoxCapture();
         if (!ws.captureRefused) {
-            // A new window each time, destroyed when it has closed.
-            TBoxCapture box(ws, this);
-            box.exec();
+            openCaptureWindow();
         }
     }
 }
@@ -757,6 +762,7 @@ void TMain::ModeTrad()
         },
         outcome.removed);
     recordCapture(ws, ws.lastBlock, panelBefore);
+    m_translator->armClipboardWatch();
 }
 
 void TMain::itemAnnulerCaptureClick()

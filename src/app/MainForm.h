@@ -35,6 +35,9 @@ class SitesList;
 namespace sorvane::cutting {
 class BlockCounter;
 } // namespace sorvane::cutting
+namespace sorvane::translation {
+class Translator;
+} // namespace sorvane::translation
 
 // The main window. It builds the controls and owns the workspace through which the other
 // windows and commands reach the editors and the settings mirror. Its controls are public so
@@ -94,6 +97,8 @@ public:
 
     // Body.
     QPushButton *BtnCopy = nullptr;
+    /// "Traduire avec le moteur", beside the capture button while an engine is set in Mode Trad.
+    QPushButton *BtnMoteur = nullptr;
     QCheckBox *CheckBoxCapture = nullptr;
     sorvane::text::SourceEditor *richEdBrut = nullptr;
     QListWidget *lstBoxURL = nullptr;
@@ -117,6 +122,7 @@ public:
     QAction *itemPaste = nullptr;
     QAction *Supprimertoutletexte1 = nullptr;
     QAction *itemAnnulerCapture = nullptr;
+    QAction *itemTraduireTout = nullptr;
     QMenu *ppMenuB = nullptr;
     QAction *Enregistrer1 = nullptr;
     QAction *Annuler1 = nullptr;
@@ -174,6 +180,14 @@ public Q_SLOTS:
     void lstBoxURLClick();
     void richEdBrutMouseUp();
     void itemWebPageClick();
+    // Translation engine and automatic paste.
+    void BtnMoteurClick();
+    void itemTraduireToutClick();
+    /// Shows the engine's controls when an engine is set in Mode Trad.
+    void updateEngineControls();
+
+public:
+    sorvane::translation::Translator &translator() const { return *m_translator; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -184,6 +198,8 @@ private:
     void buildToolBar(QWidget *central);
     void buildBody(QWidget *central);
     void buildMenus();
+    void buildTranslation(QWidget *central);
+    void openCaptureWindow();
     void wireEvents();
     void centreOnScreen();
     void buildKeyboard();
@@ -201,6 +217,7 @@ private:
     sorvane::cutting::BlockCounter *m_counter = nullptr;
     /// The source editor's document the walk began on; a new one (a loaded file) starts it anew.
     const void *m_walkDocument = nullptr;
+    sorvane::translation::Translator *m_translator = nullptr;
     bool m_shown = false;
     // Each control's place in the 674 x 654 client area, from which a resized window lays out.
     QList<QPair<QWidget *, QRect>> m_designPlaces;

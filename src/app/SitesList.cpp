@@ -1,5 +1,6 @@
 #include "app/SitesList.h"
 
+#include "app/SiteTemplate.h"
 #include "app/SitesFile.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -14,9 +15,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <cerrno>
@@ -38,7 +41,7 @@ const QString kTitle = QStringLiteral("Sorvane");
 } // namespace
 
 SitesList::SitesList(workspace::Workspace &ws, QListWidget *list, QObject *parent)
-    : QObject(parent), m_ws(ws), m_list(list)
+    : QObject(parent), m_ws(ws), m_list(list), m_owner(ws.mainWindow)
 {
     m_list->setItemDelegate(new SiteRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
@@ -54,8 +57,8 @@ void SitesList::btnURLClick()
 {
     const QString path = platform::dataFilePath(QStringLiteral("URL.txt"));
     if (!QFileInfo::exists(path)) {
-        platform::services().messageBox(m_ws.mainWindow, QStringLiteral("Oupssss, fichier URL.txt absent."),
-                                        kTitle, platform::Icon::None, platform::Buttons::Ok);
+        platform::services().messageBox(m_owner, QStringLiteral("Oupssss, fichier URL.txt absent."), kTitle,
+                                        platform::Icon::None, platform::Buttons::Ok);
         return;
     }
     const platform::ReadResult read = platform::readRegularFile(path, kLargestFile);
@@ -68,7 +71,7 @@ void SitesList::btnURLClick()
         const QString reason = read.failure == platform::ReadFailure::NotRegular
                                    ? QStringLiteral("Ce n'est pas un fichier ordinaire.")
                                    : QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
-        platform::services().messageBox(m_ws.mainWindow,
+        platform::services().messageBox(m_owner,
                                         QStringLiteral("Impossible d'ouvrir le fichier \"") +
                                             QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
                                             QStringLiteral("\". ") + reason,
@@ -93,7 +96,7 @@ void SitesList::btnURLClick()
 
 void SitesList::tooLarge(const QString &limit)
 {
-    platform::services().messageBox(m_ws.mainWindow,
+    platform::services().messageBox(m_owner,
                                     QStringLiteral("Le fichier URL.txt dépasse ") + limit +
                                         QStringLiteral(" : la liste n'est pas affichée."),
                                     kTitle, platform::Icon::Warning, platform::Buttons::Ok);
@@ -114,11 +117,40 @@ void SitesList::lstBoxURLClick()
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    const QString target = selected.first()->text();
+    // A template line carries the block; the filled address goes through the same check.
+    const QString target = fillSiteTemplate(selected.first()->text(), m_block ? m_block() : m_ws.lastBlock);
     // The list must never become a launcher for whatever the file beside the program says.
     if (platform::openableUrl(target, platform::programFolder()).isValid())
-        platform::services().shellOpen(m_ws.mainWindow, QStringLiteral("open"), target);
+        platform::services().shellOpen(m_owner, QStringLiteral("open"), target);
     m_list->hide();
+}
+
+namespace {
+
+// Hides the list at every mouse-up over the widget it watches.
+class MouseUpWatch : public QObject
+{
+public:
+    MouseUpWatch(QWidget *watched, SitesList *sites) : QObject(watched), m_sites(sites)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_sites)
+            m_sites->richEdBrutMouseUp();
+        return false;
+    }
+
+private:
+    QPointer<SitesList> m_sites;
+};
+
+} // namespace
+
+void SitesList::hideOnMouseUp(QWidget *widget)
+{
+    new MouseUpWatch(widget, this);
 }
 
 void SitesList::richEdBrutMouseUp()

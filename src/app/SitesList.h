@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QListWidget;
 class QWidget;
 
@@ -23,6 +25,13 @@ public:
 
     QListWidget *list() const { return m_list; }
 
+    /// The block a "{bloc}" line carries: Mode Trad's last captured block unless told otherwise.
+    void setBlockSource(std::function<QString()> block) { m_block = std::move(block); }
+    /// The window that owns the list's boxes and shell opens; the main window unless told.
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    /// A mouse button released over `widget` hides the list too.
+    void hideOnMouseUp(QWidget *widget);
+
 public Q_SLOTS:
     /// Loads the sites file into the list and shows it.
     void btnURLClick();
@@ -39,6 +48,8 @@ private:
     workspace::Workspace &m_ws;
     QListWidget *m_list;
     bool m_filling = false;
+    std::function<QString()> m_block;
+    QWidget *m_owner = nullptr;
 };
 
 // Rows on alternating colours, the selected one in bold blue on its own row's colour.

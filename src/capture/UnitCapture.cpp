@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
+#include "translation/Engine.h"
 #include "widgets/BgrColor.h"
 #include "widgets/EditorLooks.h"
 #include "widgets/FitToScreen.h"
@@ -167,6 +168,10 @@ void TBoxCapture::buildControls()
         addButton("btnColorFont", "font-color", QStringLiteral(" Couleur de la fonte de cet éditeur "));
     btnColorBack =
         addButton("btnColorBack", "back-color", QStringLiteral(" Couleur du background de cet éditeur "));
+    btnTraduire =
+        addButton("btnTraduire", "translate",
+                  QStringLiteral(" Traduire ce bloc avec le moteur, pour le relire avant de l'accepter "));
+    btnTraduire->setText(QStringLiteral("Traduire"));
 
     btnAide = new QToolButton(this);
     btnAide->setObjectName(QStringLiteral("btnAide"));
@@ -218,6 +223,10 @@ void TBoxCapture::buildControls()
     connect(btnOK, &QPushButton::clicked, this, &TBoxCapture::btnOKClick);
     connect(btnPrecedent, &QPushButton::clicked, this, &TBoxCapture::BlocPrecedent);
     connect(btnAide, &QToolButton::clicked, this, &TBoxCapture::btnAideClick);
+    m_engine = new sorvane::translation::Engine(this);
+    connect(m_engine, &sorvane::translation::Engine::finished, this, &TBoxCapture::engineFinished);
+    connect(btnTraduire, &QAction::triggered, this, &TBoxCapture::btnTraduireClick);
+    btnTraduire->setVisible(!m_ws.mirror.translation.engine.trimmed().isEmpty());
     connect(EdtFontName, &QFontComboBox::activated, this, &TBoxCapture::EdtFontNameChange);
     connect(edtFontSize, &QLineEdit::textChanged, this, &TBoxCapture::edtFontSizeChange);
     connect(btnColorFont, &QAction::triggered, this, &TBoxCapture::btnColorFontClick);
@@ -444,6 +453,38 @@ bool TBoxCapture::BlocPrecedent()
 void TBoxCapture::updatePrecedent()
 {
     btnPrecedent->setEnabled(!m_accepted.isEmpty());
+}
+
+void TBoxCapture::btnTraduireClick()
+{
+    if (m_engine->busy())
+        return;
+    const sorvane::settings::TranslationOptions &options = m_ws.mirror.translation;
+    m_translated = richEdCapture->wholeText();
+    if (m_translated.trimmed().isEmpty())
+        return;
+    // The block stays as it is until the answer comes.
+    richEdCapture->setReadOnly(true);
+    btnOK->setEnabled(false);
+    btnTraduire->setEnabled(false);
+    m_engine->translate(options.engine, options.engineDelay, m_translated);
+}
+
+void TBoxCapture::engineFinished(bool ok, const QString &output, const QString &error)
+{
+    richEdCapture->setReadOnly(false);
+    btnOK->setEnabled(true);
+    btnTraduire->setEnabled(true);
+    if (!ok) {
+        platform::services().messageBox(this, error, QStringLiteral("Traduction"), platform::Icon::Warning,
+                                        platform::Buttons::Ok);
+        return;
+    }
+    // One edit of the editor, so its undo brings the block back.
+    QTextCursor all(richEdCapture->document());
+    all.select(QTextCursor::Document);
+    all.insertText(sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, output)));
+    richEdCapture->setFocus();
 }
 
 void TBoxCapture::btnOKClick()

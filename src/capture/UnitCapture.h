@@ -23,6 +23,9 @@ class UpDown;
 namespace sorvane::workspace {
 class Workspace;
 }
+namespace sorvane::translation {
+class Engine;
+}
 
 // The Mode Vadel capture window: shows the blocks of the source text one after the other in a
 // large editor; each acceptance appends the block, as the user left it, to the result editor.
@@ -56,6 +59,8 @@ public:
     QFontComboBox *EdtFontName = nullptr;
     QAction *btnColorFont = nullptr;
     QAction *btnColorBack = nullptr;
+    /// Replaces the block on show by the engine's translation; shown while an engine is set.
+    QAction *btnTraduire = nullptr;
     QToolButton *btnAide = nullptr;
     sorvane::text::RichEditor *richEdCapture = nullptr;
     QPushButton *btnOK = nullptr;
@@ -73,6 +78,7 @@ public Q_SLOTS:
     void edtFontSizeChange();
     void btnColorFontClick();
     void btnColorBackClick();
+    void btnTraduireClick();
 
 public:
     void done(int result) override;
@@ -92,7 +98,11 @@ private:
     void mergeFormat(const QTextCharFormat &format);
     QColor shownColor(sorvane::capture::ColorValue value, QPalette::ColorRole role) const;
 
+    void engineFinished(bool ok, const QString &output, const QString &error);
+
     sorvane::workspace::Workspace &m_ws;
+    sorvane::translation::Engine *m_engine = nullptr;
+    QString m_translated;
     QString m_accumulator;
     QString m_block;
     bool m_blockOnShow = false;

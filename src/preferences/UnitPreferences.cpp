@@ -150,6 +150,8 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
         mmInfoZip->viewport()->setAutoFillBackground(false);
     }
 
+    buildTranslationTab();
+
     btnOK = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
     btnOK->setGeometry(133, 386, 80, 30);
     btnOK->setDefault(true);
@@ -198,6 +200,7 @@ void TPreferences::FormShow()
         rbModeTrad->setChecked(true);
     else
         rbModeVadel->setChecked(true);
+    loadTranslation();
 }
 
 void TPreferences::edtSeparUniqueChange()
@@ -244,6 +247,7 @@ void TPreferences::FormClose()
     if (!m_workspace)
         return;
     sorvane::settings::Mirror &mirror = m_workspace->mirror;
+    storeTranslation();
     const bool trad = rbModeTrad->isChecked();
     mirror.modeTrad = trad;
     mirror.modeVadel = !trad;

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -46,6 +47,14 @@ public:
     QGroupBox *gbDetectAuto = nullptr;
     QPushButton *btnVerifMaJ = nullptr;
     QPlainTextEdit *mmInfoZip = nullptr;
+    // The translation helpers' tab.
+    QWidget *TabSheet4 = nullptr;
+    QGroupBox *gbCollerAuto = nullptr;
+    QCheckBox *cbCollerAuto = nullptr;
+    QCheckBox *cbCaptureAuto = nullptr;
+    QGroupBox *gbMoteur = nullptr;
+    QLineEdit *edtMoteur = nullptr;
+    QSpinBox *edtDelaiMoteur = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *QuitViaPreferences = nullptr;
     QLabel *Label1 = nullptr;
@@ -66,6 +75,10 @@ public:
     void done(int result) override;
 
 private:
+    void buildTranslationTab();
+    void loadTranslation();
+    void storeTranslation();
+
     sorvane::workspace::Workspace *m_workspace = nullptr;
     QButtonGroup *m_modes = nullptr;
     bool m_shown = false;

@@ -37,6 +37,31 @@ QString blockSizeText(const QString &value)
     return value.toInt() <= 32700 ? value : fallback;
 }
 
+// A time limit the user could not mean: below a second, or beyond a day.
+constexpr int kLongestDelay = 86400;
+
+TranslationOptions readTranslationOptions(const ProfileFile &ini)
+{
+    TranslationOptions t;
+    t.pasteAuto = ini.readFlag(kOptions, QStringLiteral("CollerAuto"), false);
+    t.captureAuto = ini.readFlag(kOptions, QStringLiteral("CaptureAuto"), false);
+    t.engine = ini.readText(kOptions, QStringLiteral("Moteur"), QString());
+    const int delay = ini.readInt(kOptions, QStringLiteral("DelaiMoteur"), 60);
+    t.engineDelay = delay >= 1 && delay <= kLongestDelay ? delay : 60;
+    return t;
+}
+
+void writeTranslationOptions(ProfileFile &ini, const TranslationOptions &t)
+{
+    ini.writeFlag(kOptions, QStringLiteral("CollerAuto"), t.pasteAuto);
+    ini.writeFlag(kOptions, QStringLiteral("CaptureAuto"), t.captureAuto);
+    // The reader takes off one pair of enclosing quotes and the outer blanks: a command line
+    // that begins and ends with a quoted word must come back whole.
+    ini.writeText(kOptions, QStringLiteral("Moteur"),
+                  t.engine.isEmpty() ? QString() : QLatin1Char('"') + t.engine + QLatin1Char('"'));
+    ini.writeInt(kOptions, QStringLiteral("DelaiMoteur"), t.engineDelay);
+}
+
 } // namespace
 
 StoredSettings readSettings(const ProfileFile &ini)
@@ -62,6 +87,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     m.separsStd = ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true);
     m.separUnique = ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true);
     m.fallbackCut = ini.readFlag(kOptions, QStringLiteral("CoupeRepli"), false);
+    m.translation = readTranslationOptions(ini);
 
     // Mode Vadel's caption wins when both flags are set; with neither the caption stays.
     if (m.modeVadel)
@@ -94,6 +120,7 @@ void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
     ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
     ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
     ini.writeFlag(kOptions, QStringLiteral("CoupeRepli"), m.fallbackCut);
+    writeTranslationOptions(ini, m.translation);
     ini.writeText(kOptions, kLastFolder, quotedFolder(v.lastFolder));
 }
 

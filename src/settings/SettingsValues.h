@@ -9,6 +9,21 @@
 
 namespace sorvane::settings {
 
+// The translation helpers' options, in the [OPTIONS] section: off, no engine and 60 s without it.
+struct TranslationOptions
+{
+    /// Append by itself the first foreign text copied after a capture.
+    bool pasteAuto = false;
+    /// After such a paste, capture the next block.
+    bool captureAuto = false;
+    /// The engine's command line; empty means no engine.
+    QString engine;
+    /// Seconds an engine may take over one block.
+    int engineDelay = 60;
+
+    friend bool operator==(const TranslationOptions &, const TranslationOptions &) = default;
+};
+
 // The settings mirror: the current mode, separators and capture-window looks. Every window
 // that needs them reads them here; the settings file, the preferences dialog and the capture
 // window write them. The defaults are the design values, kept for a run without a settings file.
@@ -28,6 +43,7 @@ struct Mirror
     QString uniqueSeparator;
     /// With no separator in the span, cut after the last line break, else the last blank.
     bool fallbackCut = false;
+    TranslationOptions translation;
 
     friend bool operator==(const Mirror &, const Mirror &) = default;
 };

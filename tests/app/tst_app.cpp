@@ -278,7 +278,10 @@ void TestApp::toolBarAndMenus()
     QCOMPARE(captionsOf(m.ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
                           QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),
-                          QStringLiteral("Annuler la dernière capture")}));
+                          QStringLiteral("Annuler la dernière capture"),
+                          QStringLiteral("Traduire tout le texte")}));
+    // The engine's entry only shows when an engine is set.
+    QVERIFY(!m.itemTraduireTout->isVisible());
     QCOMPARE(captionsOf(m.ppMenuB), (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"),
                                                  QStringLiteral("Annuler"), QStringLiteral("-"),
                                                  QStringLiteral("Supprimer tout le texte")}));

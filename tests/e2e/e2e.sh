@@ -35,9 +35,14 @@ openbox > "$work/wm.log" 2>&1 &
 pids+=($!)
 sleep 0.5
 
-# A copy of the program in a folder of its own, without a settings file beside it.
+# A copy of the program in a folder of its own, without a settings file beside it. Its sites
+# file holds a line with the block in the address; a stand-in xdg-open records what it is given.
 cp "$exe" "$work/sorvane"
-(cd "$work" && exec ./sorvane > "$work/app.log" 2>&1) &
+printf 'https://translate.google.com/?sl=auto&tl=fr&text={bloc}&op=translate\n' > "$work/URL.txt"
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+(cd "$work" && PATH="$work/bin:$PATH" exec ./sorvane > "$work/app.log" 2>&1) &
 app=$!
 pids+=($app)
 
@@ -65,6 +70,16 @@ got=$(timeout 5 xclip -o -selection clipboard || true)
 [ "$got" = "Bonjour tout le monde." ] || fail "clipboard holds '$got'"
 
 echo "e2e: captured block read back from the X clipboard"
+
+# The sites button, then the template line: the browser is asked for the block's address.
+xdotool mousemove --window "$wid" 107 33 click 1
+sleep 0.5
+xdotool mousemove --window "$wid" 250 94 click 1
+for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+want='https://translate.google.com/?sl=auto&tl=fr&text=Bonjour%20tout%20le%20monde.&op=translate'
+got=$(cat "$work/opened" 2>/dev/null || true)
+[ "$got" = "$want" ] || fail "xdg-open was given '$got'"
+echo "e2e: a URL.txt template line opened with the captured block in its address"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 for _ in $(seq 50); do
@@ -185,4 +200,4 @@ got=$(timeout 5 xclip -o -selection clipboard || true)
 [ "$got" = $'\r\n\r\nHello everyone.' ] || fail "result editor holds '$got' after the paste"
 
 echo "e2e: the translation pasted without its blank line got it back"
-echo "3 passed, 0 failed"
+echo "5 passed, 0 failed"

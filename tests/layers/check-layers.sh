@@ -12,9 +12,10 @@ allowed() {
     update) echo "settings text widgets platform" ;;
     info) echo "settings text widgets platform" ;;
     cutting) echo "workspace settings text widgets platform" ;;
-    capture) echo "cutting workspace settings text widgets platform" ;;
+    capture) echo "translation cutting workspace settings text widgets platform" ;;
     journal) echo "workspace settings text widgets platform" ;;
     preferences) echo "update workspace settings text widgets platform" ;;
+    translation) echo "cutting workspace settings text widgets platform" ;;
     app) echo "*" ;;
     *) echo "?" ;;
   esac

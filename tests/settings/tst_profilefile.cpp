@@ -473,6 +473,10 @@ void TestProfileFile::closeSettingsIntoEmptyText()
                                             "SeparatorU=0\r\n"
                                             "[OPTIONS]\r\n"
                                             "CoupeRepli=0\r\n"
+                                            "CollerAuto=0\r\n"
+                                            "CaptureAuto=0\r\n"
+                                            "Moteur=\r\n"
+                                            "DelaiMoteur=60\r\n"
                                             "DernierDossier=\r\n");
     QCOMPARE(file.text(), expected);
 
@@ -534,6 +538,10 @@ void TestProfileFile::closeSettingsKeepUserLayout()
                                          "ColorCapt=clLime\r\n"
                                          "[OPTIONS]\r\n"
                                          "CoupeRepli=0\r\n"
+                                         "CollerAuto=0\r\n"
+                                         "CaptureAuto=0\r\n"
+                                         "Moteur=\r\n"
+                                         "DelaiMoteur=60\r\n"
                                          "DernierDossier=\r\n");
 
     ProfileFile file(before);

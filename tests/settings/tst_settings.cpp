@@ -471,6 +471,10 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                                 "SeparatorU=1\r\n"
                                 "[OPTIONS]\r\n"
                                 "CoupeRepli=0\r\n"
+                                "CollerAuto=0\r\n"
+                                "CaptureAuto=0\r\n"
+                                "Moteur=\r\n"
+                                "DelaiMoteur=60\r\n"
                                 "DernierDossier=\r\n";
     QCOMPARE(readFile(iniPath(dir)), expected);
 }

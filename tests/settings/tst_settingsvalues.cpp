@@ -30,6 +30,9 @@ private Q_SLOTS:
     void fallbackOption_data();
     void fallbackOption();
     void optionsLeaveTheOldKeysAlone();
+    void translationOptions_data();
+    void translationOptions();
+    void olderFileHasNoTranslationOptions();
 };
 
 void TestSettingsValues::designValues()
@@ -269,7 +272,8 @@ void TestSettingsValues::optionsLeaveTheOldKeysAlone()
     const QString written = withOption.text();
     const qsizetype options = written.indexOf(QStringLiteral("[OPTIONS]\r\nCoupeRepli=1\r\n"));
     QVERIFY(options > 0);
-    QVERIFY(written.indexOf(QStringLiteral("[PREFERENCES]")) < options); // after the old sections
+    // After the old sections; the other options follow it in the same section.
+    QVERIFY(options > written.indexOf(QStringLiteral("SeparatorU=")));
 
     const QString oldPart = written.left(options);
     StoredSettings asBefore = readSettings(ProfileFile(oldPart));
@@ -287,6 +291,56 @@ void TestSettingsValues::optionsLeaveTheOldKeysAlone()
     ProfileFile withoutOption;
     writeSettings(withoutOption, v);
     QVERIFY(withoutOption.text().startsWith(oldPart));
+}
+
+void TestSettingsValues::translationOptions_data()
+{
+    QTest::addColumn<bool>("pasteAuto");
+    QTest::addColumn<bool>("captureAuto");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("nominal: all off, no engine") << false << false << QString() << 60;
+    QTest::newRow("nominal: both boxes and an engine")
+        << true << true << QStringLiteral("apertium es-fr") << 5;
+    QTest::newRow("robustness: a line quoted at both ends")
+        << true << false << QStringLiteral("\"/mon dossier/tr.sh\" \"es fr\"") << 120;
+    QTest::newRow("robustness: single quotes and outer blanks")
+        << false << true << QStringLiteral(" 'a b' c ") << 1;
+    QTest::newRow("robustness: accents and an equals sign")
+        << false << false << QStringLiteral("traduire --vers=français") << 86400;
+}
+
+void TestSettingsValues::translationOptions()
+{
+    QFETCH(bool, pasteAuto);
+    QFETCH(bool, captureAuto);
+    QFETCH(QString, engine);
+    QFETCH(int, delay);
+    SettingsToWrite v;
+    v.mirror.translation = {pasteAuto, captureAuto, engine, delay};
+    ProfileFile file;
+    writeSettings(file, v);
+    const QString written = file.text();
+    // The new section comes after the seventeen keys, which keep their order.
+    const qsizetype options = written.indexOf(QStringLiteral("[OPTIONS]"));
+    QVERIFY(options > written.indexOf(QStringLiteral("SeparatorU=")));
+    QVERIFY(written.indexOf(QStringLiteral("[PREFERENCES]")) < options);
+    QCOMPARE(readSettings(ProfileFile(written)).mirror.translation, v.mirror.translation);
+}
+
+void TestSettingsValues::olderFileHasNoTranslationOptions()
+{
+    const QString older = QStringLiteral("[FONT]\r\nName=Arial\r\n[PREFERENCES]\r\nModeTrad=1\r\n");
+    QCOMPARE(readSettings(ProfileFile(older)).mirror.translation, sorvane::settings::TranslationOptions{});
+    // Nonsense time limits give the default.
+    for (const char *delay : {"0", "-3", "abc", "999999"}) {
+        const QString text = QStringLiteral("[OPTIONS]\r\nDelaiMoteur=") + QString::fromLatin1(delay);
+        QCOMPARE(readSettings(ProfileFile(text)).mirror.translation.engineDelay, 60);
+    }
+    const QString handWritten = QStringLiteral("[options]\r\ncollerauto=1\r\nMoteur=apertium es-fr\r\n");
+    const auto t = readSettings(ProfileFile(handWritten)).mirror.translation;
+    QVERIFY(t.pasteAuto);
+    QCOMPARE(t.engine, QStringLiteral("apertium es-fr"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsValues)

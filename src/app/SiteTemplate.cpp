@@ -1,0 +1,18 @@
+#include "app/SiteTemplate.h"
+
+#include <QByteArray>
+
+namespace sorvane::app {
+
+QString fillSiteTemplate(const QString &line, const QString &block)
+{
+    if (!line.contains(kBlockPlaceholder))
+        return line;
+    // With no exclusions, only the unreserved characters stay as they are.
+    const QString encoded = QString::fromLatin1(block.toUtf8().toPercentEncoding());
+    QString address = line;
+    address.replace(kBlockPlaceholder.toString(), encoded);
+    return address;
+}
+
+} // namespace sorvane::app

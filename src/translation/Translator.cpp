@@ -1,0 +1,276 @@
+#include "translation/Translator.h"
+
+#include "cutting/BlockSpacing.h"
+#include "cutting/CaptureCycle.h"
+#include "platform/Services.h"
+#include "text/EditorText.h"
+#include "text/TextEditors.h"
+#include "translation/Engine.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace sorvane::translation {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Traduction");
+
+QString clockText(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+qsizetype countBlocks(QStringView text, const cutting::CutSettings &settings, bool *refused)
+{
+    if (refused)
+        *refused = false;
+    qsizetype count = 0;
+    qsizetype at = 0;
+    const qsizetype n = qMax<qsizetype>(settings.blockSize, 0);
+    while (at < text.size()) {
+        const cutting::CutResult result =
+            cutting::cut(text.sliced(at, qMin(n, text.size() - at)), text.size() - at, settings);
+        if (result.kind != cutting::CutKind::Cut || result.length <= 0) {
+            if (refused)
+                *refused = result.kind == cutting::CutKind::Refused;
+            break;
+        }
+        at += result.length;
+        ++count;
+    }
+    return count;
+}
+
+Translator::Translator(workspace::Workspace &ws, QObject *parent)
+    : QObject(parent), m_ws(ws), m_engine(new Engine(this))
+{
+    connect(m_engine, &Engine::finished, this, &Translator::engineFinished);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &Translator::clipboardChanged);
+}
+
+Translator::~Translator()
+{
+    if (m_progress)
+        delete m_progress;
+}
+
+void Translator::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    // The block under way stays at the head of the source until its answer is appended.
+    m_ws.source->setReadOnly(running);
+    Q_EMIT runningChanged(running);
+}
+
+void Translator::warn(const QString &text)
+{
+    QWidget *owner = m_progress ? static_cast<QWidget *>(m_progress) : m_ws.mainWindow;
+    platform::services().messageBox(owner, text, kTitle, platform::Icon::Warning, platform::Buttons::Ok);
+}
+
+void Translator::translateNextBlock()
+{
+    if (m_running)
+        return;
+    if (m_ws.mirror.translation.engine.trimmed().isEmpty()) {
+        warn(noEngineMessage());
+        return;
+    }
+    m_whole = false;
+    m_stopAsked = false;
+    startBlock();
+}
+
+void Translator::translateAll()
+{
+    if (m_running)
+        return;
+    if (m_ws.mirror.translation.engine.trimmed().isEmpty()) {
+        warn(noEngineMessage());
+        return;
+    }
+    m_whole = true;
+    m_stopAsked = false;
+    m_done = 0;
+    m_total = countBlocks(text::wholeText(m_ws.source->document()), cutting::cutSettings(m_ws));
+    m_clock.start();
+    showProgress();
+    startBlock();
+}
+
+void Translator::stop()
+{
+    m_stopAsked = true;
+    if (m_stopButton)
+        m_stopButton->setEnabled(false);
+}
+
+void Translator::startBlock()
+{
+    QWidget *owner = m_progress ? static_cast<QWidget *>(m_progress) : m_ws.mainWindow;
+    // A whole run ends quietly when the source is used up, or when only the blanks and line
+    // breaks after its last sentence are left (they stay in the source).
+    if (m_whole) {
+        const qsizetype left = text::length(m_ws.source->document());
+        if (left == 0 || (left <= 4096 && text::head(m_ws.source->document(), left).trimmed().isEmpty())) {
+            finishRun();
+            return;
+        }
+    }
+    const cutting::CutOutcome outcome =
+        cutting::cutSourceText(m_ws, cutting::Caller::ModeTrad, owner, QStringLiteral("Mode Trad"));
+    if (outcome.kind != cutting::CutKind::Cut) {
+        finishRun();
+        return;
+    }
+    m_block = outcome.block;
+    setRunning(true);
+    const settings::TranslationOptions &options = m_ws.mirror.translation;
+    m_engine->translate(options.engine, options.engineDelay, m_block);
+}
+
+void Translator::engineFinished(bool ok, const QString &output, const QString &error)
+{
+    if (!m_running)
+        return;
+    if (!ok) {
+        warn(error);
+        finishRun();
+        return;
+    }
+    const QString block = m_block;
+    cutting::removeBlock(m_ws, block.size(), [this, &block] { m_ws.lastBlock = block; });
+    cutting::appendTranslation(m_ws, output);
+    ++m_done;
+    if (!m_whole || m_stopAsked) {
+        finishRun();
+        return;
+    }
+    updateProgress();
+    startBlock();
+}
+
+void Translator::finishRun()
+{
+    setRunning(false);
+    m_whole = false;
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+        m_stopButton = nullptr;
+        m_ticker->stop();
+        m_ticker = nullptr;
+    }
+}
+
+void Translator::showProgress()
+{
+    auto *window = new QDialog(m_ws.mainWindow);
+    window->setObjectName(QStringLiteral("ProgressWindow"));
+    window->setWindowTitle(QStringLiteral("Traduire tout le texte"));
+    window->setWindowModality(Qt::WindowModal);
+    window->setMinimumWidth(360);
+    auto *layout = new QVBoxLayout(window);
+    m_blockLabel = new QLabel(window);
+    m_blockLabel->setObjectName(QStringLiteral("lblBloc"));
+    m_timeLabel = new QLabel(window);
+    m_timeLabel->setObjectName(QStringLiteral("lblTemps"));
+    m_leftLabel = new QLabel(window);
+    m_leftLabel->setObjectName(QStringLiteral("lblRestant"));
+    m_bar = new QProgressBar(window);
+    m_bar->setObjectName(QStringLiteral("pbBlocs"));
+    m_stopButton = new QPushButton(QStringLiteral("Arrêter"), window);
+    m_stopButton->setObjectName(QStringLiteral("btnArreter"));
+    layout->addWidget(m_blockLabel);
+    layout->addWidget(m_timeLabel);
+    layout->addWidget(m_leftLabel);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_stopButton, 0, Qt::AlignHCenter);
+    connect(m_stopButton, &QPushButton::clicked, this, &Translator::stop);
+    // Escape or the close box ask for the same stop as the button: the block under way ends.
+    connect(window, &QDialog::rejected, this, [this] {
+        stop();
+        if (m_progress && m_running)
+            m_progress->show();
+    });
+    m_ticker = new QTimer(window);
+    m_ticker->setInterval(1000);
+    connect(m_ticker, &QTimer::timeout, this, &Translator::updateProgress);
+    m_ticker->start();
+    m_progress = window;
+    updateProgress();
+    window->show();
+}
+
+void Translator::updateProgress()
+{
+    if (!m_progress)
+        return;
+    const qsizetype total = qMax(m_total, m_done + 1);
+    m_blockLabel->setText(QStringLiteral("Bloc %1 / %2").arg(qMin(m_done + 1, total)).arg(total));
+    const qint64 elapsed = m_clock.elapsed();
+    QString time = QStringLiteral("Temps écoulé : ") + clockText(elapsed);
+    if (m_done > 0)
+        time +=
+            QStringLiteral("    Temps restant estimé : ") + clockText(elapsed / m_done * (total - m_done));
+    m_timeLabel->setText(time);
+    m_bar->setRange(0, int(qMin<qsizetype>(total, INT_MAX)));
+    m_bar->setValue(int(qMin<qsizetype>(m_done, INT_MAX)));
+}
+
+void Translator::armClipboardWatch()
+{
+    m_armed = m_ws.mirror.translation.pasteAuto;
+}
+
+void Translator::clipboardChanged()
+{
+    if (!m_armed)
+        return;
+    if (!m_ws.mirror.translation.pasteAuto) {
+        m_armed = false;
+        return;
+    }
+    // What Sorvane itself puts there (the block, a copy from its editors) is no translation.
+    if (QApplication::clipboard()->ownsClipboard())
+        return;
+    const QString text = platform::services().clipboardText();
+    if (text.isEmpty() || cutting::sameTextAsBlock(text, m_ws.lastBlock))
+        return;
+    m_armed = false;
+    cutting::appendTranslation(m_ws, text);
+    m_ws.sourceStatus->setPanelText(2, QStringLiteral("Traduction collée automatiquement"));
+    if (m_ws.mirror.translation.captureAuto && captureNext) {
+        // After the clipboard's own signal has returned.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (captureNext)
+                    captureNext();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace sorvane::translation

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "cutting/BlockCutter.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace sorvane::workspace {
+class Workspace;
+}
+
+namespace sorvane::translation {
+
+class Engine;
+
+// The translation helpers of Mode Trad: the next block through the engine, the whole rest
+// through it block by block in a progress window, and the watch that appends the first
+// translation copied after a capture. Each append goes through the capture cycle's one append.
+class Translator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Translator(workspace::Workspace &ws, QObject *parent = nullptr);
+    ~Translator() override;
+
+    Engine &engine() const { return *m_engine; }
+    bool running() const { return m_running; }
+
+    /// The Mode Trad capture the watch runs after an automatic paste, when asked to.
+    std::function<void()> captureNext;
+
+    /// Captures the next block, runs the engine on it and appends its answer. The block leaves
+    /// the source only when the answer is appended.
+    void translateNextBlock();
+    /// The whole rest of the source, block after block, in a progress window.
+    void translateAll();
+    /// The progress window of the run under way, if any.
+    QDialog *progressWindow() const { return m_progress; }
+    /// Asks the run under way to stop after its block.
+    void stop();
+
+    /// Called after each Mode Trad capture: the next foreign text on the clipboard is appended.
+    void armClipboardWatch();
+    bool clipboardWatchArmed() const { return m_armed; }
+    /// A paste by hand takes the place of the automatic one.
+    void disarmClipboardWatch() { m_armed = false; }
+
+Q_SIGNALS:
+    /// An engine task starts or ends: the main window greys its capture controls meanwhile.
+    void runningChanged(bool running);
+
+private:
+    void startBlock();
+    void engineFinished(bool ok, const QString &output, const QString &error);
+    void finishRun();
+    void clipboardChanged();
+    void showProgress();
+    void updateProgress();
+    void setRunning(bool running);
+    void warn(const QString &text);
+
+    workspace::Workspace &m_ws;
+    Engine *m_engine = nullptr;
+    bool m_running = false;
+    bool m_whole = false;
+    bool m_stopAsked = false;
+    bool m_armed = false;
+    QString m_block;
+    qsizetype m_done = 0;
+    qsizetype m_total = 0;
+    QElapsedTimer m_clock;
+    QPointer<QDialog> m_progress;
+    QLabel *m_blockLabel = nullptr;
+    QLabel *m_timeLabel = nullptr;
+    QLabel *m_leftLabel = nullptr;
+    // The elapsed time moves on while an engine works on a long block.
+    QTimer *m_ticker = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_stopButton = nullptr;
+};
+
+/// How many blocks successive captures will cut from `text`; `refused` tells whether the walk
+/// stops at a refusal before the end.
+qsizetype countBlocks(QStringView text, const cutting::CutSettings &settings, bool *refused = nullptr);
+
+} // namespace sorvane::translation

@@ -1,0 +1,447 @@
+// The translation helpers in the real program: the block in a site's address, the automatic
+// paste of a copied translation, and the user's engine (the real apertium es-fr, and small
+// scripts of our own for its failures).
+#include "MainFixture.h"
+#include "Modal.h"
+#include "app/MainForm.h"
+#include "app/SiteTemplate.h"
+#include "capture/UnitCapture.h"
+#include "platform/ScriptedServices.h"
+#include "platform/ShellTarget.h"
+#include "text/EditorText.h"
+#include "text/TextEditors.h"
+#include "translation/Translator.h"
+#include "workspace/Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using sorvane::platform::ScriptedServices;
+using sorvane::testsupport::child;
+using sorvane::testsupport::MainFixture;
+using sorvane::testsupport::whenModal;
+
+namespace {
+
+constexpr int kEngineWait = 120000;
+
+QByteArray settings(const QByteArray &options, const QByteArray &blockSize = "40", bool vadel = false)
+{
+    return "[BLOCK]\r\nSize=" + blockSize + "\r\n[PREFERENCES]\r\nModeTrad=" + (vadel ? "0" : "1") +
+           "\r\nModeVadel=" + (vadel ? "1" : "0") +
+           "\r\nSeparatorS=1\r\nSeparatorU=0\r\nFullScreen=0\r\n[OPTIONS]\r\n" + options;
+}
+
+QString sourceText(TMain &m)
+{
+    return sorvane::text::wholeText(m.richEdBrut->document());
+}
+
+QString resultText(TMain &m)
+{
+    return sorvane::text::wholeText(m.richEdTrad->document());
+}
+
+void setSource(TMain &m, const QString &text)
+{
+    m.richEdBrut->setPlainText(sorvane::text::toEditorText(text));
+}
+
+// Three Spanish blocks at a block size of 40, with a blank line and a line break between them.
+const QString kSpanish =
+    QStringLiteral("Hola, ¿cómo estás?\r\n\r\nEl gato come pescado.\r\nLa casa es grande.");
+
+} // namespace
+
+class TestTranslation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void templates_data();
+    void templates();
+    void vadelTemplateTakesTheBlockOnShow();
+    void shippedTemplates();
+    void clipboardWatch_data();
+    void clipboardWatch();
+    void engineButtonShownWithACommand();
+    void engineBlockByBlock();
+    void wholeTextToTheEnd();
+    void wholeTextStopped();
+    void wholeTextStoppedByARefusal();
+    void vadelTranslateAndUndo();
+    void failures_data();
+    void failures();
+
+private:
+    QTemporaryDir m_home;
+    QString script(const QString &name, const QByteArray &body);
+};
+
+void TestTranslation::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    for (const char *name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString path = m_home.filePath(QString::fromLatin1(name));
+        QVERIFY(QDir().mkpath(path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(name, path.toLocal8Bit());
+    }
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+QString TestTranslation::script(const QString &name, const QByteArray &body)
+{
+    const QString path = m_home.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// ---- The block in the address ----------------------------------------------------------------
+
+void TestTranslation::templates_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("capture");
+    QTest::addColumn<QString>("address");
+    const QString google =
+        QStringLiteral("https://translate.google.com/?sl=auto&tl=fr&text={bloc}&op=translate");
+    const auto at = [](const QString &encoded) {
+        return QStringLiteral("https://translate.google.com/?sl=auto&tl=fr&text=") + encoded +
+               QStringLiteral("&op=translate");
+    };
+    QTest::newRow("nominal: accents, a no-break space and an emoji")
+        << google << QStringLiteral("¿Qué\u00A0tal? \U0001F600 Bien.") << true
+        << at(QStringLiteral("%C2%BFQu%C3%A9%C2%A0tal%3F%20%F0%9F%98%80%20Bien."));
+    QTest::newRow("robustness: & # ? + and a line break")
+        << google << QStringLiteral("a&b#c+d\r\ne? Resto.") << true
+        << at(QStringLiteral("a%26b%23c%2Bd%0D%0Ae%3F%20Resto."));
+    QTest::newRow("robustness: no block yet") << google << QStringLiteral("Hola.") << false << at(QString());
+    QTest::newRow("nominal: a line without the placeholder")
+        << QStringLiteral("https://www.deepl.com/translator") << QStringLiteral("Hola amigo.") << true
+        << QStringLiteral("https://www.deepl.com/translator");
+}
+
+void TestTranslation::templates()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, source);
+    QFETCH(bool, capture);
+    QFETCH(QString, address);
+    MainFixture f(settings(""));
+    QFile sites(f.dir.filePath(QStringLiteral("URL.txt")));
+    QVERIFY(sites.open(QIODevice::WriteOnly));
+    sites.write(line.toUtf8() + "\r\n");
+    sites.close();
+    setSource(f.main, source);
+    f.main.CheckBoxCapture->setChecked(true);
+    if (capture)
+        f.main.BtnCopyClick();
+    f.main.btnURL->trigger();
+    QCOMPARE(f.main.lstBoxURL->count(), 1);
+    f.main.lstBoxURL->item(0)->setSelected(true);
+    QCOMPARE(f.services.opens.size(), 1);
+    QCOMPARE(f.services.opens.last().target, address);
+}
+
+void TestTranslation::vadelTemplateTakesTheBlockOnShow()
+{
+    MainFixture f(settings("", "500", true));
+    QFile sites(f.dir.filePath(QStringLiteral("URL.txt")));
+    QVERIFY(sites.open(QIODevice::WriteOnly));
+    sites.write("https://www.bing.com/translator?from=auto-detect&to=fr&text={bloc}\n");
+    sites.close();
+    setSource(f.main, QStringLiteral("Un gato negro."));
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        // The user's edit of the block on show is what goes.
+        box->richEdCapture->setPlainText(QStringLiteral("Un gato blanco."));
+        box->btnURL->trigger();
+        auto *list = child<QListWidget>(box->richEdCapture, QStringLiteral("lstBoxURL"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        list->item(0)->setSelected(true);
+        QVERIFY(list->isHidden());
+    });
+    f.main.BtnCopyClick();
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QCOMPARE(f.services.opens.size(), 1);
+    QCOMPARE(
+        f.services.opens.last().target,
+        QStringLiteral("https://www.bing.com/translator?from=auto-detect&to=fr&text=Un%20gato%20blanco."));
+}
+
+void TestTranslation::shippedTemplates()
+{
+    QFile file(QStringLiteral(SORVANE_SHIPPED_SITES));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    int templates = 0;
+    const QString block = QStringLiteral("¿Qué tal? A&B #1 + 2 = 3/4\r\n\U0001F600");
+    for (const QString &line :
+         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.contains(sorvane::app::kBlockPlaceholder))
+            continue;
+        ++templates;
+        const QString address = sorvane::app::fillSiteTemplate(line, block);
+        const QUrl url = sorvane::platform::openableUrl(address);
+        QVERIFY2(url.isValid(), qPrintable(address));
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        // The block arrives whole: the address keeps its escapes as written.
+        QVERIFY(url.toString(QUrl::FullyEncoded)
+                    .contains(QStringLiteral(
+                        "%C2%BFQu%C3%A9%20tal%3F%20A%26B%20%231%20%2B%202%20%3D%203%2F4%0D%0A%F0%9F%98%80")));
+    }
+    QVERIFY(templates >= 3);
+}
+
+// ---- The copied translation comes back -------------------------------------------------------
+
+void TestTranslation::clipboardWatch_data()
+{
+    QTest::addColumn<bool>("pasteAuto");
+    QTest::addColumn<bool>("captureAuto");
+    QTest::newRow("nominal: paste only") << true << false;
+    QTest::newRow("nominal: paste, then the next capture") << true << true;
+    QTest::newRow("nominal: the option off does nothing") << false << true;
+}
+
+void TestTranslation::clipboardWatch()
+{
+    QFETCH(bool, pasteAuto);
+    QFETCH(bool, captureAuto);
+    MainFixture f(settings(QByteArray("CollerAuto=") + (pasteAuto ? "1" : "0") +
+                               "\r\nCaptureAuto=" + (captureAuto ? "1" : "0") + "\r\n",
+                           "20"));
+    QClipboard *clipboard = QApplication::clipboard();
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\n\r\nCuatro cinco.\r\nSeis siete."));
+    f.main.CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    QCOMPARE(clipboard->text(), QStringLiteral("Uno dos tres."));
+
+    // The block itself put back is no translation.
+    clipboard->setText(QStringLiteral("Uno dos tres."));
+    QCoreApplication::processEvents();
+    QCOMPARE(resultText(f.main), QString());
+
+    clipboard->setText(QStringLiteral("Un deux trois."));
+    QCoreApplication::processEvents();
+    if (!pasteAuto) {
+        QCOMPARE(resultText(f.main), QString());
+        QCOMPARE(sourceText(f.main), QStringLiteral("\r\n\r\nCuatro cinco.\r\nSeis siete."));
+        return;
+    }
+    QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
+    if (captureAuto) {
+        // The next block is captured by itself and is on the clipboard.
+        QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\n\r\nCuatro cinco."));
+        QCOMPARE(sourceText(f.main), QStringLiteral("\r\nSeis siete."));
+        clipboard->setText(QStringLiteral("Quatre cinq."));
+        QCoreApplication::processEvents();
+        // The blank line of the block is put back before the pasted translation.
+        QTRY_COMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\n\r\nQuatre cinq."));
+        QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\nSeis siete."));
+    } else {
+        QCOMPARE(f.panel(2), QStringLiteral("Traduction collée automatiquement"));
+        // A second foreign text is not taken.
+        clipboard->setText(QStringLiteral("Autre chose."));
+        QCoreApplication::processEvents();
+        QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
+        QCOMPARE(sourceText(f.main), QStringLiteral("\r\n\r\nCuatro cinco.\r\nSeis siete."));
+    }
+}
+
+// ---- The engine ---------------------------------------------------------------------------------
+
+void TestTranslation::engineButtonShownWithACommand()
+{
+    {
+        MainFixture f(settings(""));
+        QVERIFY(f.main.BtnMoteur->isHidden());
+        QCOMPARE(f.main.BtnCopy->width(), 669);
+    }
+    MainFixture f(settings("Moteur=apertium es-fr\r\n"));
+    QVERIFY(f.main.BtnMoteur->isVisible());
+    QCOMPARE(f.main.BtnMoteur->text(), QStringLiteral("Traduire avec le moteur"));
+    QVERIFY(f.main.BtnCopy->geometry().right() < f.main.BtnMoteur->geometry().left());
+    // Mode Vadel hides it.
+    f.main.workspace().mirror.modeTrad = false;
+    f.main.workspace().mirror.modeVadel = true;
+    f.main.workspace().showTradControls(false);
+    QVERIFY(f.main.BtnMoteur->isHidden());
+}
+
+void TestTranslation::engineBlockByBlock()
+{
+    MainFixture f(settings("Moteur=apertium es-fr\r\n"));
+    setSource(f.main, kSpanish);
+    const QString clipboardBefore = QStringLiteral("presse-papiers intact");
+    QApplication::clipboard()->setText(clipboardBefore);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&f.main, Qt::Key_F7);
+        QVERIFY(f.main.translator().running());
+        // The block stays in the source until its translation is in.
+        QVERIFY(f.main.richEdBrut->isReadOnly());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+        QVERIFY(f.services.boxes.isEmpty());
+    }
+    QCOMPARE(sourceText(f.main), QString());
+    QVERIFY(!f.main.richEdBrut->isReadOnly());
+    const QStringList lines = resultText(f.main).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("Salut")), qPrintable(lines.at(0)));
+    QVERIFY(lines.at(1).isEmpty());
+    QVERIFY2(lines.at(2).contains(QStringLiteral("chat")), qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(3).contains(QStringLiteral("maison")), qPrintable(lines.at(3)));
+    // The engine's block never went through the clipboard.
+    QCOMPARE(QApplication::clipboard()->text(), clipboardBefore);
+}
+
+void TestTranslation::wholeTextToTheEnd()
+{
+    MainFixture f(settings("Moteur=apertium es-fr\r\n"));
+    // The line break after the last sentence ends the run quietly.
+    setSource(f.main, kSpanish + QStringLiteral("\r\n"));
+    f.main.itemTraduireTout->trigger();
+    QDialog *progress = f.main.translator().progressWindow();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(child<QLabel>(progress, QStringLiteral("lblBloc"))->text(), QStringLiteral("Bloc 1 / 3"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QVERIFY(!f.main.translator().progressWindow());
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\n"));
+    QCOMPARE(resultText(f.main).split(QStringLiteral("\r\n")).size(), 4);
+    QVERIFY(f.services.boxes.isEmpty());
+}
+
+void TestTranslation::wholeTextStopped()
+{
+    MainFixture f(settings("Moteur=apertium es-fr\r\n"));
+    setSource(f.main, kSpanish);
+    f.main.itemTraduireTout->trigger();
+    QDialog *progress = f.main.translator().progressWindow();
+    QVERIFY(progress);
+    child<QPushButton>(progress, QStringLiteral("btnArreter"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    // The block under way was finished; the rest stays in the source.
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\n\r\nEl gato come pescado.\r\nLa casa es grande."));
+    QVERIFY(resultText(f.main).startsWith(QStringLiteral("Salut")));
+    QVERIFY(!resultText(f.main).contains(QStringLiteral("\r\n")));
+}
+
+void TestTranslation::wholeTextStoppedByARefusal()
+{
+    MainFixture f(settings("Moteur=apertium es-fr\r\n"));
+    const QString rest = QStringLiteral(" una lista sin punto que no se puede cortar nunca jamás");
+    setSource(f.main, QStringLiteral("Hola, ¿cómo estás? El gato come pescado.") + rest);
+    f.main.itemTraduireTout->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QCOMPARE(f.services.boxes.size(), 1);
+    QVERIFY(f.services.boxes.at(0).text.startsWith(QStringLiteral("Dans le texte délimité par 40")));
+    QCOMPARE(sourceText(f.main), rest);
+    QVERIFY(resultText(f.main).contains(QStringLiteral("chat")));
+}
+
+void TestTranslation::vadelTranslateAndUndo()
+{
+    MainFixture f(settings("Moteur=apertium es-fr\r\n", "500", true));
+    setSource(f.main, QStringLiteral("\r\nEl gato come pescado."));
+    QString translated;
+    QString undone;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        QVERIFY(box->btnTraduire->isVisible());
+        box->btnTraduire->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!box->richEdCapture->isReadOnly(), kEngineWait);
+        translated = box->richEdCapture->wholeText();
+        box->richEdCapture->undo();
+        undone = box->richEdCapture->wholeText();
+        box->richEdCapture->redo();
+        box->btnOKClick();
+    });
+    f.main.BtnCopyClick();
+    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY2(translated.startsWith(QStringLiteral("\r\nLe chat")), qPrintable(translated));
+    QCOMPARE(undone, QStringLiteral("\r\nEl gato come pescado."));
+    QCOMPARE(resultText(f.main), translated);
+}
+
+void TestTranslation::failures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("delay");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing program") << QString() << QByteArray() << QByteArray("60")
+                                     << QStringLiteral(
+                                            "Le programme du moteur de traduction est introuvable : "
+                                            "\"sorvane-pas-de-tel-moteur\".");
+    QTest::newRow("exit 1 with a message")
+        << QStringLiteral("echoue.sh")
+        << QByteArray("cat >/dev/null; echo 'langue inconnue : xx' >&2; exit 1") << QByteArray("60")
+        << QStringLiteral("code de sortie 1) : rien n'a été ajouté.\r\n\r\n"
+                          "langue inconnue : xx");
+    QTest::newRow("time limit passed") << QStringLiteral("dort.sh") << QByteArray("exec sleep 30")
+                                       << QByteArray("1") << QStringLiteral("n'a pas répondu en 1 s");
+    QTest::newRow("binary output") << QStringLiteral("binaire.sh")
+                                   << QByteArray("cat >/dev/null; printf 'ab\\000cd'") << QByteArray("60")
+                                   << QStringLiteral("n'est pas du texte");
+    QTest::newRow("invalid UTF-8") << QStringLiteral("latin1.sh")
+                                   << QByteArray("cat >/dev/null; printf 'caf\\351'") << QByteArray("60")
+                                   << QStringLiteral("n'est pas du texte");
+    QTest::newRow("huge output") << QStringLiteral("bavard.sh")
+                                 << QByteArray("cat >/dev/null; head -c 200000 /dev/zero | tr '\\000' a")
+                                 << QByteArray("60") << QStringLiteral("dépasse 100 fois la taille du bloc");
+    QTest::newRow("unclosed quote") << QString() << QByteArray("'") << QByteArray("60")
+                                    << QStringLiteral("un guillemet n'est pas fermé");
+}
+
+void TestTranslation::failures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, delay);
+    QFETCH(QString, message);
+    QByteArray command = "sorvane-pas-de-tel-moteur";
+    if (!name.isEmpty())
+        command = "'" + script(name, body).toUtf8() + "' --option";
+    else if (!body.isEmpty())
+        command = "cat " + body;
+    MainFixture f(settings("Moteur=" + command + "\r\nDelaiMoteur=" + delay + "\r\n"));
+    const QString source = QStringLiteral("Hola amigo.\r\nEl gato come pescado.");
+    setSource(f.main, source);
+    f.main.richEdTrad->setPlainText(QStringLiteral("déjà là"));
+    for (bool whole : {false, true}) {
+        f.services.boxes.clear();
+        if (whole)
+            f.main.itemTraduireTout->trigger();
+        else
+            f.main.BtnMoteurClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+        QCOMPARE(f.services.boxes.size(), 1);
+        QVERIFY2(f.services.boxes.at(0).text.contains(message), qPrintable(f.services.boxes.at(0).text));
+        QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Traduction"));
+        QCOMPARE(sourceText(f.main), source);
+        QCOMPARE(resultText(f.main), QStringLiteral("déjà là"));
+        QVERIFY(!f.main.richEdBrut->isReadOnly());
+    }
+}
+
+QTEST_MAIN(TestTranslation)
+#include "tst_translation.moc"
