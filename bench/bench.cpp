@@ -972,108 +972,110 @@ void counterRows()
         std::fflush(stdout);
         main.richEdBrut->clear();
     }
-    // ---- The translation engine over a whole text ------------------------------------------------------
+}
 
-    // "Traduire tout le texte" with `engine`, timed; the longest gap between ticks of a 1 ms timer
-    // is the longest time the interface could not answer.
-    struct EngineRun
-    {
-        int blocks = 0;
-        double ms = 0;
-        double longestStallMs = 0;
-    };
+// ---- The translation engine over a whole text ------------------------------------------------------
 
-    EngineRun runEngine(const QString &text, const QString &engine)
-    {
-        sorvane::platform::ScriptedServices quietBoxes;
-        QTemporaryDir dir;
-        QFile ini(dir.filePath(QStringLiteral("Sorvane.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[BLOCK]\r\nSize=500\r\n[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=0\r\nSeparatorS=1\r\n"
-                      "SeparatorU=0\r\n[OPTIONS]\r\nMoteur=" +
-                      engine.toUtf8() + "\r\n");
-        ini.close();
-        TMain main(dir.path());
-        main.show();
-        QCoreApplication::processEvents();
-        main.richEdBrut->setWholeText(text);
-        runUntil([&main] { return !main.richEdBrut->isCounting(); });
-        EngineRun run;
-        QElapsedTimer tick;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            run.longestStallMs = std::max(run.longestStallMs, msSince(tick));
-            tick.restart();
-        });
-        QElapsedTimer timer;
-        timer.start();
-        tick.start();
-        ticker.start();
-        main.itemTraduireTout->trigger();
-        runUntil([&main] { return !main.translator().running(); });
-        ticker.stop();
-        run.ms = msSince(timer);
-        run.blocks = int(sorvane::translation::countBlocks(text, {500, QStringLiteral("500"), false, {}}));
-        if (!quietBoxes.boxes.isEmpty())
-            std::printf("  (stopped: %s)\n", qPrintable(quietBoxes.boxes.first().text.left(120)));
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
-        return run;
+// "Traduire tout le texte" with `engine`, timed; the longest gap between ticks of a 1 ms timer
+// is the longest time the interface could not answer.
+struct EngineRun
+{
+    int blocks = 0;
+    double ms = 0;
+    double longestStallMs = 0;
+};
+
+EngineRun runEngine(const QString &text, const QString &engine)
+{
+    sorvane::platform::ScriptedServices quietBoxes;
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("Sorvane.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[BLOCK]\r\nSize=500\r\n[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=0\r\nSeparatorS=1\r\n"
+                  "SeparatorU=0\r\n[OPTIONS]\r\nMoteur=" +
+                  engine.toUtf8() + "\r\n");
+    ini.close();
+    TMain main(dir.path());
+    main.show();
+    QCoreApplication::processEvents();
+    main.richEdBrut->setWholeText(text);
+    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    EngineRun run;
+    QElapsedTimer tick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        run.longestStallMs = std::max(run.longestStallMs, msSince(tick));
+        tick.restart();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    tick.start();
+    ticker.start();
+    main.itemTraduireTout->trigger();
+    runUntil([&main] { return !main.translator().running(); });
+    ticker.stop();
+    run.ms = msSince(timer);
+    run.blocks = int(sorvane::translation::countBlocks(text, {500, QStringLiteral("500"), false, {}}));
+    if (!quietBoxes.boxes.isEmpty())
+        std::printf("  (stopped: %s)\n", qPrintable(quietBoxes.boxes.first().text.left(120)));
+    main.richEdBrut->clear();
+    main.richEdTrad->clear();
+    return run;
+}
+
+void engineRows()
+{
+    const QString text = frenchText(1000 * 1000);
+    const EngineRun withCat = runEngine(text, QStringLiteral("cat"));
+    // The baseline: the same blocks, each through its own cat, in a bare blocking loop.
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype at = 0;
+    int bare = 0;
+    const sorvane::cutting::CutSettings settings{500, QStringLiteral("500"), false, {}};
+    while (at < text.size()) {
+        const auto cut =
+            sorvane::cutting::cut(QStringView(text).sliced(at, std::min<qsizetype>(500, text.size() - at)),
+                                  text.size() - at, settings);
+        if (cut.kind != sorvane::cutting::CutKind::Cut)
+            break;
+        QProcess cat;
+        cat.start(QStringLiteral("cat"), {});
+        cat.write(QStringView(text).sliced(at, cut.length).toUtf8());
+        cat.closeWriteChannel();
+        cat.waitForFinished();
+        (void)cat.readAllStandardOutput();
+        at += cut.length;
+        ++bare;
     }
+    const double bareMs = msSince(timer);
+    std::printf("\n%-44s %8s %10s %14s %16s\n", "engine, 1 MB, block size 500", "blocks", "total s",
+                "per block ms", "longest stall ms");
+    std::printf("%-44s %8d %10.2f %14.3f %16s\n", "bare loop, one cat per block", bare, bareMs / 1000,
+                bare ? bareMs / bare : 0.0, "-");
+    std::printf("%-44s %8d %10.2f %14.3f %16.1f\n", "\"Traduire tout le texte\", engine cat", withCat.blocks,
+                withCat.ms / 1000, withCat.blocks ? withCat.ms / withCat.blocks : 0.0,
+                withCat.longestStallMs);
+    if (bare && withCat.blocks)
+        std::printf("%-44s %8s %10s %14.3f\n", "overhead per block over the bare loop", "", "",
+                    withCat.ms / withCat.blocks - bareMs / bare);
 
-    void engineRows()
-    {
-        const QString text = frenchText(1000 * 1000);
-        const EngineRun withCat = runEngine(text, QStringLiteral("cat"));
-        // The baseline: the same blocks, each through its own cat, in a bare blocking loop.
-        QElapsedTimer timer;
-        timer.start();
-        qsizetype at = 0;
-        int bare = 0;
-        const sorvane::cutting::CutSettings settings{500, QStringLiteral("500"), false, {}};
-        while (at < text.size()) {
-            const auto cut = sorvane::cutting::cut(
-                QStringView(text).sliced(at, std::min<qsizetype>(500, text.size() - at)), text.size() - at,
-                settings);
-            if (cut.kind != sorvane::cutting::CutKind::Cut)
-                break;
-            QProcess cat;
-            cat.start(QStringLiteral("cat"), {});
-            cat.write(QStringView(text).sliced(at, cut.length).toUtf8());
-            cat.closeWriteChannel();
-            cat.waitForFinished();
-            (void)cat.readAllStandardOutput();
-            at += cut.length;
-            ++bare;
-        }
-        const double bareMs = msSince(timer);
-        std::printf("\n%-44s %8s %10s %14s %16s\n", "engine, 1 MB, block size 500", "blocks", "total s",
-                    "per block ms", "longest stall ms");
-        std::printf("%-44s %8d %10.2f %14.3f %16s\n", "bare loop, one cat per block", bare, bareMs / 1000,
-                    bare ? bareMs / bare : 0.0, "-");
-        std::printf("%-44s %8d %10.2f %14.3f %16.1f\n", "\"Traduire tout le texte\", engine cat",
-                    withCat.blocks, withCat.ms / 1000, withCat.blocks ? withCat.ms / withCat.blocks : 0.0,
-                    withCat.longestStallMs);
-        if (bare && withCat.blocks)
-            std::printf("%-44s %8s %10s %14.3f\n", "overhead per block over the bare loop", "", "",
-                        withCat.ms / withCat.blocks - bareMs / bare);
-
-        QString spanish;
-        while (spanish.size() < 20000)
-            spanish += QStringLiteral(
-                "El gato come pescado en la casa grande. ¿Dónde está mi libro? Hoy hace buen tiempo.\r\n");
-        if (QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty()) {
-            std::printf("apertium es-fr: not installed\n");
-            return;
-        }
-        const EngineRun withApertium = runEngine(spanish, QStringLiteral("apertium es-fr"));
-        std::printf("%-44s %8d %10.2f %14.3f %16.1f   %.2f blocks/s\n",
-                    "\"Traduire tout le texte\", apertium es-fr, 20 KB", withApertium.blocks,
-                    withApertium.ms / 1000, withApertium.blocks ? withApertium.ms / withApertium.blocks : 0.0,
-                    withApertium.longestStallMs,
-                    withApertium.ms > 0 ? withApertium.blocks * 1000.0 / withApertium.ms : 0.0);
+    QString spanish;
+    while (spanish.size() < 20000)
+        spanish += QStringLiteral(
+            "El gato come pescado en la casa grande. ¿Dónde está mi libro? Hoy hace buen tiempo.\r\n");
+    if (QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty()) {
+        std::printf("apertium es-fr: not installed\n");
+        return;
     }
+    const EngineRun withApertium = runEngine(spanish, QStringLiteral("apertium es-fr"));
+    std::printf("%-44s %8d %10.2f %14.3f %16.1f   %.2f blocks/s\n",
+                "\"Traduire tout le texte\", apertium es-fr, 20 KB", withApertium.blocks,
+                withApertium.ms / 1000, withApertium.blocks ? withApertium.ms / withApertium.blocks : 0.0,
+                withApertium.longestStallMs,
+                withApertium.ms > 0 ? withApertium.blocks * 1000.0 / withApertium.ms : 0.0);
+}
 
 } // namespace
 
