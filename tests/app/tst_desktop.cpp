@@ -481,7 +481,8 @@ void TestDesktop::contextMenusKeepTheirEntriesThenTheStandardOnes()
     QCOMPARE(captionsOf(f.main.ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
                           QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),
-                          QStringLiteral("Annuler la dernière capture")} +
+                          QStringLiteral("Annuler la dernière capture"),
+                          QStringLiteral("Traduire tout le texte")} +
               standard));
     QCOMPARE(
         captionsOf(f.main.ppMenuB),

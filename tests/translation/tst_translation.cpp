@@ -324,8 +324,10 @@ void TestTranslation::wholeTextToTheEnd()
     QCOMPARE(child<QLabel>(progress, QStringLiteral("lblBloc"))->text(), QStringLiteral("Bloc 1 / 3"));
     QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
     QVERIFY(!f.main.translator().progressWindow());
-    QCOMPARE(sourceText(f.main), QStringLiteral("\r\n"));
-    QCOMPARE(resultText(f.main).split(QStringLiteral("\r\n")).size(), 4);
+    // The line break left after the last block goes with it, and comes back after its translation.
+    QCOMPARE(sourceText(f.main), QString());
+    QCOMPARE(resultText(f.main).split(QStringLiteral("\r\n")).size(), 5);
+    QVERIFY(resultText(f.main).endsWith(QStringLiteral(".\r\n")));
     QVERIFY(f.services.boxes.isEmpty());
 }
 
