@@ -144,6 +144,7 @@ void Translator::startBlock()
         return;
     }
     m_block = outcome.block;
+    m_removed = outcome.removed;
     setRunning(true);
     const settings::TranslationOptions &options = m_ws.mirror.translation;
     m_engine->translate(options.engine, options.engineDelay, m_block);
@@ -159,7 +160,11 @@ void Translator::engineFinished(bool ok, const QString &output, const QString &e
         return;
     }
     const QString block = m_block;
-    cutting::removeBlock(m_ws, block.size(), [this, &block] { m_ws.lastBlock = block; });
+    const QString panelBefore = m_ws.captureReport();
+    cutting::removeBlock(
+        m_ws, block.size(), [this, &block] { m_ws.lastBlock = block; }, m_removed);
+    // A block translated by the engine counts in the walk, and can be taken back, like a capture.
+    cutting::recordCapture(m_ws, block, panelBefore);
     cutting::appendTranslation(m_ws, output);
     ++m_done;
     if (!m_whole || m_stopAsked) {

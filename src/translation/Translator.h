@@ -76,6 +76,8 @@ private:
     bool m_stopAsked = false;
     bool m_armed = false;
     QString m_block;
+    /// What the cut takes off the source with the block (a blank rest that ends the walk).
+    qsizetype m_removed = 0;
     qsizetype m_done = 0;
     qsizetype m_total = 0;
     QElapsedTimer m_clock;
