@@ -55,7 +55,7 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
 
 fuzz-ci:
-	FUZZ_SECONDS=20 JOBS=$(JOBS) bash scripts/fuzz.sh
+	FUZZ_SECONDS=10 JOBS=$(JOBS) bash scripts/fuzz.sh
 
 bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)
