@@ -64,8 +64,12 @@ void finishSave(workspace::Workspace &ws, const QString &path, bool append, bool
                       path, reason);
         return;
     }
-    // Only now that the file is safely on disk.
-    ws.result->clearAsOneUndoStep();
+    // Only now that the file is safely on disk. A large result is cleared without an undo step:
+    // keeping it would copy the whole text into the undo stack, and the file holds it now.
+    if (ws.result->textLength() >= kBackgroundSaveFrom)
+        ws.result->clear();
+    else
+        ws.result->clearAsOneUndoStep();
     ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
 }
 
