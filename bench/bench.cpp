@@ -1016,7 +1016,7 @@ EngineRun runEngine(const QString &text, const QString &engine)
     runUntil([&main] { return !main.translator().running(); });
     ticker.stop();
     run.ms = msSince(timer);
-    run.blocks = int(sorvane::translation::countBlocks(text, {500, QStringLiteral("500"), false, {}}));
+    run.blocks = int(sorvane::cutting::countBlocks(text, {500, QStringLiteral("500"), false, {}}, 0).blocks);
     if (!quietBoxes.boxes.isEmpty())
         std::printf("  (stopped: %s)\n", qPrintable(quietBoxes.boxes.first().text.left(120)));
     main.richEdBrut->clear();

@@ -111,13 +111,16 @@ void checkFallback(const QString &text, cutting::CutSettings s, bool shortHead)
         }
         FUZZ_CHECK(r.kind == cutting::CutKind::Cut);
         FUZZ_CHECK(r.length >= 1 && r.length <= qMin(s.blockSize, rest.size()));
-        if (plain.kind == cutting::CutKind::Cut) {
-            FUZZ_CHECK(plain.length == r.length); // a separator in the head always wins
-        } else {
-            const QChar last = rest[r.length - 1];
-            FUZZ_CHECK(last == QLatin1Char('\n') || last == QLatin1Char('\r') || last == QLatin1Char(' ') ||
-                       last == QLatin1Char('\t'));
-        }
+        // A separator in the head always wins; the cut says what it ended on.
+        FUZZ_CHECK((plain.kind == cutting::CutKind::Cut) == (r.end == cutting::CutEnd::Separator));
+        const QChar last = rest[r.length - 1];
+        if (r.end == cutting::CutEnd::Separator)
+            FUZZ_CHECK(plain.length == r.length);
+        else if (r.end == cutting::CutEnd::LineBreak)
+            FUZZ_CHECK(last == QLatin1Char('\n') || last == QLatin1Char('\r'));
+        else
+            FUZZ_CHECK((last == QLatin1Char(' ') || last == QLatin1Char('\t')) &&
+                       !head.first(r.length).contains(QLatin1Char('\n')));
         FUZZ_CHECK(!(r.length < rest.size() && rest[r.length - 1] == QLatin1Char('\r') &&
                      rest[r.length] == QLatin1Char('\n')));
         rest = rest.sliced(r.length);

@@ -1,7 +1,6 @@
 #include "cutting/BlockCounter.h"
 
 #include "cutting/CaptureCycle.h"
-#include "text/AnsiText.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -14,7 +13,6 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace sorvane::cutting {
@@ -26,15 +24,19 @@ constexpr qsizetype kShortestCapture = 10;
 
 } // namespace
 
+// A walk in progress. The text is read a paragraph at a time into a small window, so no copy
+// of the whole text is ever made: on a large text the walk goes on between the interface's
+// events, and starts again when the text changes under it.
 struct BlockCounter::Job
 {
-    std::atomic_bool cancel = false;
     CutSettings settings;
-    // The copy of the text, taken a slice at a time between the interface's events.
     const QTextDocument *doc = nullptr;
     int revision = 0;
-    QTextBlock next;
-    QString raw;
+    qsizetype total = 0; // the text's length, line breaks counted as CR LF
+    QTextBlock next;     // the next paragraph to read
+    QString window;      // read and not yet walked past, from `from`
+    qsizetype from = 0;
+    qsizetype at = 0; // where the walk stands in the whole text
     BlockCount result;
 };
 
@@ -67,11 +69,7 @@ BlockCounter::BlockCounter(workspace::Workspace &ws, QObject *parent)
     recount();
 }
 
-BlockCounter::~BlockCounter()
-{
-    if (m_job)
-        m_job->cancel = true;
-}
+BlockCounter::~BlockCounter() = default;
 
 void BlockCounter::schedule()
 {
@@ -80,85 +78,87 @@ void BlockCounter::schedule()
         recount();
         return;
     }
-    if (m_job)
-        m_job->cancel = true;
     m_job.reset();
     m_rest.reset();
     show();
     m_delay->start();
 }
 
-void BlockCounter::copySlice(const std::shared_ptr<Job> &job)
+bool BlockCounter::walk(Job &job, qint64 budgetMs)
 {
-    if (job != m_job || job->cancel)
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype span = qMax<qsizetype>(job.settings.blockSize, 0);
+    for (int steps = 0;; ++steps) {
+        if (budgetMs >= 0 && (steps & 63) == 0 && clock.hasExpired(budgetMs))
+            return false;
+        const qsizetype left = job.total - job.at;
+        // The cut reads the first N characters of what is left.
+        while (job.window.size() - job.from < qMin(left, span) && job.next.isValid()) {
+            job.window += job.next.text();
+            job.next = job.next.next();
+            if (job.next.isValid())
+                job.window += QLatin1String("\r\n");
+        }
+        const qsizetype step =
+            walkStep(QStringView(job.window).sliced(job.from), left, job.settings, kShortestCapture);
+        if (step < 0)
+            job.result.stopAt = job.at;
+        if (step <= 0)
+            return true;
+        ++job.result.blocks;
+        job.at += step;
+        job.from += step;
+        if (job.from > 65536) {
+            job.window.remove(0, job.from);
+            job.from = 0;
+        }
+    }
+}
+
+void BlockCounter::walkSlice(const std::shared_ptr<Job> &job)
+{
+    if (job != m_job)
         return;
     const QTextDocument *doc = m_ws.source->document();
     if (doc != job->doc || doc->revision() != job->revision) {
-        schedule(); // the text changed under the copy
+        schedule(); // the text changed under the walk
         return;
     }
-    // A few milliseconds of copying at a time keeps the interface responsive.
-    QElapsedTimer slice;
-    slice.start();
-    while (job->next.isValid() && !slice.hasExpired(4)) {
-        for (int i = 0; i < 256 && job->next.isValid(); ++i) {
-            job->raw += job->next.text();
-            job->next = job->next.next();
-            if (job->next.isValid())
-                job->raw += QChar::ParagraphSeparator;
-        }
-    }
-    if (job->next.isValid()) {
-        QTimer::singleShot(0, this, [this, job] { copySlice(job); });
+    // A few milliseconds at a time keeps the interface responsive.
+    if (!walk(*job, 5)) {
+        QTimer::singleShot(0, this, [this, job] { walkSlice(job); });
         return;
     }
-    QPointer<BlockCounter> self(this);
-    QThreadPool::globalInstance()->start([job, self] {
-        const QString text = text::withCrLf(job->raw);
-        job->raw.clear();
-        job->result = countBlocks(text, job->settings, kShortestCapture, &job->cancel);
-        if (job->cancel)
-            return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [job, self] {
-                if (self)
-                    self->finish(job);
-            },
-            Qt::QueuedConnection);
-    });
+    finish(job);
 }
 
 void BlockCounter::recount()
 {
-    if (m_job)
-        m_job->cancel = true;
     m_job.reset();
-    const CutSettings settings = cutSettings(m_ws);
     const QTextDocument *doc = m_ws.source->document();
-    if (text::length(doc) < m_backgroundFrom) {
-        m_rest = countBlocks(text::wholeText(doc), settings, kShortestCapture);
+    auto job = std::make_shared<Job>();
+    job->settings = cutSettings(m_ws);
+    job->doc = doc;
+    job->revision = doc->revision();
+    job->total = text::length(doc);
+    job->next = doc->begin();
+    if (job->total < m_backgroundFrom) {
+        walk(*job, -1);
+        m_rest = job->result;
         show();
         Q_EMIT counted();
         return;
     }
-    // The paragraphs are copied here in slices (the document belongs to this thread); breaks
-    // are turned into CR LF and the text walked in the worker.
-    auto job = std::make_shared<Job>();
-    job->settings = settings;
-    job->doc = doc;
-    job->revision = doc->revision();
-    job->next = doc->begin();
-    job->raw.reserve(doc->characterCount());
     m_job = job;
     m_rest.reset();
     show();
-    copySlice(job);
+    walkSlice(job);
 }
 
 void BlockCounter::finish(const std::shared_ptr<Job> &job)
 {
-    if (job != m_job || job->cancel)
+    if (job != m_job)
         return;
     m_job.reset();
     m_rest = job->result;

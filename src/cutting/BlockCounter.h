@@ -3,9 +3,7 @@
 #include "cutting/BlockCutter.h"
 
 #include <QObject>
-#include <QPointer>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -22,7 +20,8 @@ namespace sorvane::cutting {
 /// The fourth panel of the source status bar: "Bloc k / m", k the blocks taken since the text
 /// came in, m what the walk will have given at its end, and where it will stop when a cut will
 /// be refused before the end. It follows every edit and every change of the block size or the
-/// separators; large texts are counted in the background over a copy, the panel showing "…".
+/// separators; large texts are counted a slice at a time between the interface's events, the
+/// panel showing "…".
 class BlockCounter : public QObject
 {
     Q_OBJECT
@@ -52,7 +51,9 @@ protected:
 private:
     struct Job;
     void schedule();
-    void copySlice(const std::shared_ptr<Job> &job);
+    /// Walks on for about budgetMs (to the end when negative); true once the walk has ended.
+    static bool walk(Job &job, qint64 budgetMs);
+    void walkSlice(const std::shared_ptr<Job> &job);
     void finish(const std::shared_ptr<Job> &job);
     void show();
 

@@ -4,9 +4,9 @@ namespace sorvane::cutting {
 
 namespace {
 
-// Position (counted from 1) of the end of the last line break within the search span, else of
-// its last blank, or 0. A CR LF pair counts only whole.
-qsizetype lastBreakOrBlank(QStringView head, qsizetype totalLength, qsizetype span)
+// Position (counted from 1) of the end of the last line break within the search span, or 0.
+// A CR LF pair counts only whole.
+qsizetype lastBreak(QStringView head, qsizetype totalLength, qsizetype span)
 {
     for (qsizetype i = span; i >= 1; --i) {
         const QChar c = head[i - 1];
@@ -18,6 +18,12 @@ qsizetype lastBreakOrBlank(QStringView head, qsizetype totalLength, qsizetype sp
             return i; // a lone carriage return
         // the pair's line feed lies beyond the span or is not known: no cut inside the pair
     }
+    return 0;
+}
+
+// Position (counted from 1) of the last blank within the search span, or 0.
+qsizetype lastBlank(QStringView head, qsizetype span)
+{
     for (qsizetype i = span; i >= 1; --i) {
         const QChar c = head[i - 1];
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
@@ -82,14 +88,25 @@ QString firstCharacter(QStringView text)
     return text.left(1).toString();
 }
 
+namespace {
+
 // The cut point: the last separator, else with the fallback on the last line break or blank.
-qsizetype cutPoint(QStringView head, qsizetype totalLength, const CutSettings &settings)
+CutResult cutPoint(QStringView head, qsizetype totalLength, const CutSettings &settings)
 {
     const qsizetype n = lastSeparator(head, totalLength, settings);
-    if (n > 0 || !settings.fallback)
-        return n;
-    return lastBreakOrBlank(head, totalLength, qMin(qMin(settings.blockSize, totalLength), head.size()));
+    if (n > 0)
+        return {CutKind::Cut, n, CutEnd::Separator};
+    if (settings.fallback) {
+        const qsizetype span = qMin(qMin(settings.blockSize, totalLength), head.size());
+        if (const qsizetype br = lastBreak(head, totalLength, span); br > 0)
+            return {CutKind::Cut, br, CutEnd::LineBreak};
+        if (const qsizetype blank = lastBlank(head, span); blank > 0)
+            return {CutKind::Cut, blank, CutEnd::Blank};
+    }
+    return {CutKind::Refused, 0};
 }
+
+} // namespace
 
 CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings)
 {
@@ -97,15 +114,23 @@ CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settin
         return {CutKind::NoText, 0};
     if (settings.blockSize < 1)
         return {CutKind::Nothing, 0};
-    const qsizetype n = cutPoint(head, totalLength, settings);
-    if (n == 0)
-        return {CutKind::Refused, 0};
-    return {CutKind::Cut, n};
+    return cutPoint(head, totalLength, settings);
 }
 
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings)
 {
-    return cutPoint(head, totalLength, settings) > 0;
+    return cutPoint(head, totalLength, settings).kind == CutKind::Cut;
+}
+
+qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings,
+                   qsizetype minimumLength)
+{
+    if (left <= 0 || left < minimumLength)
+        return 0;
+    const CutResult r = cut(rest.left(qMin(left, qMax<qsizetype>(settings.blockSize, 0))), left, settings);
+    if (r.kind == CutKind::Refused)
+        return -1;
+    return r.kind == CutKind::Cut ? r.length : 0;
 }
 
 BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
@@ -113,22 +138,16 @@ BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype 
 {
     BlockCount count;
     qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype left = text.size() - at;
-        if (left < minimumLength)
-            break;
+    for (;;) {
         if (cancel && (count.blocks & 1023) == 0 && cancel->load(std::memory_order_relaxed))
             break;
-        const CutResult r =
-            cut(text.mid(at, qMin(left, qMax<qsizetype>(settings.blockSize, 0))), left, settings);
-        if (r.kind == CutKind::Refused) {
+        const qsizetype step = walkStep(text.mid(at), text.size() - at, settings, minimumLength);
+        if (step < 0)
             count.stopAt = at;
-            break;
-        }
-        if (r.kind != CutKind::Cut)
+        if (step <= 0)
             break;
         ++count.blocks;
-        at += r.length;
+        at += step;
     }
     return count;
 }

@@ -25,10 +25,19 @@ enum class CutKind
     Nothing  // N below 1: no cut, no message
 };
 
+// What a cut ends on.
+enum class CutEnd
+{
+    Separator,
+    LineBreak, // the fallback, with no separator in the span
+    Blank      // the fallback, with neither separator nor line break in the span
+};
+
 struct CutResult
 {
     CutKind kind = CutKind::Nothing;
     qsizetype length = 0;
+    CutEnd end = CutEnd::Separator;
 };
 
 enum class Caller
@@ -60,6 +69,12 @@ struct BlockCount
 /// N is below 1, or at a refusal. Returns early, with what it has, once `cancel` is set.
 BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
                        const std::atomic_bool *cancel = nullptr);
+
+/// One step of that walk. `rest` begins where the walk stands and holds at least the first N
+/// characters of what is left (all of it when shorter); `left` is how many are left. Returns
+/// the length of the block cut there, 0 when the walk ends without a refusal, -1 at a refusal.
+qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings,
+                   qsizetype minimumLength);
 
 /// Whether a separator (or, with the fallback on, a line break or blank) occurs in the search span.
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);

@@ -136,20 +136,23 @@ QByteArray encodeForFile(QStringView text)
 
 QString withCrLf(QStringView text)
 {
+    // Runs between line breaks are copied whole: this runs over whole documents.
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
     QString out;
-    out.reserve(text.size() + text.size() / 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1String("\r\n");
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) {
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
-        }
+    out.reserve(size + size / 32);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n' && c != u'\u2029')
+            continue;
+        out.append(data + run, i - run);
+        out += QLatin1String("\r\n");
+        if (c == u'\r' && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
+            ++i;
+        run = i + 1;
     }
+    out.append(data + run, size - run);
     return out;
 }
 

@@ -38,27 +38,6 @@ QString clockText(qint64 ms)
 
 } // namespace
 
-qsizetype countBlocks(QStringView text, const cutting::CutSettings &settings, bool *refused)
-{
-    if (refused)
-        *refused = false;
-    qsizetype count = 0;
-    qsizetype at = 0;
-    const qsizetype n = qMax<qsizetype>(settings.blockSize, 0);
-    while (at < text.size()) {
-        const cutting::CutResult result =
-            cutting::cut(text.sliced(at, qMin(n, text.size() - at)), text.size() - at, settings);
-        if (result.kind != cutting::CutKind::Cut || result.length <= 0) {
-            if (refused)
-                *refused = result.kind == cutting::CutKind::Refused;
-            break;
-        }
-        at += result.length;
-        ++count;
-    }
-    return count;
-}
-
 Translator::Translator(workspace::Workspace &ws, QObject *parent)
     : QObject(parent), m_ws(ws), m_engine(new Engine(this))
 {
@@ -112,7 +91,7 @@ void Translator::translateAll()
     m_whole = true;
     m_stopAsked = false;
     m_done = 0;
-    m_total = countBlocks(text::wholeText(m_ws.source->document()), cutting::cutSettings(m_ws));
+    m_total = cutting::countBlocks(text::wholeText(m_ws.source->document()), cutting::cutSettings(m_ws), 0).blocks;
     m_clock.start();
     showProgress();
     startBlock();

@@ -91,8 +91,4 @@ private:
     QPushButton *m_stopButton = nullptr;
 };
 
-/// How many blocks successive captures will cut from `text`; `refused` tells whether the walk
-/// stops at a refusal before the end.
-qsizetype countBlocks(QStringView text, const cutting::CutSettings &settings, bool *refused = nullptr);
-
 } // namespace sorvane::translation

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void counterMatchesTheWalk_data();
     void counterMatchesTheWalk();
     void counterInTheBackground();
+    void counterInSlicesKeepsTheRule();
     void clickShowsTheStop();
     void counterFollowsSettings();
     void stepBackInModeTrad();
@@ -248,6 +249,43 @@ void TestBlocks::counterInTheBackground()
     QCOMPARE(f.panel(3), QStringLiteral("…"));
     QTRY_VERIFY(m.blockCounter().rest().has_value());
     QCOMPARE(m.blockCounter().rest()->stopAt, qsizetype(-1));
+}
+
+void TestBlocks::counterInSlicesKeepsTheRule()
+{
+    // Texts of random paragraphs (empty ones, ones longer than N, no separator for a while)
+    // under random settings: the walk read a paragraph at a time gives what the rule gives
+    // over the whole text.
+    Fixture f;
+    TMain &m = f.main;
+    m.blockCounter().setBackgroundFrom(0);
+    QRandomGenerator random(17);
+    const QStringList pieces = {QStringLiteral("Une phrase. "), QStringLiteral("mot "),
+                                QStringLiteral("sans-point"),   QStringLiteral("Fin ! "),
+                                QStringLiteral("#"),            QStringLiteral("\t")};
+    for (int round = 0; round < 40; ++round) {
+        QString text;
+        const int paragraphs = 1 + int(random.bounded(30));
+        for (int p = 0; p < paragraphs; ++p) {
+            const int count = int(random.bounded(12));
+            for (int i = 0; i < count; ++i)
+                text += pieces.at(int(random.bounded(pieces.size())));
+            if (p + 1 < paragraphs)
+                text += QStringLiteral("\r\n");
+        }
+        m.workspace().mirror.separUnique = random.bounded(3) == 0;
+        m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
+        m.workspace().mirror.fallbackCut = random.bounded(2) == 0;
+        m.workspace().notifySettingsChanged();
+        m.EdtNbrChars->setText(QString::number(1 + random.bounded(60)));
+        m.richEdBrut->setWholeText(text);
+        m.blockCounter().recount();
+        QTRY_VERIFY(m.blockCounter().rest().has_value());
+        const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
+            m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), 10);
+        QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
+        QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
+    }
 }
 
 void TestBlocks::clickShowsTheStop()
