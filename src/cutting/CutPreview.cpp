@@ -65,7 +65,8 @@ void refreshPreviewHint(const workspace::Workspace &ws, QWidget *button)
 {
     widgets::hints::setHintSettings(0, 50000, widgets::colorFromBgr(0x00FFFFF0));
     button->setToolTip(
-        previewHint(ws.blockSizeField->text(), ws.mirror.separUnique, ws.mirror.uniqueSeparator));
+        previewHint(ws.blockSizeField->text(), ws.mirror.separUnique, ws.mirror.uniqueSeparator,
+                    ws.mirror.fallbackCut));
 }
 
 void showCutPreview(workspace::Workspace &ws)
@@ -80,7 +81,8 @@ void showCutPreview(workspace::Workspace &ws)
         ws.setCaptureReport(QString());
         return;
     }
-    const qsizetype n = cutSettings(ws).blockSize;
+    const CutSettings settings = cutSettings(ws);
+    const qsizetype n = settings.blockSize;
 
     // The second pass places no caret: the first one's placement may have scrolled the view.
     scrollPass(editor, caretPosition(doc, n));
@@ -93,7 +95,7 @@ void showCutPreview(workspace::Workspace &ws)
     // One character past N keeps a surrogate pair whole when N falls on its first half.
     const QString head = text::head(doc, qMin(n, length) + 1);
     if (const std::optional<QString> report = previewReport(head, n, length, separators))
-        ws.setCaptureReport(*report);
+        ws.setCaptureReport(*report + fallbackNote(cut(head, length, settings), settings.fallback));
 }
 
 } // namespace sorvane::cutting

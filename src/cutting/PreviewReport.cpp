@@ -52,7 +52,8 @@ QString ordinaryReport(const QString &number, const QString &ch)
 
 } // namespace
 
-QString previewHint(const QString &blockSizeText, bool unique, const QString &uniqueCaption)
+QString previewHint(const QString &blockSizeText, bool unique, const QString &uniqueCaption,
+                    bool fallback)
 {
     const QString &b = blockSizeText;
     QString hint = QStringLiteral(" Visualiser la position du curseur après ces ") + b +
@@ -68,6 +69,9 @@ QString previewHint(const QString &blockSizeText, bool unique, const QString &un
                 QStringLiteral(" vers le bas, jusqu'à la droite du premier point de ") + kBreak +
                 QStringLiteral(" séparation rencontré entre ces ") + b + QStringLiteral(" caractères. ");
     }
+    if (fallback)
+        hint += kBreak + kBreak + QStringLiteral(" Sans séparateur, au dernier saut de ligne, ") + kBreak +
+                QStringLiteral(" sinon à la dernière espace. ");
     hint += kBreak + kBreak + QStringLiteral(" Ce caractère ") + b +
             QStringLiteral(" sera indiqué sous le texte, lors d'un clic ici. ");
     return hint;
@@ -99,6 +103,26 @@ std::optional<QString> previewReport(QStringView head, qsizetype n, qsizetype le
         return character + number + QStringLiteral(" est votre séparateur ") +
                quoted(separators.uniqueCaption) + QStringLiteral(" de référence");
     return ordinaryReport(number, ch);
+}
+
+QString fallbackNote(const CutResult &next, bool fallback)
+{
+    if (!fallback)
+        return {};
+    const QString at = QString::number(next.length);
+    if (next.kind == CutKind::Refused)
+        return QStringLiteral(" — ni séparateur, ni saut de ligne, ni espace : capture refusée");
+    if (next.kind != CutKind::Cut)
+        return {};
+    switch (next.end) {
+    case CutEnd::LineBreak:
+        return QStringLiteral(" — sans séparateur, coupe après le saut de ligne n° ") + at;
+    case CutEnd::Blank:
+        return QStringLiteral(" — sans séparateur, coupe après l'espace n° ") + at;
+    case CutEnd::Separator:
+        break;
+    }
+    return {};
 }
 
 } // namespace sorvane::cutting

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cutting/BlockCutter.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -17,7 +19,8 @@ struct PreviewSeparators
 
 /// The long hint of the preview button for the block-size text as typed. Its variant follows
 /// the unique-separator choice.
-QString previewHint(const QString &blockSizeText, bool unique, const QString &uniqueCaption);
+QString previewHint(const QString &blockSizeText, bool unique, const QString &uniqueCaption,
+                    bool fallback = false);
 
 /// The status text for the character at position n (from 1) of a text of `length` characters.
 /// `head` holds at least the first min(n, length) characters, line breaks as CR LF. When n is beyond the
@@ -26,5 +29,10 @@ QString previewHint(const QString &blockSizeText, bool unique, const QString &un
 /// names no character).
 std::optional<QString> previewReport(QStringView head, qsizetype n, qsizetype length,
                                      const PreviewSeparators &separators);
+
+/// With the fallback cut on, what the next cut (`next`, over the same head) will end on when
+/// the span holds no separator, to follow the report. Empty when a separator ends it, or with
+/// the fallback off.
+QString fallbackNote(const CutResult &next, bool fallback);
 
 } // namespace sorvane::cutting

@@ -8,7 +8,10 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void initTestCase();
     void report_data();
     void report();
+    void fallbackNote_data();
+    void fallbackNote();
     void emptyText();
     void caretLineAtTop_data();
     void caretLineAtTop();
@@ -181,6 +186,72 @@ void TestPreview::report()
     QVERIFY(f.services.boxes.isEmpty());
 }
 
+void TestPreview::fallbackNote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<bool>("fallback");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("captured"); // what the next capture takes; 0 when it is refused
+
+    // N is 20 throughout; the 20th character is a letter unless said otherwise.
+    const QString noStop = QStringLiteral("un deux\r\ntrois quatre cinq six.");
+    QTest::newRow("off: the report alone, even with no separator")
+        << noStop << false << false << QStringLiteral("Ce caractère n° 20 est un \"r\"") << 0;
+    QTest::newRow("on, a separator in the span: the report alone")
+        << QStringLiteral("Un deux. Trois quatre cinq six.") << false << true
+        << QStringLiteral("Ce caractère n° 20 est un \"r\"") << 8;
+    QTest::newRow("on, no separator: the cut after the last line break, the pair whole")
+        << noStop << false << true
+        << QStringLiteral("Ce caractère n° 20 est un \"r\" — sans séparateur, coupe après le saut "
+                          "de ligne n° 9")
+        << 9;
+    QTest::newRow("on, no separator nor line break: the cut after the last blank")
+        << QStringLiteral("un deux trois quatre cinq six.") << false << true
+        << QStringLiteral("Ce caractère n° 20 est un \"e\" — sans séparateur, coupe après l'espace "
+                          "n° 14")
+        << 14;
+    QTest::newRow("on, nothing to cut on: the capture will be refused")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz.") << false << true
+        << QStringLiteral("Ce caractère n° 20 est un \"t\" — ni séparateur, ni saut de ligne, ni "
+                          "espace : capture refusée")
+        << 0;
+    QTest::newRow("on, unique separator: a full stop is no separator")
+        << QStringLiteral("un. deux trois quatre#") << true << true
+        << QStringLiteral("Ce caractère n° 20 est un \"r\" — sans séparateur, coupe après l'espace "
+                          "n° 15")
+        << 15;
+}
+
+void TestPreview::fallbackNote()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, unique);
+    QFETCH(bool, fallback);
+    QFETCH(QString, expected);
+    QFETCH(int, captured);
+    Fixture f;
+    TMain &m = f.main;
+    f.useSeparators(!unique, unique, QStringLiteral("#"));
+    f.ws().mirror.fallbackCut = fallback;
+    f.ws().notifySettingsChanged();
+    m.richEdBrut->setWholeText(text);
+    m.EdtNbrChars->setText(QStringLiteral("20"));
+    m.btnGetCursor->click();
+    QCOMPARE(f.panel(), expected);
+
+    // The note says what the capture then does.
+    m.CheckBoxCapture->setChecked(true);
+    m.BtnCopy->click();
+    if (captured > 0) {
+        QVERIFY(f.services.boxes.isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), text.left(captured));
+    } else {
+        QCOMPARE(f.services.boxes.size(), 1);
+        QCOMPARE(m.richEdBrut->wholeText(), text);
+    }
+}
+
 void TestPreview::emptyText()
 {
     Fixture f;
@@ -276,9 +347,10 @@ void TestPreview::clickChangesNoText()
 void TestPreview::hint_data()
 {
     QTest::addColumn<bool>("unique");
+    QTest::addColumn<bool>("fallback");
     QTest::addColumn<QString>("expected");
     QTest::newRow("standard separators")
-        << false
+        << false << false
         << QStringLiteral(" Visualiser la position du curseur après ces 0500 caractères. ") + kBreak +
                kBreak + QStringLiteral(" Notons qu'une espace est également un caractère.") + kBreak +
                kBreak + QStringLiteral(" Le découpage sera effectué du haut de ce texte, en allant ") +
@@ -286,21 +358,33 @@ void TestPreview::hint_data()
                QStringLiteral(" séparation rencontré entre ces 0500 caractères. ") + kBreak + kBreak +
                QStringLiteral(" Ce caractère 0500 sera indiqué sous le texte, lors d'un clic ici. ");
     QTest::newRow("unique separator, its first character quoted")
-        << true
+        << true << false
         << QStringLiteral(" Visualiser la position du curseur après ces 0500 caractères. ") + kBreak +
                kBreak + QStringLiteral(" Le découpage sera effectué du haut de ce texte, en allant ") +
                kBreak + QStringLiteral(" vers le bas, jusqu'à la droite du premier séparateur \"§\" ") +
                kBreak + QStringLiteral(" rencontré entre ces 0500 caractères. ") + kBreak + kBreak +
+               QStringLiteral(" Ce caractère 0500 sera indiqué sous le texte, lors d'un clic ici. ");
+    QTest::newRow("fallback cut on: one more paragraph")
+        << false << true
+        << QStringLiteral(" Visualiser la position du curseur après ces 0500 caractères. ") + kBreak +
+               kBreak + QStringLiteral(" Notons qu'une espace est également un caractère.") + kBreak +
+               kBreak + QStringLiteral(" Le découpage sera effectué du haut de ce texte, en allant ") +
+               kBreak + QStringLiteral(" vers le bas, jusqu'à la droite du premier point de ") + kBreak +
+               QStringLiteral(" séparation rencontré entre ces 0500 caractères. ") + kBreak + kBreak +
+               QStringLiteral(" Sans séparateur, au dernier saut de ligne, ") + kBreak +
+               QStringLiteral(" sinon à la dernière espace. ") + kBreak + kBreak +
                QStringLiteral(" Ce caractère 0500 sera indiqué sous le texte, lors d'un clic ici. ");
 }
 
 void TestPreview::hint()
 {
     QFETCH(bool, unique);
+    QFETCH(bool, fallback);
     QFETCH(QString, expected);
     Fixture f;
     TMain &m = f.main;
     f.useSeparators(!unique, unique, QStringLiteral("§x"));
+    f.ws().mirror.fallbackCut = fallback;
     m.EdtNbrChars->setText(QStringLiteral("0500"));
     QTest::mouseMove(m.btnGetCursor, QPoint(5, 5));
     QTRY_COMPARE(m.btnGetCursor->toolTip(), expected);
