@@ -110,6 +110,8 @@ private Q_SLOTS:
     void lastBlockClosesTheWindow();
     void blankRestClosesTheWindow_data();
     void blankRestClosesTheWindow();
+    void fallbackCutOpensTheWindow_data();
+    void fallbackCutOpensTheWindow();
     void closesItselfWhenShownWithNothingToCut();
     void undoTakesBackOneAcceptedBlock();
     void enterAcceptsFromTheEditorOnly_data();
@@ -419,6 +421,48 @@ void TestCapture::blankRestClosesTheWindow()
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
     QCOMPARE(m.richEdTrad->wholeText(), lastBlock);
+}
+
+void TestCapture::fallbackCutOpensTheWindow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // the first block on show; empty when refused before
+    QTest::newRow("a line break in the span")
+        << QStringLiteral("Titre sans point\r\nSuite du texte. Fin.") << QStringLiteral("Titre sans point\r\n");
+    QTest::newRow("a blank only") << QStringLiteral("Titre sans point ni saut. Fin.")
+                                  << QStringLiteral("Titre sans point ni ");
+    QTest::newRow("neither: refused before the window opens")
+        << QStringLiteral("Titresanspointnisautnulle part. Fin.") << QString();
+}
+
+void TestCapture::fallbackCutOpensTheWindow()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Fixture f;
+    TMain &m = f.main;
+    f.ws.mirror.fallbackCut = true;
+    f.ws.notifySettingsChanged();
+    m.EdtNbrChars->setText(QStringLiteral("20"));
+    m.richEdBrut->setWholeText(text);
+    if (shown.isEmpty()) {
+        m.BtnCopy->click();
+        QCOMPARE(f.services.boxes.size(), 1);
+        QCOMPARE(f.services.boxes.at(0).text,
+                 QStringLiteral("Dans le texte délimité par 20 caractères, n'existe plus aucun séparateur de "
+                                "référence."));
+        QCOMPARE(m.richEdBrut->wholeText(), text);
+        return;
+    }
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->richEdCapture->wholeText(), shown);
+        box->reject();
+    });
+    m.BtnCopy->click();
+    QVERIFY(modalAnswered());
+    QCOMPARE(m.richEdBrut->wholeText(), text); // the block on show went back
 }
 
 void TestCapture::closesItselfWhenShownWithNothingToCut()
