@@ -193,7 +193,8 @@ bool BlockCounter::showStop()
     cursor.setPosition(text::documentPosition(doc, m_rest->stopAt));
     m_ws.source->setFocus();
     m_ws.source->setTextCursor(cursor);
-    m_ws.source->ensureCursorVisible();
+    // Centred, so the span that holds no separator shows below the caret.
+    m_ws.source->centerCursor();
     return true;
 }
 

@@ -1,11 +1,13 @@
 #include "widgets/StatusPanels.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 namespace sorvane::widgets {
 
-StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent)
+StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent), m_widths(widths)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
@@ -20,6 +22,7 @@ StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(
             panel->setFixedWidth(widths.at(i));
         else
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        panel->installEventFilter(this);
         layout->addWidget(panel, i < widths.size() ? 0 : 1);
         m_panels.append(panel);
     }
@@ -27,14 +30,72 @@ StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(
 
 void StatusPanels::setPanelText(int index, const QString &text)
 {
-    if (QLabel *panel = m_panels.value(index))
+    if (QLabel *panel = m_panels.value(index)) {
         panel->setText(text);
+        fitLastPanel();
+    }
+}
+
+void StatusPanels::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitLastPanel();
 }
 
 QString StatusPanels::panelText(int index) const
 {
     const QLabel *panel = m_panels.value(index);
     return panel ? panel->text() : QString();
+}
+
+namespace {
+
+// What a panel needs for its whole text: the text, its margins and its frame.
+int neededWidth(const QLabel *panel)
+{
+    const QMargins m = panel->contentsMargins();
+    return panel->fontMetrics().horizontalAdvance(panel->text()) + m.left() + m.right() +
+           2 * panel->frameWidth() + 2;
+}
+
+} // namespace
+
+void StatusPanels::fitLastPanel()
+{
+    if (m_widths.isEmpty())
+        return;
+    QLabel *last = m_panels.last();
+    QLabel *before = m_panels.at(m_panels.size() - 2);
+    const int designed = m_widths.last();
+    // The room the last panel has with every panel at its designed width.
+    int room = width() - layout()->spacing() * int(m_widths.size());
+    for (const int w : m_widths)
+        room -= w;
+    // The last panel's text comes first; the one before it may use what the last leaves.
+    const int spare = room - neededWidth(last);
+    const int need = neededWidth(before);
+    int width = designed;
+    if (spare < 0)
+        width = qMax(designed + spare, qMin(designed, need));
+    else if (need > designed)
+        width = designed + qMin(spare, need - designed);
+    if (before->width() != width || before->minimumWidth() != width)
+        before->setFixedWidth(width);
+}
+
+bool StatusPanels::eventFilter(QObject *watched, QEvent *event)
+{
+    // A text cut short by its panel shows whole in a hint, unless the panel has a hint of its own.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *panel = qobject_cast<QLabel *>(watched);
+        if (panel && m_panels.contains(panel) && panel->toolTip().isEmpty() &&
+            neededWidth(panel) > panel->width()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), panel->text(),
+                               const_cast<QLabel *>(panel));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace sorvane::widgets

@@ -8,6 +8,8 @@ class QLabel;
 namespace sorvane::widgets {
 
 // A status bar split into panels of fixed widths; the last panel takes the rest of the bar.
+// The last panel and the one before it share their room: the last panel's text comes first,
+// the one before it takes what is left, and a text cut short shows whole in a hint.
 class StatusPanels : public QWidget
 {
     Q_OBJECT
@@ -18,8 +20,15 @@ public:
     QString panelText(int index) const;
     int panelCount() const { return int(m_panels.size()); }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitLastPanel();
+
     QList<QLabel *> m_panels;
+    QList<int> m_widths;
 };
 
 } // namespace sorvane::widgets

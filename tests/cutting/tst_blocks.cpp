@@ -57,6 +57,7 @@ private Q_SLOTS:
     void counterInTheBackground();
     void counterInSlicesKeepsTheRule();
     void clickShowsTheStop();
+    void statusTextsReadWhole();
     void counterFollowsSettings();
     void stepBackInModeTrad();
     void stepBackRefusedAfterAnEdit();
@@ -286,6 +287,37 @@ void TestBlocks::counterInSlicesKeepsTheRule()
         QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
         QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
     }
+}
+
+void TestBlocks::statusTextsReadWhole()
+{
+    // At the window's own size the counter's stop is read whole; the capture report gives way
+    // only for it, and takes back its width when the counter is short again.
+    Fixture f;
+    TMain &m = f.main;
+    auto *report = m.StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel2"));
+    auto *counter = m.StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel3"));
+    QVERIFY(report && counter);
+    const auto fits = [](const QLabel *panel) {
+        return panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+    };
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("Phrase numéro %1. ").arg(i);
+    m.richEdBrut->setWholeText(text + QString(40, QLatin1Char('x')));
+    m.EdtNbrChars->setText(QStringLiteral("30"));
+    QVERIFY(f.panel(3).contains(QStringLiteral("arrêt au bloc")));
+    QTRY_VERIFY(fits(counter));
+    QVERIFY(report->width() < 250);
+
+    m.richEdBrut->setWholeText(text);
+    QVERIFY(!f.panel(3).contains(QStringLiteral("arrêt")));
+    QTRY_COMPARE(report->width(), 250);
+
+    // A report longer than its panel uses what the counter leaves.
+    m.StatusBarBrut->setPanelText(2, QStringLiteral("Ce caractère n° 30 est un point de référence — un peu plus"));
+    QTRY_VERIFY(report->width() > 250);
+    QVERIFY(fits(counter));
 }
 
 void TestBlocks::clickShowsTheStop()
