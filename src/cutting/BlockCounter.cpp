@@ -109,7 +109,8 @@ bool BlockCounter::walk(Job &job, qint64 budgetMs)
         ++job.result.blocks;
         job.at += step;
         job.from += step;
-        if (job.from > 65536) {
+        // Dropping what was walked past costs a move of the rest: only once it is the larger part.
+        if (job.from > 65536 && job.from * 2 > job.window.size()) {
             job.window.remove(0, job.from);
             job.from = 0;
         }

@@ -122,8 +122,7 @@ bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings
     return cutPoint(head, totalLength, settings).kind == CutKind::Cut;
 }
 
-qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings,
-                   qsizetype minimumLength)
+qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings, qsizetype minimumLength)
 {
     if (left <= 0 || left < minimumLength)
         return 0;

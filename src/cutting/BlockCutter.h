@@ -73,8 +73,7 @@ BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype 
 /// One step of that walk. `rest` begins where the walk stands and holds at least the first N
 /// characters of what is left (all of it when shorter); `left` is how many are left. Returns
 /// the length of the block cut there, 0 when the walk ends without a refusal, -1 at a refusal.
-qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings,
-                   qsizetype minimumLength);
+qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings, qsizetype minimumLength);
 
 /// Whether a separator (or, with the fallback on, a line break or blank) occurs in the search span.
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);

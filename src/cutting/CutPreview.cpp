@@ -64,9 +64,8 @@ int caretPosition(const QTextDocument *doc, qsizetype n)
 void refreshPreviewHint(const workspace::Workspace &ws, QWidget *button)
 {
     widgets::hints::setHintSettings(0, 50000, widgets::colorFromBgr(0x00FFFFF0));
-    button->setToolTip(
-        previewHint(ws.blockSizeField->text(), ws.mirror.separUnique, ws.mirror.uniqueSeparator,
-                    ws.mirror.fallbackCut));
+    button->setToolTip(previewHint(ws.blockSizeField->text(), ws.mirror.separUnique,
+                                   ws.mirror.uniqueSeparator, ws.mirror.fallbackCut));
 }
 
 void showCutPreview(workspace::Workspace &ws)

@@ -52,8 +52,7 @@ QString ordinaryReport(const QString &number, const QString &ch)
 
 } // namespace
 
-QString previewHint(const QString &blockSizeText, bool unique, const QString &uniqueCaption,
-                    bool fallback)
+QString previewHint(const QString &blockSizeText, bool unique, const QString &uniqueCaption, bool fallback)
 {
     const QString &b = blockSizeText;
     QString hint = QStringLiteral(" Visualiser la position du curseur après ces ") + b +
@@ -111,14 +110,14 @@ QString fallbackNote(const CutResult &next, bool fallback)
         return {};
     const QString at = QString::number(next.length);
     if (next.kind == CutKind::Refused)
-        return QStringLiteral(" — ni séparateur, ni saut de ligne, ni espace : capture refusée");
+        return QStringLiteral(" — capture refusée");
     if (next.kind != CutKind::Cut)
         return {};
     switch (next.end) {
     case CutEnd::LineBreak:
-        return QStringLiteral(" — sans séparateur, coupe après le saut de ligne n° ") + at;
+        return QStringLiteral(" — coupe au saut de ligne n° ") + at;
     case CutEnd::Blank:
-        return QStringLiteral(" — sans séparateur, coupe après l'espace n° ") + at;
+        return QStringLiteral(" — coupe à l'espace n° ") + at;
     case CutEnd::Separator:
         break;
     }

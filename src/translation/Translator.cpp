@@ -91,7 +91,8 @@ void Translator::translateAll()
     m_whole = true;
     m_stopAsked = false;
     m_done = 0;
-    m_total = cutting::countBlocks(text::wholeText(m_ws.source->document()), cutting::cutSettings(m_ws), 0).blocks;
+    m_total =
+        cutting::countBlocks(text::wholeText(m_ws.source->document()), cutting::cutSettings(m_ws), 0).blocks;
     m_clock.start();
     showProgress();
     startBlock();

@@ -427,8 +427,8 @@ void TestCapture::fallbackCutOpensTheWindow_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown"); // the first block on show; empty when refused before
-    QTest::newRow("a line break in the span")
-        << QStringLiteral("Titre sans point\r\nSuite du texte. Fin.") << QStringLiteral("Titre sans point\r\n");
+    QTest::newRow("a line break in the span") << QStringLiteral("Titre sans point\r\nSuite du texte. Fin.")
+                                              << QStringLiteral("Titre sans point\r\n");
     QTest::newRow("a blank only") << QStringLiteral("Titre sans point ni saut. Fin.")
                                   << QStringLiteral("Titre sans point ni ");
     QTest::newRow("neither: refused before the window opens")

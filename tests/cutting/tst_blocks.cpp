@@ -261,9 +261,9 @@ void TestBlocks::counterInSlicesKeepsTheRule()
     TMain &m = f.main;
     m.blockCounter().setBackgroundFrom(0);
     QRandomGenerator random(17);
-    const QStringList pieces = {QStringLiteral("Une phrase. "), QStringLiteral("mot "),
-                                QStringLiteral("sans-point"),   QStringLiteral("Fin ! "),
-                                QStringLiteral("#"),            QStringLiteral("\t")};
+    const QStringList pieces = {
+        QStringLiteral("Une phrase. "), QStringLiteral("mot "), QStringLiteral("sans-point"),
+        QStringLiteral("Fin ! "),       QStringLiteral("#"),    QStringLiteral("\t")};
     for (int round = 0; round < 40; ++round) {
         QString text;
         const int paragraphs = 1 + int(random.bounded(30));
@@ -287,6 +287,27 @@ void TestBlocks::counterInSlicesKeepsTheRule()
         QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
         QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
     }
+
+    // Long enough for the walk to drop what it has walked past, inside one long paragraph too.
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("Phrase %1 du texte.").arg(i) +
+                (i % 7 == 0 ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    for (int i = 0; i < 6000; ++i)
+        text += QStringLiteral("Une autre phrase %1. ").arg(i);
+    text += QStringLiteral("\r\nsans-point-final-du-tout-ni-espace-ni-rien");
+    m.workspace().mirror.separUnique = false;
+    m.workspace().mirror.fallbackCut = false;
+    m.workspace().notifySettingsChanged();
+    m.EdtNbrChars->setText(QStringLiteral("37"));
+    m.richEdBrut->setWholeText(text);
+    m.blockCounter().recount();
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
+        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), 10);
+    QVERIFY(expected.stopAt > 100000);
+    QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
+    QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
 }
 
 void TestBlocks::statusTextsReadWhole()
@@ -315,7 +336,8 @@ void TestBlocks::statusTextsReadWhole()
     QTRY_COMPARE(report->width(), 250);
 
     // A report longer than its panel uses what the counter leaves.
-    m.StatusBarBrut->setPanelText(2, QStringLiteral("Ce caractère n° 30 est un point de référence — un peu plus"));
+    m.StatusBarBrut->setPanelText(
+        2, QStringLiteral("Ce caractère n° 30 est un point de référence — un peu plus"));
     QTRY_VERIFY(report->width() > 250);
     QVERIFY(fits(counter));
 }

@@ -203,24 +203,16 @@ void TestPreview::fallbackNote_data()
         << QStringLiteral("Ce caractère n° 20 est un \"r\"") << 8;
     QTest::newRow("on, no separator: the cut after the last line break, the pair whole")
         << noStop << false << true
-        << QStringLiteral("Ce caractère n° 20 est un \"r\" — sans séparateur, coupe après le saut "
-                          "de ligne n° 9")
-        << 9;
+        << QStringLiteral("Ce caractère n° 20 est un \"r\" — coupe au saut de ligne n° 9") << 9;
     QTest::newRow("on, no separator nor line break: the cut after the last blank")
         << QStringLiteral("un deux trois quatre cinq six.") << false << true
-        << QStringLiteral("Ce caractère n° 20 est un \"e\" — sans séparateur, coupe après l'espace "
-                          "n° 14")
-        << 14;
+        << QStringLiteral("Ce caractère n° 20 est un \"e\" — coupe à l'espace n° 14") << 14;
     QTest::newRow("on, nothing to cut on: the capture will be refused")
         << QStringLiteral("abcdefghijklmnopqrstuvwxyz.") << false << true
-        << QStringLiteral("Ce caractère n° 20 est un \"t\" — ni séparateur, ni saut de ligne, ni "
-                          "espace : capture refusée")
-        << 0;
+        << QStringLiteral("Ce caractère n° 20 est un \"t\" — capture refusée") << 0;
     QTest::newRow("on, unique separator: a full stop is no separator")
         << QStringLiteral("un. deux trois quatre#") << true << true
-        << QStringLiteral("Ce caractère n° 20 est un \"r\" — sans séparateur, coupe après l'espace "
-                          "n° 15")
-        << 15;
+        << QStringLiteral("Ce caractère n° 20 est un \"r\" — coupe à l'espace n° 15") << 15;
 }
 
 void TestPreview::fallbackNote()
