@@ -132,14 +132,11 @@ qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings
     return r.kind == CutKind::Cut ? r.length : 0;
 }
 
-BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
-                       const std::atomic_bool *cancel)
+BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength)
 {
     BlockCount count;
     qsizetype at = 0;
     for (;;) {
-        if (cancel && (count.blocks & 1023) == 0 && cancel->load(std::memory_order_relaxed))
-            break;
         const qsizetype step = walkStep(text.mid(at), text.size() - at, settings, minimumLength);
         if (step < 0)
             count.stopAt = at;

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <atomic>
-
 namespace sorvane::cutting {
 
 // What the cutter reads from the main window at each call.
@@ -66,9 +64,8 @@ struct BlockCount
 /// Runs the cut from the head of the text, block after block, as successive captures do: each
 /// cut sees the first N characters of what is left. The walk ends when fewer than
 /// `minimumLength` characters are left (the capture button refuses them before any cut), when
-/// N is below 1, or at a refusal. Returns early, with what it has, once `cancel` is set.
-BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength,
-                       const std::atomic_bool *cancel = nullptr);
+/// N is below 1, or at a refusal.
+BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength);
 
 /// One step of that walk. `rest` begins where the walk stands and holds at least the first N
 /// characters of what is left (all of it when shorter); `left` is how many are left. Returns
