@@ -83,6 +83,14 @@ void StatusPanels::fitLastPanel()
         before->setFixedWidth(width);
 }
 
+QSize StatusPanels::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    if (!m_widths.isEmpty())
+        size.rwidth() -= qMax(0, m_panels.at(m_panels.size() - 2)->minimumWidth() - m_widths.last());
+    return size;
+}
+
 bool StatusPanels::eventFilter(QObject *watched, QEvent *event)
 {
     // A text cut short by its panel shows whole in a hint, unless the panel has a hint of its own.

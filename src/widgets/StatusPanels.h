@@ -19,6 +19,8 @@ public:
     void setPanelText(int index, const QString &text);
     QString panelText(int index) const;
     int panelCount() const { return int(m_panels.size()); }
+    /// As at the designed widths: a panel widened for its text never holds the window wider.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

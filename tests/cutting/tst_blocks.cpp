@@ -335,11 +335,14 @@ void TestBlocks::statusTextsReadWhole()
     QVERIFY(!f.panel(3).contains(QStringLiteral("arrêt")));
     QTRY_COMPARE(report->width(), 250);
 
-    // A report longer than its panel uses what the counter leaves.
+    // A report longer than its panel uses what the counter leaves; the bar's minimum stays as
+    // designed, so the window can still be made narrower.
+    const int narrowest = m.StatusBarBrut->minimumSizeHint().width();
     m.StatusBarBrut->setPanelText(
         2, QStringLiteral("Ce caractère n° 30 est un point de référence — un peu plus"));
     QTRY_VERIFY(report->width() > 250);
     QVERIFY(fits(counter));
+    QCOMPARE(m.StatusBarBrut->minimumSizeHint().width(), narrowest);
 }
 
 void TestBlocks::clickShowsTheStop()
