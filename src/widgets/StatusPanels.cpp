@@ -7,6 +7,18 @@
 
 namespace sorvane::widgets {
 
+namespace {
+
+// What a panel needs for its whole text: the text, its margins and its frame.
+int neededWidth(const QLabel *panel)
+{
+    const QMargins m = panel->contentsMargins();
+    return panel->fontMetrics().horizontalAdvance(panel->text()) + m.left() + m.right() +
+           2 * panel->frameWidth() + 2;
+}
+
+} // namespace
+
 StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent), m_widths(widths)
 {
     auto *layout = new QHBoxLayout(this);
@@ -47,18 +59,6 @@ QString StatusPanels::panelText(int index) const
     const QLabel *panel = m_panels.value(index);
     return panel ? panel->text() : QString();
 }
-
-namespace {
-
-// What a panel needs for its whole text: the text, its margins and its frame.
-int neededWidth(const QLabel *panel)
-{
-    const QMargins m = panel->contentsMargins();
-    return panel->fontMetrics().horizontalAdvance(panel->text()) + m.left() + m.right() +
-           2 * panel->frameWidth() + 2;
-}
-
-} // namespace
 
 void StatusPanels::fitLastPanel()
 {

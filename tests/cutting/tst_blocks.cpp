@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace platform = sorvane::platform;
@@ -343,6 +344,14 @@ void TestBlocks::statusTextsReadWhole()
     QTRY_VERIFY(report->width() > 250);
     QVERIFY(fits(counter));
     QCOMPARE(m.StatusBarBrut->minimumSizeHint().width(), narrowest);
+
+    // Still too long: the whole text shows in a hint.
+    const QString longReport = QString(300, QLatin1Char('m'));
+    m.StatusBarBrut->setPanelText(2, longReport);
+    QTRY_VERIFY(!fits(report));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), report->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(report, &help);
+    QTRY_COMPARE(QToolTip::text(), longReport);
 }
 
 void TestBlocks::clickShowsTheStop()
