@@ -721,7 +721,7 @@ void TMain::BtnCopyClick()
                                         platform::Buttons::Ok);
         return;
     }
-    if (length < 10) {
+    if (length < sorvane::cutting::kShortestCapture) {
         platform::services().messageBox(this,
                                         QStringLiteral("Avec seulement ") + QString::number(length) +
                                             QStringLiteral(" caractères, le contenu texte est quasi vide."),

@@ -17,13 +17,6 @@
 
 namespace sorvane::cutting {
 
-namespace {
-
-// The capture button refuses shorter texts before any cut.
-constexpr qsizetype kShortestCapture = 10;
-
-} // namespace
-
 // A walk in progress. The text is read a paragraph at a time into a small window, so no copy
 // of the whole text is ever made: on a large text the walk goes on between the interface's
 // events, and starts again when the text changes under it.

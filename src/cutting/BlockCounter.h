@@ -8,7 +8,6 @@
 #include <optional>
 
 class QLabel;
-class QTextDocument;
 class QTimer;
 
 namespace sorvane::workspace {

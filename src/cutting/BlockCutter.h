@@ -54,6 +54,9 @@ QString firstCharacter(QStringView text);
 /// separator in the span, it is the longest that ends with a line break, else with a blank.
 CutResult cut(QStringView head, qsizetype totalLength, const CutSettings &settings);
 
+/// The capture button refuses texts shorter than this before any cut.
+constexpr qsizetype kShortestCapture = 10;
+
 // What successive captures will make of a text.
 struct BlockCount
 {
