@@ -1,3 +1,6 @@
+# Object files are shared between work trees and build folders through ccache.
+export CCACHE_BASEDIR := $(CURDIR)
+
 BUILD ?= build
 JOBS ?= $(shell nproc)
 

@@ -4,11 +4,11 @@
 // start, sweep, vadel, help, sites, journal, bigsave, counter, engine); all without any. In the edit table,
 // "load" is the time until the text is in the editor and the window answers again, "count" until its line
 // count is known too (a large text is counted in the background, a small one at once).
-#include "app/MainForm.h"
-#include "capture/UnitCapture.h"
+#include "app/MainWindow.h"
+#include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/CaptureCycle.h"
-#include "info/UnitInfos.h"
+#include "info/HelpWindow.h"
 #include "journal/SessionJournal.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"

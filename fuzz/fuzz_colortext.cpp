@@ -4,7 +4,7 @@
 // from their red, green and blue values, not copied from the program.
 #include "FuzzCheck.h"
 
-#include "capture/ColorText.h"
+#include "settings/ColorText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,15 +18,15 @@ namespace {
 struct Named
 {
     const char *name;
-    capture::ColorValue value;
+    settings::ColorValue value;
 };
 
-constexpr capture::ColorValue rgb(unsigned r, unsigned g, unsigned b)
+constexpr settings::ColorValue rgb(unsigned r, unsigned g, unsigned b)
 {
-    return capture::ColorValue(r | g << 8 | b << 16);
+    return settings::ColorValue(r | g << 8 | b << 16);
 }
 
-constexpr capture::ColorValue systemColor(unsigned number)
+constexpr settings::ColorValue systemColor(unsigned number)
 {
     return 0xFF000000u | number;
 }
@@ -86,7 +86,7 @@ const Named kTable[] = {
     {"clDefault", 0x20000000},
 };
 
-const Named *byValue(capture::ColorValue value)
+const Named *byValue(settings::ColorValue value)
 {
     for (const Named &named : kTable) {
         if (named.value == value)
@@ -107,8 +107,8 @@ QString printed(const char *format, auto value)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    const capture::ColorValue fallback = in.ConsumeIntegral<capture::ColorValue>();
-    const capture::ColorValue value = in.ConsumeIntegral<capture::ColorValue>();
+    const settings::ColorValue fallback = in.ConsumeIntegral<settings::ColorValue>();
+    const settings::ColorValue value = in.ConsumeIntegral<settings::ColorValue>();
     const Named &entry = kTable[in.ConsumeIntegralInRange<size_t>(0, std::size(kTable) - 1)];
     const bool upper = in.ConsumeBool();
     const std::string bytes = in.ConsumeRemainingBytesAsString();
@@ -116,39 +116,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Any text: a colour, or the fallback exactly when it cannot be read; a name of the table
     // (in any letter case) reads as its colour.
-    const std::optional<capture::ColorValue> read = capture::colorFromText(text);
-    FUZZ_CHECK(capture::colorFromText(text, fallback) == read.value_or(fallback));
+    const std::optional<settings::ColorValue> read = settings::colorFromText(text);
+    FUZZ_CHECK(settings::colorFromText(text, fallback) == read.value_or(fallback));
     for (const Named &named : kTable) {
         if (text.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
             FUZZ_CHECK(read == named.value);
     }
     // Whatever was read writes as a text that reads back the same.
     if (read)
-        FUZZ_CHECK(capture::colorFromText(capture::colorToText(*read)) == read);
+        FUZZ_CHECK(settings::colorFromText(settings::colorToText(*read)) == read);
 
     // Every name of the table writes and reads as its colour.
-    FUZZ_CHECK(capture::colorToText(entry.value) == QLatin1String(entry.name));
+    FUZZ_CHECK(settings::colorToText(entry.value) == QLatin1String(entry.name));
     const QString name = QLatin1String(entry.name);
-    FUZZ_CHECK(capture::colorFromText(upper ? name.toUpper() : name.toLower()) == entry.value);
+    FUZZ_CHECK(settings::colorFromText(upper ? name.toUpper() : name.toLower()) == entry.value);
 
     // Any colour: its name when the table has one, else "$" and eight upper-case digits.
-    const QString written = capture::colorToText(value);
+    const QString written = settings::colorToText(value);
     const Named *named = byValue(value);
     FUZZ_CHECK(written == (named ? QLatin1String(named->name) : printed("$%08X", unsigned(value))));
-    FUZZ_CHECK(capture::colorFromText(written) == value);
-    FUZZ_CHECK(capture::colorFromText(written.toLower(), fallback) == value);
+    FUZZ_CHECK(settings::colorFromText(written) == value);
+    FUZZ_CHECK(settings::colorFromText(written.toLower(), fallback) == value);
     // As a user may type it: "$" and any number of digits up to eight, or a signed decimal.
-    FUZZ_CHECK(capture::colorFromText(printed(upper ? "$%X" : "$%x", unsigned(value))) == value);
-    FUZZ_CHECK(capture::colorFromText(printed("%d", int(qint32(value)))) == value);
+    FUZZ_CHECK(settings::colorFromText(printed(upper ? "$%X" : "$%x", unsigned(value))) == value);
+    FUZZ_CHECK(settings::colorFromText(printed("%d", int(qint32(value)))) == value);
 
     // Its meaning: a plain colour keeps its 24 bits; a system colour is one the table names,
     // by its number.
-    const capture::ColorMeaning meaning = capture::colorMeaning(value);
-    FUZZ_CHECK((meaning.kind == capture::ColorKind::Plain) == (value <= 0x00FFFFFF));
-    if (meaning.kind == capture::ColorKind::Plain)
+    const settings::ColorMeaning meaning = settings::colorMeaning(value);
+    FUZZ_CHECK((meaning.kind == settings::ColorKind::Plain) == (value <= 0x00FFFFFF));
+    if (meaning.kind == settings::ColorKind::Plain)
         FUZZ_CHECK(meaning.bgr == value);
-    FUZZ_CHECK((meaning.kind == capture::ColorKind::System) == (named && value >= systemColor(0)));
-    if (meaning.kind == capture::ColorKind::System)
+    FUZZ_CHECK((meaning.kind == settings::ColorKind::System) == (named && value >= systemColor(0)));
+    if (meaning.kind == settings::ColorKind::System)
         FUZZ_CHECK(meaning.systemNumber == int(value - systemColor(0)));
     return 0;
 }

@@ -3,7 +3,7 @@
 // single quotes and splitting again gives the same words.
 #include "FuzzCheck.h"
 
-#include "translation/CommandLine.h"
+#include "translation/EngineCommand.h"
 
 #include <QRegularExpression>
 

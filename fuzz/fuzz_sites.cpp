@@ -2,7 +2,7 @@
 // feeds give the text back with its breaks as line feeds and the one at the very end dropped.
 #include "FuzzCheck.h"
 
-#include "app/SitesFile.h"
+#include "sites/SitesFile.h"
 #include "text/AnsiText.h"
 
 using namespace sorvane;
@@ -10,7 +10,7 @@ using namespace sorvane;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = text::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))).text;
-    const QStringList entries = app::siteEntries(text);
+    const QStringList entries = sites::siteEntries(text);
     for (const QString &entry : entries)
         FUZZ_CHECK(!entry.contains(QLatin1Char('\r')) && !entry.contains(QLatin1Char('\n')));
 

@@ -3,7 +3,7 @@
 // block's UTF-8 back, and a line without the placeholder is left alone.
 #include "FuzzCheck.h"
 
-#include "app/SiteTemplate.h"
+#include "sites/SiteTemplate.h"
 
 #include <QByteArray>
 
@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString line = QString::fromUtf8(cut < 0 ? bytes : bytes.left(cut));
     const QString block = cut < 0 ? QString() : QString::fromUtf8(bytes.mid(cut + 1));
 
-    const QString address = app::fillSiteTemplate(line, block);
+    const QString address = sites::fillSiteTemplate(line, block);
     if (!line.contains(app::kBlockPlaceholder)) {
         FUZZ_CHECK(address == line);
         return 0;
     }
-    const QString encoded = app::fillSiteTemplate(QStringLiteral("{bloc}"), block);
+    const QString encoded = sites::fillSiteTemplate(QStringLiteral("{bloc}"), block);
     for (const QChar c : encoded)
         FUZZ_CHECK(c.isLetterOrNumber()
                        ? c.unicode() < 128

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make
+  cmake ninja-build g++ make ccache
   qt6-base-dev libqt6svg6 qt6-translations-l10n
   xvfb xauth xdotool xclip openbox x11-utils
   fonts-dejavu-core

@@ -1,5 +1,5 @@
 // The editors' fonts and colours, changed from the tool bar.
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 
 #include "platform/Services.h"
 #include "text/TextEditors.h"

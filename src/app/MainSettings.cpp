@@ -1,7 +1,7 @@
 // Reading the settings file into the main window when it is first shown, and writing it back
 // when the window closes.
 #include "app/DocumentCommands.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"

@@ -1,8 +1,8 @@
 // The main window's side of the translation helpers: the engine button, the whole-text run in
 // the source editor's menu, the clipboard watch, and the capture window's engine and sites.
-#include "app/MainForm.h"
-#include "app/SitesList.h"
-#include "capture/UnitCapture.h"
+#include "app/MainWindow.h"
+#include "sites/SitesList.h"
+#include "capture/CaptureWindow.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "translation/Translator.h"
@@ -103,10 +103,10 @@ void TMain::openCaptureWindow()
     list->setFont(lstBoxURL->font());
     list->setPalette(lstBoxURL->palette());
     list->hide();
-    auto *sites = new sorvane::app::SitesList(ws, list, &box);
+    auto *sites = new sorvane::sites::SitesList(ws, list, &box);
     sites->setOwner(&box);
     sites->setBlockSource([&box] { return sorvane::text::wholeText(box.richEdCapture->document()); });
     sites->hideOnMouseUp(box.richEdCapture->viewport());
-    connect(box.btnURL, &QAction::triggered, sites, &sorvane::app::SitesList::btnURLClick);
+    connect(box.btnURL, &QAction::triggered, sites, &sorvane::sites::SitesList::btnURLClick);
     box.exec();
 }

@@ -1,6 +1,6 @@
 // The preferences' "Traduction" tab: the automatic paste of a copied translation, and the
 // user's translation engine.
-#include "preferences/UnitPreferences.h"
+#include "preferences/PreferencesDialog.h"
 
 #include "workspace/Workspace.h"
 

@@ -1,6 +1,6 @@
 #include "translation/Engine.h"
 
-#include "translation/CommandLine.h"
+#include "translation/EngineCommand.h"
 #include "translation/EngineOutput.h"
 
 #include <QFileInfo>

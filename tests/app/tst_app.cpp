@@ -1,6 +1,6 @@
 #include "MainFixture.h"
-#include "app/MainForm.h"
-#include "app/Statistics.h"
+#include "app/MainWindow.h"
+#include "text/Statistics.h"
 #include "platform/MainWindow.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
@@ -824,7 +824,7 @@ void TestApp::countWords()
 {
     QFETCH(QString, text);
     QFETCH(int, words);
-    QCOMPARE(sorvane::app::countWords(text), qsizetype(words));
+    QCOMPARE(sorvane::text::countWords(text), qsizetype(words));
 }
 
 void TestApp::wordCountMessage()

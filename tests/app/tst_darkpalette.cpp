@@ -1,11 +1,11 @@
 // Every text stays readable, and every tool-bar icon visible, under a dark palette: where a
 // window fixes a background or a text colour, it fixes the other one too.
 #include "MainFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
-#include "preferences/UnitPreferences.h"
-#include "update/UnitUpdate1.h"
-#include "update/UnitUpdate2.h"
+#include "preferences/PreferencesDialog.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateDialog.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/Icons.h"
 

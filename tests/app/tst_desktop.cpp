@@ -2,9 +2,9 @@
 // driven from the keyboard, with the editors' usual menus, its settings in the user's folder and
 // dialogs that start where the user works.
 #include "MainFixture.h"
-#include "app/CommandLine.h"
+#include "app/ProgramArguments.h"
 #include "app/DocumentCommands.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"

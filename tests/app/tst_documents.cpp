@@ -1,5 +1,5 @@
 #include "app/DocumentCommands.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"

@@ -2,10 +2,10 @@
 // the largest size that fits and is centred; where it fits nothing changes. This program runs on
 // a 640 x 480 screen, too small for the main window, the help window and the capture window.
 #include "MainFixture.h"
-#include "app/MainForm.h"
-#include "capture/UnitCapture.h"
-#include "info/UnitInfos.h"
-#include "preferences/UnitPreferences.h"
+#include "app/MainWindow.h"
+#include "capture/CaptureWindow.h"
+#include "info/HelpWindow.h"
+#include "preferences/PreferencesDialog.h"
 #include "text/TextEditors.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/StatusPanels.h"

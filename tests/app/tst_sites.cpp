@@ -1,6 +1,6 @@
 #include "MainFixture.h"
-#include "app/MainForm.h"
-#include "app/SitesList.h"
+#include "app/MainWindow.h"
+#include "sites/SitesList.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "platform/ShellTarget.h"

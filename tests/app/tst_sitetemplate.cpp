@@ -1,8 +1,8 @@
-#include "app/SiteTemplate.h"
+#include "sites/SiteTemplate.h"
 
 #include <QtTest>
 
-using sorvane::app::fillSiteTemplate;
+using sorvane::sites::fillSiteTemplate;
 
 class TestSiteTemplate : public QObject
 {

@@ -1,6 +1,6 @@
-#include "app/MainForm.h"
-#include "capture/ColorText.h"
-#include "capture/UnitCapture.h"
+#include "app/MainWindow.h"
+#include "settings/ColorText.h"
+#include "capture/CaptureWindow.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -163,11 +163,11 @@ void TestCapture::colourText()
     QFETCH(QString, text);
     QFETCH(quint32, value);
     QFETCH(QString, written);
-    const std::optional<capture::ColorValue> read = capture::colorFromText(text);
+    const std::optional<settings::ColorValue> read = settings::colorFromText(text);
     QVERIFY(read.has_value());
     QCOMPARE(*read, value);
-    QCOMPARE(capture::colorToText(value), written);
-    QCOMPARE(capture::colorFromText(written), std::optional<capture::ColorValue>(value));
+    QCOMPARE(settings::colorToText(value), written);
+    QCOMPARE(settings::colorFromText(written), std::optional<settings::ColorValue>(value));
 }
 
 void TestCapture::unreadableColourText_data()
@@ -187,8 +187,8 @@ void TestCapture::unreadableColourText_data()
 void TestCapture::unreadableColourText()
 {
     QFETCH(QString, text);
-    QVERIFY(!capture::colorFromText(text).has_value());
-    QCOMPARE(capture::colorFromText(text, 0x00A00000u), 0x00A00000u);
+    QVERIFY(!settings::colorFromText(text).has_value());
+    QCOMPARE(settings::colorFromText(text, 0x00A00000u), 0x00A00000u);
 }
 
 void TestCapture::designValues()

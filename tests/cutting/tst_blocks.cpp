@@ -1,6 +1,6 @@
 #include "MainFixture.h"
-#include "app/MainForm.h"
-#include "capture/UnitCapture.h"
+#include "app/MainWindow.h"
+#include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/CaptureCycle.h"
 #include "platform/ScriptedServices.h"

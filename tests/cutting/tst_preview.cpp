@@ -1,5 +1,5 @@
 #include "MainFixture.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
 #include "text/TextEditors.h"

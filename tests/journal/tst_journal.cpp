@@ -1,5 +1,5 @@
 #include "MainFixture.h"
-#include "app/Statistics.h"
+#include "text/Statistics.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
 #include "platform/SafeFile.h"
@@ -346,8 +346,8 @@ void TestJournal::restoreAfterKill()
     QCOMPARE(shownBy(f.main).blockSize, before.blockSize);
     QCOMPARE(shownBy(f.main).report, before.report);
     // The statistics follow the restored texts.
-    QTRY_COMPARE(f.main.StatusBarBrut->panelText(1), sorvane::app::characterCountText(before.source.size()));
-    QTRY_COMPARE(f.main.StatusBarTrad->panelText(1), sorvane::app::characterCountText(before.result.size()));
+    QTRY_COMPARE(f.main.StatusBarBrut->panelText(1), sorvane::text::characterCountText(before.source.size()));
+    QTRY_COMPARE(f.main.StatusBarTrad->panelText(1), sorvane::text::characterCountText(before.result.size()));
     journal.finish();
 }
 

@@ -1,10 +1,10 @@
 // The settings file as the main window reads and writes it, and the preferences dialog that
 // edits the settings mirror.
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/MainWindow.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
-#include "preferences/UnitPreferences.h"
+#include "preferences/PreferencesDialog.h"
 #include "text/TextEditors.h"
 #include "widgets/ClickableLabel.h"
 #include "workspace/Workspace.h"

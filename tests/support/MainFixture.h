@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "translation/CommandLine.h"
+#include "translation/EngineCommand.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 // scripts of our own for its failures).
 #include "MainFixture.h"
 #include "Modal.h"
-#include "app/MainForm.h"
-#include "app/SiteTemplate.h"
-#include "capture/UnitCapture.h"
+#include "app/MainWindow.h"
+#include "sites/SiteTemplate.h"
+#include "capture/CaptureWindow.h"
 #include "platform/ScriptedServices.h"
 #include "platform/ShellTarget.h"
 #include "text/EditorText.h"
@@ -198,7 +198,7 @@ void TestTranslation::shippedTemplates()
         if (!line.contains(sorvane::app::kBlockPlaceholder))
             continue;
         ++templates;
-        const QString address = sorvane::app::fillSiteTemplate(line, block);
+        const QString address = sorvane::sites::fillSiteTemplate(line, block);
         const QUrl url = sorvane::platform::openableUrl(address);
         QVERIFY2(url.isValid(), qPrintable(address));
         QCOMPARE(url.scheme(), QStringLiteral("https"));

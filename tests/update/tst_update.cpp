@@ -1,10 +1,10 @@
 // The update check against a real HTTPS server on 127.0.0.1, its timed notices, and the update
 // dialog. The server's certificate is signed by a test authority trusted only in this process.
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
-#include "preferences/UnitPreferences.h"
-#include "update/UnitUpdate1.h"
-#include "update/UnitUpdate2.h"
+#include "preferences/PreferencesDialog.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateDialog.h"
 #include "update/VersionFile.h"
 
 #include "Modal.h"

@@ -1,9 +1,9 @@
-#include "info/Info.h"
+#include "info/InfoWindows.h"
 
-#include "info/UnitAbout.h"
-#include "info/UnitCredits.h"
-#include "info/UnitInfos.h"
-#include "info/UnitLicence.h"
+#include "info/AboutBox.h"
+#include "info/CreditsWindow.h"
+#include "info/HelpWindow.h"
+#include "info/LicenceWindow.h"
 
 namespace sorvane::info {
 

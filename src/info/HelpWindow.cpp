@@ -1,4 +1,4 @@
-#include "info/UnitInfos.h"
+#include "info/HelpWindow.h"
 
 #include "info/RtfDocument.h"
 #include "platform/Paths.h"

@@ -1,4 +1,4 @@
-#include "capture/UnitCapture.h"
+#include "capture/CaptureWindow.h"
 
 #include "cutting/BlockSpacing.h"
 #include "cutting/CaptureCycle.h"
@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 namespace platform = sorvane::platform;
-namespace capture = sorvane::capture;
+namespace settings = sorvane::settings;
 using sorvane::text::RichEditor;
 using sorvane::widgets::fontOf;
 using sorvane::widgets::toolBarGap;
@@ -40,8 +40,8 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kTitle = QStringLiteral("Mode Vadel");
 // Design values of the capture editor's looks, used when the settings hold unreadable text.
 constexpr int kDesignSize = 12;
-constexpr capture::ColorValue kDesignFont = 0x00A00000;
-constexpr capture::ColorValue kDesignBack = 0x00FFC4C4;
+constexpr settings::ColorValue kDesignFont = 0x00A00000;
+constexpr settings::ColorValue kDesignBack = 0x00FFC4C4;
 
 // The palette colour that plays the role of a system colour here.
 QPalette::ColorRole systemRole(int number)
@@ -307,8 +307,8 @@ void TBoxCapture::FormShow()
     richEdCapture->setFont(font);
     edtFontSize->setText(ok ? mirror.fontSize.trimmed() : QString::number(kDesignSize));
 
-    m_fontColor = capture::colorFromText(mirror.colorFont.trimmed(), kDesignFont);
-    m_backColor = capture::colorFromText(mirror.colorBack.trimmed(), kDesignBack);
+    m_fontColor = settings::colorFromText(mirror.colorFont.trimmed(), kDesignFont);
+    m_backColor = settings::colorFromText(mirror.colorBack.trimmed(), kDesignBack);
     applyColors();
 
     ModeVadel();
@@ -343,8 +343,8 @@ void TBoxCapture::FormClose()
     const QFont font = richEdCapture->font();
     mirror.nameFont = font.family();
     mirror.fontSize = QString::number(font.pointSize());
-    mirror.colorFont = capture::colorToText(m_fontColor);
-    mirror.colorBack = capture::colorToText(m_backColor);
+    mirror.colorFont = settings::colorToText(m_fontColor);
+    mirror.colorBack = settings::colorToText(m_backColor);
 }
 
 void TBoxCapture::endWindow()
@@ -585,7 +585,7 @@ void TBoxCapture::btnColorFontClick()
         sorvane::widgets::chooseColor(this, m_lastFont, QStringLiteral("Couleur fonte texte"));
     if (!chosen)
         return;
-    m_fontColor = capture::ColorValue(sorvane::widgets::bgrFromColor(*chosen));
+    m_fontColor = settings::ColorValue(sorvane::widgets::bgrFromColor(*chosen));
     applyColors();
 }
 
@@ -595,19 +595,19 @@ void TBoxCapture::btnColorBackClick()
         sorvane::widgets::chooseColor(this, m_lastBack, QStringLiteral("Couleur background"));
     if (!chosen)
         return;
-    m_backColor = capture::ColorValue(sorvane::widgets::bgrFromColor(*chosen));
+    m_backColor = settings::ColorValue(sorvane::widgets::bgrFromColor(*chosen));
     applyColors();
 }
 
-QColor TBoxCapture::shownColor(capture::ColorValue value, QPalette::ColorRole role) const
+QColor TBoxCapture::shownColor(settings::ColorValue value, QPalette::ColorRole role) const
 {
-    const capture::ColorMeaning meaning = capture::colorMeaning(value);
+    const settings::ColorMeaning meaning = settings::colorMeaning(value);
     switch (meaning.kind) {
-    case capture::ColorKind::Plain:
+    case settings::ColorKind::Plain:
         return sorvane::widgets::colorFromBgr(meaning.bgr);
-    case capture::ColorKind::System:
+    case settings::ColorKind::System:
         return QApplication::palette(richEdCapture).color(systemRole(meaning.systemNumber));
-    case capture::ColorKind::Standard:
+    case settings::ColorKind::Standard:
         break;
     }
     return QApplication::palette(richEdCapture).color(role);

@@ -29,9 +29,9 @@ class SourceEditor;
 namespace sorvane::workspace {
 class Workspace;
 } // namespace sorvane::workspace
-namespace sorvane::app {
+namespace sorvane::sites {
 class SitesList;
-} // namespace sorvane::app
+} // namespace sorvane::sites
 namespace sorvane::cutting {
 class BlockCounter;
 } // namespace sorvane::cutting
@@ -212,7 +212,7 @@ private:
 
     QString m_programFolder;
     sorvane::workspace::Workspace *m_workspace = nullptr;
-    sorvane::app::SitesList *m_sites = nullptr;
+    sorvane::sites::SitesList *m_sites = nullptr;
     sorvane::app::DocumentState m_documents;
     sorvane::cutting::BlockCounter *m_counter = nullptr;
     /// The source editor's document the walk began on; a new one (a loaded file) starts it anew.

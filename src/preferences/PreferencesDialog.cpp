@@ -1,8 +1,8 @@
-#include "preferences/UnitPreferences.h"
+#include "preferences/PreferencesDialog.h"
 
 #include "platform/Services.h"
 #include "settings/ModeCaption.h"
-#include "update/UnitUpdate1.h"
+#include "update/UpdateCheck.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/FitToScreen.h"
 #include "workspace/Workspace.h"

@@ -1,8 +1,8 @@
-#include "update/UnitUpdate2.h"
+#include "update/UpdateDialog.h"
 
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
-#include "update/UnitUpdate1.h"
+#include "update/UpdateCheck.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace sorvane::app {
+namespace sorvane::text {
 
 /// Status texts under an editor: "Nombre de lignes" for none, "Une ligne", "n lignes".
 QString lineCountText(qsizetype lines);
@@ -15,4 +15,4 @@ qsizetype countWords(QStringView text);
 /// The message of the word count command for the upper and lower editors.
 QString wordCountMessage(qsizetype upperWords, qsizetype lowerWords);
 
-} // namespace sorvane::app
+} // namespace sorvane::text

@@ -1,18 +1,18 @@
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 
 #include "app/DocumentCommands.h"
 #include "app/EditMenu.h"
-#include "app/SitesList.h"
-#include "app/Statistics.h"
-#include "capture/UnitCapture.h"
+#include "sites/SitesList.h"
+#include "text/Statistics.h"
+#include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/CaptureCycle.h"
 #include "cutting/CutPreview.h"
-#include "info/Info.h"
+#include "info/InfoWindows.h"
 #include "platform/MainWindow.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
-#include "preferences/UnitPreferences.h"
+#include "preferences/PreferencesDialog.h"
 #include "text/TextEditors.h"
 #include "translation/Translator.h"
 #include "widgets/BgrColor.h"
@@ -104,7 +104,7 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     ws.fontSizeField = edtFontSize;
     connect(&ws, &sorvane::workspace::Workspace::tradControlsShown, this, &TMain::setModeControlsVisible);
     // Cut preview and translation sites.
-    m_sites = new sorvane::app::SitesList(ws, lstBoxURL, this);
+    m_sites = new sorvane::sites::SitesList(ws, lstBoxURL, this);
     connect(btnURL, &QAction::triggered, this, &TMain::btnURLClick);
     connect(itemWebPage, &QAction::triggered, this, &TMain::itemWebPageClick);
     connect(btnGetCursor, &QToolButton::clicked, this, &TMain::btnGetCursorClick);
@@ -874,26 +874,26 @@ void TMain::richEdBrutChange()
     // A large text is counted in the background: "…" until the count is known.
     const std::optional<int> lines = richEdBrut->knownLineCount();
     StatusBarBrut->setPanelText(Workspace::SourceLines,
-                                lines ? sorvane::app::lineCountText(*lines)
+                                lines ? sorvane::text::lineCountText(*lines)
                                       : sorvane::app::pendingLineCountText(richEdBrut->countProgress()));
     StatusBarBrut->setPanelText(Workspace::SourceCharacters,
-                                sorvane::app::characterCountText(richEdBrut->textLength()));
+                                sorvane::text::characterCountText(richEdBrut->textLength()));
 }
 
 void TMain::richEdTradChange()
 {
-    StatusBarTrad->setPanelText(Workspace::ResultLines, sorvane::app::lineCountText(richEdTrad->lineCount()));
+    StatusBarTrad->setPanelText(Workspace::ResultLines, sorvane::text::lineCountText(richEdTrad->lineCount()));
     StatusBarTrad->setPanelText(Workspace::ResultCharacters,
-                                sorvane::app::characterCountText(richEdTrad->textLength()));
+                                sorvane::text::characterCountText(richEdTrad->textLength()));
 }
 
 void TMain::Compterlesmots1Click()
 {
     if (sorvane::app::refusedWhileLoading(*m_workspace))
         return;
-    const qsizetype upper = sorvane::app::countWords(richEdBrut->wholeText());
-    const qsizetype lower = sorvane::app::countWords(richEdTrad->wholeText());
-    platform::services().messageBox(this, sorvane::app::wordCountMessage(upper, lower),
+    const qsizetype upper = sorvane::text::countWords(richEdBrut->wholeText());
+    const qsizetype lower = sorvane::text::countWords(richEdTrad->wholeText());
+    platform::services().messageBox(this, sorvane::text::wordCountMessage(upper, lower),
                                     QStringLiteral("Nombre de mots"), platform::Icon::Information,
                                     platform::Buttons::Ok);
 }
@@ -934,5 +934,5 @@ void TMain::richEdBrutMouseUp()
 
 void TMain::itemWebPageClick()
 {
-    sorvane::app::openProductPage(this);
+    sorvane::sites::openProductPage(this);
 }

@@ -1,7 +1,7 @@
-#include "app/SitesList.h"
+#include "sites/SitesList.h"
 
-#include "app/SiteTemplate.h"
-#include "app/SitesFile.h"
+#include "sites/SiteTemplate.h"
+#include "sites/SitesFile.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -25,7 +25,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace sorvane::app {
+namespace sorvane::sites {
 
 namespace {
 
@@ -207,4 +207,4 @@ void openProductPage(QWidget *owner)
     platform::services().shellOpen(owner, QStringLiteral("Open"), productPageUrl());
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::sites

@@ -12,7 +12,7 @@ namespace sorvane::workspace {
 class Workspace;
 }
 
-namespace sorvane::app {
+namespace sorvane::sites {
 
 // The translation sites list over the source editor: filled from the sites file at each press
 // of the sites button, it opens the chosen entry with the user's program for it and hides.
@@ -71,4 +71,4 @@ QString productPageUrl();
 /// Hands the product page to the web browser.
 void openProductPage(QWidget *owner);
 
-} // namespace sorvane::app
+} // namespace sorvane::sites

@@ -1,4 +1,4 @@
-#include "translation/CommandLine.h"
+#include "translation/EngineCommand.h"
 
 namespace sorvane::translation {
 

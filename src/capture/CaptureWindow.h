@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ColorText.h"
+#include "settings/ColorText.h"
 
 #include <QColor>
 #include <QDialog>
@@ -96,7 +96,7 @@ private:
     void showBlock(const QString &block);
     void applyColors();
     void mergeFormat(const QTextCharFormat &format);
-    QColor shownColor(sorvane::capture::ColorValue value, QPalette::ColorRole role) const;
+    QColor shownColor(sorvane::settings::ColorValue value, QPalette::ColorRole role) const;
 
     void engineFinished(bool ok, const QString &output, const QString &error);
 
@@ -120,8 +120,8 @@ private:
     bool m_centredByFrame = false;
     bool m_inShow = false;
     bool m_closed = false;
-    sorvane::capture::ColorValue m_fontColor = 0x00A00000;
-    sorvane::capture::ColorValue m_backColor = 0x00FFC4C4;
+    sorvane::settings::ColorValue m_fontColor = 0x00A00000;
+    sorvane::settings::ColorValue m_backColor = 0x00FFC4C4;
     // The colour dialogs open on the colour last chosen in them, black the first time.
     QColor m_lastFont = Qt::black;
     QColor m_lastBack = Qt::black;

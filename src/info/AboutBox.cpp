@@ -1,4 +1,4 @@
-#include "info/UnitAbout.h"
+#include "info/AboutBox.h"
 
 #include "info/Maker.h"
 #include "info/SystemFigures.h"

@@ -1,4 +1,4 @@
-#include "info/UnitLicence.h"
+#include "info/LicenceWindow.h"
 
 #include "info/TextWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace sorvane::app {
+namespace sorvane::sites {
 
 /// The placeholder a line of the sites file may hold for the block to translate.
 inline constexpr QStringView kBlockPlaceholder = u"{bloc}";
@@ -12,4 +12,4 @@ inline constexpr QStringView kBlockPlaceholder = u"{bloc}";
 /// "_", "~"). An empty block replaces it by nothing; a line without it comes back unchanged.
 QString fillSiteTemplate(const QString &line, const QString &block);
 
-} // namespace sorvane::app
+} // namespace sorvane::sites

@@ -1,8 +1,8 @@
-#include "capture/ColorText.h"
+#include "settings/ColorText.h"
 
 #include <array>
 
-namespace sorvane::capture {
+namespace sorvane::settings {
 
 namespace {
 
@@ -138,4 +138,4 @@ ColorMeaning colorMeaning(ColorValue value)
     return {};
 }
 
-} // namespace sorvane::capture
+} // namespace sorvane::settings

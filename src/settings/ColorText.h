@@ -7,7 +7,7 @@
 
 // The text form in which the capture editor's colours travel through the settings: a named
 // colour's identifier ("clNavy"), or "$" and eight hexadecimal digits of the 32-bit value.
-namespace sorvane::capture {
+namespace sorvane::settings {
 
 // A colour as the settings carry it: $00BBGGRR for a plain colour, $FF000000 plus a number for a
 // system colour, and two special values.
@@ -44,4 +44,4 @@ struct ColorMeaning
 
 ColorMeaning colorMeaning(ColorValue value);
 
-} // namespace sorvane::capture
+} // namespace sorvane::settings

@@ -1,6 +1,6 @@
-#include "app/SitesFile.h"
+#include "sites/SitesFile.h"
 
-namespace sorvane::app {
+namespace sorvane::sites {
 
 QStringList siteEntries(QStringView text)
 {
@@ -20,4 +20,4 @@ QStringList siteEntries(QStringView text)
     return entries;
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::sites

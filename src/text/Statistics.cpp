@@ -1,6 +1,6 @@
-#include "app/Statistics.h"
+#include "text/Statistics.h"
 
-namespace sorvane::app {
+namespace sorvane::text {
 
 QString lineCountText(qsizetype lines)
 {
@@ -43,4 +43,4 @@ QString wordCountMessage(qsizetype upperWords, qsizetype lowerWords)
            noun(lowerWords) + QStringLiteral("dans l'éditeur du bas. ");
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::text

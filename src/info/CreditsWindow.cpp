@@ -1,4 +1,4 @@
-#include "info/UnitCredits.h"
+#include "info/CreditsWindow.h"
 
 #include "info/TextWindow.h"
 

@@ -1,11 +1,11 @@
-#include "update/UnitUpdate1.h"
+#include "update/UpdateCheck.h"
 
 #include "platform/MainWindow.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/SiteAddress.h"
 #include "text/AnsiText.h"
-#include "update/UnitUpdate2.h"
+#include "update/UpdateDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/SiteTemplate.h"
+#include "sites/SiteTemplate.h"
 
 #include <QByteArray>
 
-namespace sorvane::app {
+namespace sorvane::sites {
 
 QString fillSiteTemplate(const QString &line, const QString &block)
 {
@@ -15,4 +15,4 @@ QString fillSiteTemplate(const QString &line, const QString &block)
     return address;
 }
 
-} // namespace sorvane::app
+} // namespace sorvane::sites
