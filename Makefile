@@ -1,5 +1,7 @@
 # Object files are shared between work trees and build folders through ccache.
 export CCACHE_BASEDIR := $(CURDIR)
+# ccache may reuse objects compiled against the precompiled Qt headers.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -15,15 +17,19 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the program needs: the tests and the benchmark are built by their own commands.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target sorvane
 	./$(BUILD)/sorvane
 
-# A stripped Release copy, with its desktop entry, AppStream data, icon and manual page.
+# A stripped copy, with its desktop entry, AppStream data, icon and manual page.
 PREFIX ?= /usr/local
+# The build folder of `make run` and `make test` is reused: only the file that names the
+# installed folder compiles again for a new prefix.
 install: deps
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build build-release -j $(JOBS) --target sorvane
-	cmake --install build-release --strip
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target sorvane
+	cmake --install $(BUILD) --strip
 
 # The README's picture, from the real program under Xvfb.
 screenshot: build
@@ -64,4 +70,4 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz build-release
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz

@@ -23,38 +23,60 @@ else
   done
 fi
 
-failed=0
-printf '%-20s %12s %9s %s\n' target executions findings result >"$build/fuzz-summary.txt"
-for t in "${targets[@]}"; do
-  exe="$build/fuzz/$t"
-  seeds="$root/fuzz/corpus/$t"
-  work="$build/corpus/$t"       # inputs the run discovers; the seeds stay as committed
-  artifacts="$build/artifacts/$t/"
-  log="$build/logs/$t.log"
+# One target: seed replay, then the timed run; prints its summary line, fails on a finding.
+fuzz_one() {
+  local t=$1
+  local exe="$build/fuzz/$t"
+  local seeds="$root/fuzz/corpus/$t"
+  local work="$build/corpus/$t"       # inputs the run discovers; the seeds stay as committed
+  local artifacts="$build/artifacts/$t/"
+  local log="$build/logs/$t.log"
   mkdir -p "$work" "$artifacts" "$(dirname "$log")" "$seeds"
+  local before
   before=$(find "$artifacts" -type f | wc -l)
-  echo "== $t: seed replay, then ${seconds}s"
   # Replay: every committed input (crash inputs kept as regressions included) must pass.
   "$exe" -runs=0 -rss_limit_mb="$rss" -timeout=10 "$seeds" >"$log" 2>&1
-  replay=$?
-  run=0
+  local replay=$?
+  local run=0
   if [ $replay -eq 0 ] && [ "$seconds" -gt 0 ]; then
     "$exe" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb="$rss" -timeout=10 \
            -artifact_prefix="$artifacts" "$work" "$seeds" >>"$log" 2>&1
     run=$?
   fi
+  local execs findings result
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   findings=$(( $(find "$artifacts" -type f | wc -l) - before ))
   if [ $replay -ne 0 ] || [ $run -ne 0 ]; then
     result="FAILED (see $log)"
     [ $findings -eq 0 ] && findings=1
-    failed=1
-    grep -E 'property broken|ERROR: |runtime error' "$log" | head -5
+    grep -E 'property broken|ERROR: |runtime error' "$log" | head -5 >&2
   else
     result=ok
   fi
-  printf '%-20s %12s %9s %s\n' "$t" "${execs:-0}" "$findings" "$result" | tee -a "$build/fuzz-summary.txt"
+  printf '%-20s %12s %9s %s\n' "$t" "${execs:-0}" "$findings" "$result"
+  [ "$result" = ok ]
+}
+
+# The targets run JOBS at a time: each fuzzer uses one core.
+jobs=${JOBS:-2}
+failed=0
+printf '%-20s %12s %9s %s\n' target executions findings result >"$build/fuzz-summary.txt"
+echo "== ${#targets[@]} targets, ${jobs} at a time: seed replay, then ${seconds}s each"
+mkdir -p "$build/logs"
+running=0
+for t in "${targets[@]}"; do
+  fuzz_one "$t" >"$build/logs/$t.summary" &
+  running=$((running + 1))
+  if [ $running -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
 done
+while [ $running -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+for t in "${targets[@]}"; do cat "$build/logs/$t.summary" >>"$build/fuzz-summary.txt"; done
 echo
 cat "$build/fuzz-summary.txt"
 exit $failed
