@@ -23,4 +23,3 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
-#include <QtTest>
