@@ -46,6 +46,23 @@ void showOpenError(workspace::Workspace &ws, const QString &path, const QString 
     showFileError(ws, QStringLiteral("Impossible d'ouvrir le fichier "), path, reason);
 }
 
+const char *const kNoteAfterOpen = "sorvaneNoteAfterOpen";
+
+// The open's notice (bytes replaced) and the note left for it, in the capture report panel.
+void reportOpened(workspace::Workspace &ws, const QString &notice, bool opened)
+{
+    const QString note = ws.property(kNoteAfterOpen).toString();
+    ws.setProperty(kNoteAfterOpen, QVariant());
+    QStringList parts;
+    for (const QString &part : {notice, note}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    // A failed open keeps the panel as it was, unless there is a note to show.
+    if (opened || !parts.isEmpty())
+        ws.setCaptureReport(parts.join(QStringLiteral(" ")));
+}
+
 bool writeResult(const QString &path, const QString &result, bool append,
                  const std::optional<text::FileFormat> &sourceFormat, QString *reason)
 {
@@ -205,31 +222,42 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
     state.lastOpened = QDir::toNativeSeparators(path);
 
     const QFileInfo info(path);
-    if (info.isFile() && info.size() >= kBackgroundOpenFrom) {
+    // Too large a file is refused at once, by the same reading rule, before any load starts.
+    if (info.isFile() && info.size() >= kBackgroundOpenFrom && info.size() <= text::kLargestTextFile) {
         auto reason = std::make_shared<QString>();
         auto format = std::make_shared<text::FileFormat>();
+        auto notice = std::make_shared<QString>();
         ws.source->loadInBackground(
-            [path, reason, format] { return text::readTextFile(path, reason.get(), format.get()); },
-            [&ws, path, reason, format](bool loaded) {
+            [path, reason, format, notice] {
+                return text::readTextFile(path, reason.get(), format.get(), notice.get());
+            },
+            [&ws, path, reason, format, notice](bool loaded) {
                 if (loaded) {
-                    ws.setCaptureReport(QString());
                     ws.sourceFormat = *format;
                 } else {
                     showOpenError(ws, path, *reason);
                 }
+                reportOpened(ws, *notice, loaded);
             });
         return;
     }
     QString reason;
+    QString notice;
     text::FileFormat format;
-    const std::optional<QString> text = text::readTextFile(path, &reason, &format);
+    const std::optional<QString> text = text::readTextFile(path, &reason, &format, &notice);
     if (!text) {
         showOpenError(ws, path, reason);
+        reportOpened(ws, QString(), false);
         return;
     }
     ws.source->setWholeText(*text);
-    ws.setCaptureReport(QString());
     ws.sourceFormat = format;
+    reportOpened(ws, notice, true);
+}
+
+void noteAfterNextOpen(workspace::Workspace &ws, const QString &note)
+{
+    ws.setProperty(kNoteAfterOpen, note.isEmpty() ? QVariant() : QVariant(note));
 }
 
 void saveResult(workspace::Workspace &ws, DocumentState &state)

@@ -28,6 +28,10 @@ void openDocument(workspace::Workspace &ws, DocumentState &state);
 /// The open button's work once a file is chosen; the command line and drops come here too.
 void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &path);
 
+/// A sentence for the source status bar once the next document has opened, or failed to (the
+/// command line's note on the files it ignored); it goes beside the open's own notice.
+void noteAfterNextOpen(workspace::Workspace &ws, const QString &note);
+
 /// Where the open and save dialogs start: the last document's folder, else the user's
 /// Documents folder, else the home folder.
 QString dialogStartFolder(const QString &lastFolder);

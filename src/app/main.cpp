@@ -1,5 +1,6 @@
-#include "app/ProgramArguments.h"
+#include "app/DocumentCommands.h"
 #include "app/MainWindow.h"
+#include "app/ProgramArguments.h"
 #include "info/InfoWindows.h"
 #include "journal/SessionJournal.h"
 #include "preferences/PreferencesDialog.h"
@@ -49,7 +50,9 @@ int main(int argc, char *argv[])
         break;
     }
 
-    QApplication app(argc, argv);
+    // Qt takes its own options (-style, -platform…) but never a file name given after "--".
+    int qtArgc = sorvane::app::qtArgumentCount(arguments);
+    QApplication app(qtArgc, argv);
     sorvane::widgets::registerResources();
     QGuiApplication::setDesktopFileName(QStringLiteral("sorvane"));
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
@@ -77,8 +80,12 @@ int main(int argc, char *argv[])
     journal.start();
     if (!line.file.isEmpty()) {
         // Once the window is up and has read its settings, as if chosen with the open button.
-        const QString path = sorvane::app::documentPath(line.file);
-        QTimer::singleShot(0, &mainWindow, [&mainWindow, path] { mainWindow.openDocumentFile(path); });
+        const QString path = sorvane::app::documentPath(line);
+        const QString note = sorvane::app::ignoredFilesNote(line.ignoredFiles);
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, path, note] {
+            sorvane::app::noteAfterNextOpen(mainWindow.workspace(), note);
+            mainWindow.openDocumentFile(path);
+        });
     }
     const int code = QApplication::exec();
     journal.finish();

@@ -39,15 +39,125 @@ bool hasNonAscii(const QByteArray &bytes)
     return false;
 }
 
-bool isValidUtf8(QByteArrayView bytes)
+const QByteArray kUtf16LeBom("\xFF\xFE");
+const QByteArray kUtf16BeBom("\xFE\xFF");
+
+// The length of the well-formed UTF-8 sequence at i, or 0 when the byte there starts none.
+qsizetype utf8SequenceAt(const unsigned char *p, qsizetype i, qsizetype size)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString ignored = utf8.decode(bytes);
-    return !utf8.hasError();
+    const unsigned char b = p[i];
+    if (b < 0x80)
+        return 1;
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    // The second byte's range excludes overlong forms, surrogates and values above U+10FFFF.
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > size || p[i + 1] < low || p[i + 1] > high)
+        return 0;
+    for (qsizetype k = 2; k < length; ++k) {
+        if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+Encoding detect(QByteArrayView bytes, Utf8Scan *scan = nullptr)
+{
+    if (bytes.startsWith(kUtf8Bom))
+        return Encoding::Utf8WithBom;
+    if (bytes.startsWith(kUtf16LeBom))
+        return Encoding::Utf16Le;
+    if (bytes.startsWith(kUtf16BeBom))
+        return Encoding::Utf16Be;
+    const Utf8Scan found = scanUtf8(bytes);
+    if (scan)
+        *scan = found;
+    if (found.multiByte > 0 && (found.badBytes == 0 || isNearlyUtf8(found, bytes.size())))
+        return Encoding::Utf8;
+    return Encoding::Windows1252;
+}
+
+QString decodeUtf8(QByteArrayView bytes, bool *ok = nullptr);
+
+// Each bad byte becomes one U+FFFD; the runs between them are well-formed.
+QString decodeDamagedUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    QString text;
+    text.reserve(size);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype length = utf8SequenceAt(p, i, size);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        text += decodeUtf8(bytes.sliced(run, i - run));
+        text += QChar(QChar::ReplacementCharacter);
+        run = ++i;
+    }
+    text += decodeUtf8(bytes.sliced(run));
+    return text;
+}
+
+// Code units as they stand, except halves of a surrogate pair without their other half, which no
+// encoding could write back.
+DecodedText decodeUtf16(QByteArrayView bytes, Encoding encoding)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const bool little = encoding == Encoding::Utf16Le;
+    const qsizetype units = bytes.size() / 2;
+    DecodedText decoded;
+    decoded.encoding = encoding;
+    decoded.text.resize(units);
+    char16_t *out = reinterpret_cast<char16_t *>(decoded.text.data());
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char a = p[2 * i];
+        const unsigned char b = p[2 * i + 1];
+        out[i] = little ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+    }
+    for (qsizetype i = 0; i < units; ++i) {
+        if (QChar::isHighSurrogate(out[i]) && i + 1 < units && QChar::isLowSurrogate(out[i + 1])) {
+            ++i;
+        } else if (QChar::isSurrogate(out[i])) {
+            out[i] = QChar::ReplacementCharacter;
+            ++decoded.replaced;
+        }
+    }
+    // A last odd byte is half a character.
+    if (bytes.size() % 2 != 0) {
+        decoded.text += QChar(QChar::ReplacementCharacter);
+        ++decoded.replaced;
+    }
+    return decoded;
+}
+
+bool isControl(char16_t c)
+{
+    // Tab, line feed, vertical tab, form feed and carriage return belong in a text.
+    return (c < 0x20 && (c < 0x09 || c > 0x0D)) || c == 0x7F;
 }
 
 // A BOM after the one that marks the encoding is a character of the text (U+FEFF).
-QString decodeUtf8(QByteArrayView bytes, bool *ok = nullptr)
+QString decodeUtf8(QByteArrayView bytes, bool *ok)
 {
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -70,17 +180,83 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+Utf8Scan scanUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    Utf8Scan scan;
+    for (qsizetype i = 0; i < size;) {
+        // Whole documents go through here: ASCII, most of any text, costs one comparison.
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype length = utf8SequenceAt(p, i, size);
+        if (length == 0) {
+            ++scan.badBytes;
+            ++i;
+            continue;
+        }
+        ++scan.multiByte;
+        i += length;
+    }
+    return scan;
+}
+
+bool isNearlyUtf8(const Utf8Scan &scan, qsizetype size)
+{
+    return scan.badBytes * 1000 <= size && scan.multiByte > scan.badBytes;
+}
+
 DecodedText decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith(kUtf8Bom))
-        return {decodeUtf8(QByteArrayView(bytes).sliced(kUtf8Bom.size())), Encoding::Utf8WithBom};
-    if (hasNonAscii(bytes)) {
-        bool ok = false;
-        QString text = decodeUtf8(bytes, &ok);
-        if (ok)
-            return {text, Encoding::Utf8};
+    Utf8Scan scan;
+    const Encoding encoding = detect(bytes, &scan);
+    switch (encoding) {
+    case Encoding::Utf8WithBom: {
+        const QByteArrayView body = QByteArrayView(bytes).sliced(kUtf8Bom.size());
+        scan = scanUtf8(body);
+        if (scan.badBytes == 0)
+            return {decodeUtf8(body), encoding};
+        return {decodeDamagedUtf8(body), encoding, scan.badBytes};
+    }
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), encoding);
+    case Encoding::Utf8:
+        if (scan.badBytes == 0)
+            return {decodeUtf8(bytes), encoding};
+        return {decodeDamagedUtf8(bytes), encoding, scan.badBytes};
+    case Encoding::Windows1252:
+        break;
     }
     return {decodeWindows1252(bytes), Encoding::Windows1252};
+}
+
+bool looksBinary(QStringView text)
+{
+    qsizetype controls = 0;
+    for (QChar c : text) {
+        if (c.unicode() == 0)
+            return true;
+        if (isControl(c.unicode()))
+            ++controls;
+    }
+    return controls * 4 > text.size();
+}
+
+std::optional<DecodedText> decodeDocument(const QByteArray &bytes)
+{
+    // A NUL byte is a NUL character in every 8-bit reading: refuse before building the text.
+    const Encoding encoding = bytes.startsWith(kUtf16LeBom)   ? Encoding::Utf16Le
+                              : bytes.startsWith(kUtf16BeBom) ? Encoding::Utf16Be
+                                                              : Encoding::Windows1252;
+    if (encoding == Encoding::Windows1252 && bytes.contains('\0'))
+        return std::nullopt;
+    DecodedText decoded = decode(bytes);
+    if (looksBinary(decoded.text))
+        return std::nullopt;
+    return decoded;
 }
 
 bool fitsWindows1252(QStringView text)
@@ -98,10 +274,10 @@ Encoding encodingFor(QStringView text, Encoding preferred)
     if (preferred == Encoding::Windows1252) {
         if (!fitsWindows1252(text))
             return Encoding::Utf8WithBom;
-        // Single bytes that happen to form valid UTF-8 ("Â§" is C2 A7) would read back as UTF-8.
+        // Single bytes that happen to form (nearly) valid UTF-8 ("Â§" is C2 A7) would read back
+        // as UTF-8; so would bytes that start like a BOM ("ï»¿", "ÿþ").
         const QByteArray bytes = encode(text, Encoding::Windows1252);
-        // So would bytes that start like a BOM ("ï»¿").
-        if (bytes.startsWith(kUtf8Bom) || (hasNonAscii(bytes) && isValidUtf8(bytes)))
+        if (hasNonAscii(bytes) && detect(bytes) != Encoding::Windows1252)
             return Encoding::Utf8WithBom;
         return preferred;
     }
@@ -119,6 +295,19 @@ QByteArray encode(QStringView text, Encoding encoding)
         for (QChar c : text) {
             const int b = windows1252Byte(c);
             *out++ = char(b < 0 ? '?' : b);
+        }
+        return bytes;
+    }
+    if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
+        const bool little = encoding == Encoding::Utf16Le;
+        QByteArray bytes = byteOrderMark(encoding);
+        bytes.reserve(2 + 2 * text.size());
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            const char low = char(u & 0xFF);
+            const char high = char(u >> 8);
+            bytes.append(little ? low : high);
+            bytes.append(little ? high : low);
         }
         return bytes;
     }
@@ -158,12 +347,33 @@ QString withCrLf(QStringView text)
 
 FileFormat formatOf(const QByteArray &bytes)
 {
+    return formatOf(decode(bytes));
+}
+
+FileFormat formatOf(const DecodedText &decoded)
+{
     FileFormat format;
-    format.encoding = decode(bytes).encoding;
-    const qsizetype lf = bytes.indexOf('\n');
-    if (lf >= 0 && (lf == 0 || bytes[lf - 1] != '\r'))
+    format.encoding = decoded.encoding;
+    const qsizetype lf = decoded.text.indexOf(QLatin1Char('\n'));
+    if (lf >= 0 && (lf == 0 || decoded.text[lf - 1] != QLatin1Char('\r')))
         format.breaks = LineBreaks::Lf;
     return format;
+}
+
+QByteArray byteOrderMark(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithBom:
+        return kUtf8Bom;
+    case Encoding::Utf16Le:
+        return kUtf16LeBom;
+    case Encoding::Utf16Be:
+        return kUtf16BeBom;
+    case Encoding::Windows1252:
+    case Encoding::Utf8:
+        break;
+    }
+    return {};
 }
 
 Encoding fileEncodingFor(QStringView text, Encoding preferred)

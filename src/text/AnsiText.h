@@ -4,24 +4,52 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace sorvane::text {
 
 enum class Encoding
 {
     Windows1252,
     Utf8, // valid UTF-8 without a byte order mark
-    Utf8WithBom
+    Utf8WithBom,
+    Utf16Le, // always with its byte order mark
+    Utf16Be
 };
 
 struct DecodedText
 {
     QString text;
     Encoding encoding = Encoding::Windows1252;
+    /// Bytes (or lone UTF-16 halves) that could not be read, each now U+FFFD.
+    qsizetype replaced = 0;
 };
 
-/// UTF-8 when the bytes start with a UTF-8 BOM or are valid UTF-8 holding non-ASCII bytes,
+/// UTF-16 when the bytes start with its BOM (FF FE or FE FF); UTF-8 when they start with a UTF-8
+/// BOM, are valid UTF-8 holding non-ASCII bytes, or are nearly so (see isNearlyUtf8);
 /// otherwise Windows-1252. Every byte of Windows-1252 maps to one character and back.
 DecodedText decode(const QByteArray &bytes);
+
+/// What a UTF-8 reading of bytes finds: well-formed sequences of two to four bytes, and bytes
+/// that belong to no well-formed sequence.
+struct Utf8Scan
+{
+    qsizetype multiByte = 0;
+    qsizetype badBytes = 0;
+};
+Utf8Scan scanUtf8(QByteArrayView bytes);
+
+/// UTF-8 with a few damaged bytes rather than another encoding: at most one bad byte per 1,000,
+/// and more well-formed multi-byte sequences than bad bytes. A text in Windows-1252 has an
+/// accent every few dozen bytes, each a bad byte.
+bool isNearlyUtf8(const Utf8Scan &scan, qsizetype size);
+
+/// A document's bytes decoded as decode() does, or none when they are no text: a NUL, or
+/// control characters making up more than a quarter of the text (a picture, a program).
+std::optional<DecodedText> decodeDocument(const QByteArray &bytes);
+
+/// Whether a decoded text is no text, by the rule above.
+bool looksBinary(QStringView text);
 
 /// Bytes read as Windows-1252, one character each; the five bytes it leaves undefined keep their
 /// value as control characters, so every byte survives a write back.
@@ -36,7 +64,8 @@ bool fitsWindows1252(QStringView text);
 /// gives t back for any text without unpaired surrogates.
 Encoding encodingFor(QStringView text, Encoding preferred);
 
-/// The text as bytes in that encoding (characters outside Windows-1252 become '?').
+/// The text as bytes in that encoding (characters outside Windows-1252 become '?'), with its
+/// byte order mark for UTF-16 and UTF-8 with a BOM.
 QByteArray encode(QStringView text, Encoding encoding);
 
 /// The text as bytes for a new file: Windows-1252 when it fits, else UTF-8 with a BOM.
@@ -63,9 +92,15 @@ struct FileFormat
 /// LF (a file without breaks counts as CR LF).
 FileFormat formatOf(const QByteArray &bytes);
 
+/// The same from the bytes already decoded.
+FileFormat formatOf(const DecodedText &decoded);
+
+/// The byte order mark the encoding writes first, empty for none.
+QByteArray byteOrderMark(Encoding encoding);
+
 /// The format a result is saved in. Windows-1252 with CR LF when the source was opened from such
-/// a file; UTF-8 without BOM with LF when it came from a UTF-8 or an LF file, or was pasted
-/// (opened is none). A character the chosen encoding cannot hold makes it UTF-8, with a BOM only
+/// a file; UTF-8 without BOM with LF when it came from a UTF-8, a UTF-16 or an LF file, or was
+/// pasted (opened is none). A character the chosen encoding cannot hold makes it UTF-8, with a BOM only
 /// when the text would otherwise not read back as written.
 FileFormat resultFormat(const FileFormat *opened, QStringView text);
 

@@ -8,6 +8,11 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sorvane::text {
 
 namespace {
@@ -18,22 +23,119 @@ void setReason(QString *reason, const QString &text)
         *reason = text;
 }
 
-QString readReason(const QFileInfo &info, QFileDevice::FileError error)
+// What stands at a path that is no regular file, said plainly.
+QString kindReason(mode_t mode)
 {
-    if (!info.exists())
-        return QStringLiteral("Le fichier est introuvable.");
-    if (info.isDir())
+    if (S_ISDIR(mode))
         return QStringLiteral("C'est un dossier, pas un fichier.");
-    if (!info.isReadable() || error == QFileDevice::PermissionsError)
-        return QStringLiteral("Vous n'avez pas le droit de lire ce fichier.");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("C'est un tube (FIFO), pas un fichier.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("C'est un périphérique, pas un fichier.");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("C'est une prise de communication (socket), pas un fichier.");
+    return QStringLiteral("Ce n'est pas un fichier ordinaire.");
+}
+
+QString errnoReason(int error)
+{
     switch (error) {
-    case QFileDevice::ReadError:
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Le fichier est introuvable.");
+    case ELOOP:
+        return QStringLiteral("Le chemin mène à une boucle de liens symboliques, pas à un fichier.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Vous n'avez pas le droit de lire ce fichier.");
+    case ENAMETOOLONG:
+        return QStringLiteral("Le nom du fichier est trop long.");
+    case EIO:
         return QStringLiteral("La lecture du disque a échoué.");
-    case QFileDevice::ResourceError:
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
         return QStringLiteral("Le système manque de ressources (mémoire ou fichiers ouverts).");
     default:
         return QStringLiteral("Le système refuse de l'ouvrir.");
     }
+}
+
+QString tooLargeReason()
+{
+    return QStringLiteral("Le fichier est trop grand : Sorvane ouvre les fichiers d'au plus 1 Gio.");
+}
+
+// The bytes of a regular file of at most kLargestTextFile bytes. The kind and the size are
+// checked before anything is read, and a FIFO is never waited on.
+std::optional<QByteArray> readDocumentBytes(const QString &path, QString *reason)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::stat(native.constData(), &st) != 0) {
+        setReason(reason, errnoReason(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setReason(reason, kindReason(st.st_mode));
+        return std::nullopt;
+    }
+    if (st.st_size > kLargestTextFile) {
+        setReason(reason, tooLargeReason());
+        return std::nullopt;
+    }
+    // The path may have been replaced since: non-blocking, and the kind checked again.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        setReason(reason, errnoReason(errno));
+        return std::nullopt;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestTextFile) {
+        const int error = errno;
+        ::close(fd);
+        setReason(reason, !S_ISREG(st.st_mode)            ? kindReason(st.st_mode)
+                          : st.st_size > kLargestTextFile ? tooLargeReason()
+                                                          : errnoReason(error));
+        return std::nullopt;
+    }
+    constexpr qsizetype kChunk = 1024 * 1024;
+    QByteArray bytes;
+    // Room for the last read's chunk too, so the whole file never moves in memory.
+    bytes.reserve(qsizetype(st.st_size) + kChunk);
+    for (;;) {
+        // The file may grow while it is read: the limit holds on what is read.
+        if (bytes.size() > kLargestTextFile) {
+            ::close(fd);
+            setReason(reason, tooLargeReason());
+            return std::nullopt;
+        }
+        const qsizetype at = bytes.size();
+        bytes.resize(at + kChunk);
+        const ssize_t got = ::read(fd, bytes.data() + at, size_t(kChunk));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            setReason(reason, errnoReason(error == EAGAIN ? EIO : error));
+            return std::nullopt;
+        }
+        bytes.resize(at + got);
+        if (got == 0)
+            break;
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QString binaryReason()
+{
+    return QStringLiteral("Ce n'est pas un fichier texte : il contient des octets nuls ou des caractères "
+                          "de contrôle (une image ou un programme, peut-être).");
 }
 
 QString writeReason(const QFileInfo &info, QFileDevice::FileError error)
@@ -89,27 +191,38 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *reason);
 
 } // namespace
 
-std::optional<QString> readTextFile(const QString &path, QString *reason, FileFormat *format)
+std::optional<QString> readTextFile(const QString &path, QString *reason, FileFormat *format, QString *notice)
 {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        setReason(reason, readReason(info, file.error()));
+    std::optional<QByteArray> bytes = readDocumentBytes(path, reason);
+    if (!bytes)
         return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setReason(reason, readReason(info, file.error()));
-        return std::nullopt;
-    }
-    file.close();
-    if (format)
-        *format = formatOf(bytes);
-    QString text = decode(bytes).text;
+    std::optional<DecodedText> decoded = decodeDocument(*bytes);
     // The bytes go before the caller builds anything from the text: a large file then never
     // holds its bytes, its text and a document at once.
-    bytes = QByteArray();
-    return text;
+    bytes.reset();
+    if (!decoded) {
+        setReason(reason, binaryReason());
+        return std::nullopt;
+    }
+    if (format)
+        *format = formatOf(*decoded);
+    if (notice)
+        *notice = replacedNotice(*decoded);
+    return std::move(decoded->text);
+}
+
+QString replacedNotice(const DecodedText &decoded)
+{
+    if (decoded.replaced == 0)
+        return {};
+    const bool utf16 = decoded.encoding == Encoding::Utf16Le || decoded.encoding == Encoding::Utf16Be;
+    const QString what = utf16 ? (decoded.replaced == 1 ? QStringLiteral("caractère illisible en UTF-16")
+                                                        : QStringLiteral("caractères illisibles en UTF-16"))
+                               : (decoded.replaced == 1 ? QStringLiteral("octet illisible en UTF-8")
+                                                        : QStringLiteral("octets illisibles en UTF-8"));
+    return QStringLiteral("Le fichier contient %1 %2, %3 par « \uFFFD ».")
+        .arg(QString::number(decoded.replaced), what,
+             decoded.replaced == 1 ? QStringLiteral("remplacé") : QStringLiteral("remplacés"));
 }
 
 bool writeTextFile(const QString &path, QStringView text, QString *reason)
@@ -124,38 +237,44 @@ bool writeTextFile(const QString &path, QStringView text, const FileFormat &form
 
 bool appendTextFile(const QString &path, QStringView text, QString *reason)
 {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        setReason(reason, readReason(info, file.error()));
+    const std::optional<QByteArray> read = readDocumentBytes(path, reason);
+    if (!read)
+        return false;
+    const QByteArray &old = *read;
+    const std::optional<DecodedText> decoded = decodeDocument(old);
+    if (!decoded) {
+        setReason(reason, binaryReason());
         return false;
     }
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setReason(reason, readReason(info, file.error()));
-        return false;
-    }
-    file.close();
-    const FileFormat format = formatOf(old);
-    const QString oldText = decode(old).text;
-    const bool endsWithBreak = old.isEmpty() || old.endsWith('\n') || old.endsWith('\r');
+    const FileFormat format = formatOf(*decoded);
+    const QString &oldText = decoded->text;
+    const bool endsWithBreak =
+        oldText.isEmpty() || oldText.endsWith(QLatin1Char('\n')) || oldText.endsWith(QLatin1Char('\r'));
     const QString added = (endsWithBreak ? QString() : QStringLiteral("\r\n")) + text.toString();
+    QList<Encoding> candidates{format.encoding};
     // A file of ASCII alone reads as Windows-1252 but is UTF-8 just as well.
-    QList<Encoding> candidates{format.encoding == Encoding::Utf8WithBom ? Encoding::Utf8 : format.encoding};
     if (format.encoding == Encoding::Windows1252 && !hasNonAscii(old))
         candidates.append(Encoding::Utf8);
     for (const Encoding encoding : candidates) {
-        const QByteArray bytes = old + encodeFile(added, {encoding, format.breaks});
+        // The file has its mark already, if it has one.
+        QByteArray tail = encodeFile(added, {encoding, format.breaks});
+        const QByteArray mark = byteOrderMark(encoding);
+        if (!mark.isEmpty() && tail.startsWith(mark))
+            tail.remove(0, mark.size());
+        const QByteArray bytes = old + tail;
         // Never a file of two encodings: it must read back as the old text and the new.
         if (withCrLf(decode(bytes).text) == withCrLf(oldText + added))
             return writeBytes(path, bytes, reason);
     }
+    QString encodingName = QStringLiteral("UTF-8");
+    if (format.encoding == Encoding::Windows1252)
+        encodingName = QStringLiteral("Windows-1252");
+    else if (format.encoding == Encoding::Utf16Le || format.encoding == Encoding::Utf16Be)
+        encodingName = QStringLiteral("UTF-16");
     setReason(reason, QStringLiteral("Le fichier est enregistré en %1, qui ne peut pas représenter "
                                      "certains caractères du texte (%2) : ajoutez-le plutôt à un "
                                      "nouveau fichier.")
-                          .arg(format.encoding == Encoding::Windows1252 ? QStringLiteral("Windows-1252")
-                                                                        : QStringLiteral("UTF-8"),
-                               charactersOutside(text, format.encoding)));
+                          .arg(encodingName, charactersOutside(text, format.encoding)));
     return false;
 }
 

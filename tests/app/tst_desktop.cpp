@@ -104,6 +104,7 @@ private Q_SLOTS:
     void fileArgumentOpensLikeTheOpenButton_data();
     void fileArgumentOpensLikeTheOpenButton();
     void missingFileArgumentShowsTheOpenError();
+    void ignoredFileArgumentsAreToldInTheStatusBar();
     void dropOpensTheFirstFile_data();
     void dropOpensTheFirstFile();
     void droppedTextIsPlain();
@@ -149,6 +150,17 @@ void TestDesktop::parseArguments_data()
         << QStringLiteral("--help") << 0;
     QTest::newRow("robustness: unknown option")
         << QStringList{QStringLiteral("--vite")} << CommandLine::Action::Error << QString() << 2;
+    QTest::newRow("nominal: Qt's own options are left to Qt")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-platform"),
+                       QStringLiteral("offscreen"), QStringLiteral("livre.txt")}
+        << CommandLine::Action::Run << QStringLiteral("livre.txt") << 0;
+    QTest::newRow("robustness: after --, a Qt option is a file")
+        << QStringList{QStringLiteral("--"), QStringLiteral("-reverse")} << CommandLine::Action::Run
+        << QStringLiteral("-reverse") << 0;
+    QTest::newRow("robustness: a web address is named, not opened; the next file opens")
+        << QStringList{QStringLiteral("http://example.com/x.txt"), QStringLiteral("un.txt"),
+                       QStringLiteral("deux.txt")}
+        << CommandLine::Action::Run << QStringLiteral("un.txt") << 2;
 }
 
 void TestDesktop::parseArguments()
@@ -240,6 +252,24 @@ void TestDesktop::fileArgumentOpensLikeTheOpenButton()
     QCOMPARE(f.services.fileDialogs.size(), 1);
     QCOMPARE(canonical(f.services.fileDialogs.constLast().request.folder), canonical(docs.path()));
     QCOMPARE(f.services.fileDialogs.constLast().request.fileName, QDir::toNativeSeparators(path));
+}
+
+void TestDesktop::ignoredFileArgumentsAreToldInTheStatusBar()
+{
+    Fixture f;
+    QTemporaryDir docs;
+    const QString path = QDir(docs.path()).filePath(QStringLiteral("un.txt"));
+    QVERIFY(writeFile(path, QByteArray("Texte.")));
+    const CommandLine line = sorvane::app::parseCommandLine(
+        {QStringLiteral("sorvane"), path, QStringLiteral("deux.txt"), QStringLiteral("trois.txt")});
+    sorvane::app::noteAfterNextOpen(f.main.workspace(), sorvane::app::ignoredFilesNote(line.ignoredFiles));
+    f.main.openDocumentFile(sorvane::app::documentPath(line));
+    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Texte."));
+    QCOMPARE(f.panel(2), QStringLiteral("Un seul document s'ouvre à la fois : 2 autres ignorés"));
+    QVERIFY(f.services.boxes.isEmpty());
+    // The note goes with that open only.
+    f.main.openDocumentFile(path);
+    QCOMPARE(f.panel(2), QString());
 }
 
 void TestDesktop::missingFileArgumentShowsTheOpenError()

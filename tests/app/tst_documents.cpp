@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
+#include "text/TextFile.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
@@ -21,6 +22,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace platform = sorvane::platform;
 
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void openFailureLeavesEverything_data();
     void openFailureLeavesEverything();
     void openingALargeFileShowsItAndCountsItsLines();
+    void nearlyUtf8OpensWithANotice();
     void linePanelFollowsBackgroundCountAndFontSize();
 
     void saveWithoutTextAsksNothing();
@@ -147,9 +150,11 @@ void TestDocuments::roundTrip_data()
         << QByteArray("un\ndeux\n\ntrois\n");
     QTest::newRow("CR only: breaks saved as CR LF")
         << QByteArray("un\rdeux\r") << QStringLiteral("un\r\ndeux\r\n") << QByteArray("un\r\ndeux\r\n");
-    QTest::newRow("a NUL byte neither crashes nor truncates")
-        << QByteArray("avant\0apr\xE8s", 11) << QStringLiteral("avant") + QChar(0) + QStringLiteral("après")
-        << QByteArray("avant\0apr\xE8s", 11);
+    QTest::newRow("UTF-16LE with its mark: saved in UTF-8")
+        << QByteArray("\xFF\xFE\xC9\0t\0\xE9\0\r\0\n\0F\0i\0n\0.\0", 20) << QStringLiteral("Été\r\nFin.")
+        << QByteArray("\xC3\x89t\xC3\xA9\nFin.");
+    QTest::newRow("UTF-16BE with its mark, outside Windows-1252: saved in UTF-8")
+        << QByteArray("\xFE\xFF\0a\0 \x4E\x2D", 8) << QStringLiteral("a 中") << QByteArray("a \xE4\xB8\xAD");
     QTest::newRow("empty file") << QByteArray() << QString() << QByteArray();
 }
 
@@ -243,6 +248,17 @@ void TestDocuments::openFailureLeavesEverything_data()
                                   << QStringLiteral("Le fichier est introuvable.");
     QTest::newRow("a folder") << QStringLiteral("dossier.txt")
                               << QStringLiteral("C'est un dossier, pas un fichier.");
+    const QString noText =
+        QStringLiteral("Ce n'est pas un fichier texte : il contient des octets nuls ou des "
+                       "caractères de contrôle (une image ou un programme, peut-être).");
+    QTest::newRow("a picture") << QStringLiteral("image.txt") << noText;
+    QTest::newRow("a NUL byte neither crashes nor truncates: refused") << QStringLiteral("nul.txt") << noText;
+    QTest::newRow("a large picture, read in the background") << QStringLiteral("grande-image.txt") << noText;
+    QTest::newRow("a FIFO, never waited on")
+        << QStringLiteral("tube.txt") << QStringLiteral("C'est un tube (FIFO), pas un fichier.");
+    QTest::newRow("over 1 GiB, refused before it is read")
+        << QStringLiteral("énorme.txt")
+        << QStringLiteral("Le fichier est trop grand : Sorvane ouvre les fichiers d'au plus 1 Gio.");
 }
 
 void TestDocuments::openFailureLeavesEverything()
@@ -251,13 +267,23 @@ void TestDocuments::openFailureLeavesEverything()
     QFETCH(QString, reason);
     Fixture f;
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("dossier.txt")));
+    QVERIFY(writeFile(f.path(QStringLiteral("image.txt")), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
+    QVERIFY(writeFile(f.path(QStringLiteral("nul.txt")), QByteArray("avant\0apr\xE8s", 11)));
+    QVERIFY(writeFile(f.path(QStringLiteral("grande-image.txt")),
+                      QByteArray("\x89PNG\r\n\x1A\n\0\0\0\r", 12).repeated(40000)));
+    QCOMPARE(::mkfifo(QFile::encodeName(f.path(QStringLiteral("tube.txt"))).constData(), 0600), 0);
+    {
+        // Sparse: no room taken on the disk.
+        QFile huge(f.path(QStringLiteral("énorme.txt")));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(sorvane::text::kLargestTextFile + 1));
+    }
     f.main.richEdBrut->setWholeText(QStringLiteral("Reste\r\nici."));
     f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
     const QString before0 = f.sourcePanel(0);
 
     f.services.answerFileDialog(f.path(name));
     f.main.btnOpenClick();
-    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QTRY_COMPARE_WITH_TIMEOUT(f.services.boxes.size(), qsizetype(1), 60000);
     const ScriptedServices::Box box = f.services.boxes.first();
     QCOMPARE(box.text, QStringLiteral("Impossible d'ouvrir le fichier \"") + nativePath(f.path(name)) +
                            QStringLiteral("\". ") + reason);
@@ -267,6 +293,22 @@ void TestDocuments::openFailureLeavesEverything()
     QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
     QCOMPARE(f.sourcePanel(0), before0);
     QCOMPARE(f.sourcePanel(2), QStringLiteral("7 caractères capturés"));
+}
+
+void TestDocuments::nearlyUtf8OpensWithANotice()
+{
+    Fixture f;
+    // A UTF-8 book with one stray Windows-1252 byte: its accents stay accents.
+    const QByteArray line = "L'\xC3\xA9t\xC3\xA9 arriv\xC3\xA9 dans la for\xC3\xAAt.\n";
+    QVERIFY(writeFile(f.path(QStringLiteral("livre.txt")), line.repeated(40) + "\x92" + line.repeated(40)));
+    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+    f.services.answerFileDialog(f.path(QStringLiteral("livre.txt")));
+    f.main.btnOpenClick();
+    QVERIFY(f.services.boxes.isEmpty());
+    const QString shown = QStringLiteral("L'été arrivé dans la forêt.\r\n");
+    QCOMPARE(f.main.richEdBrut->wholeText(), shown.repeated(40) + QChar(0xFFFD) + shown.repeated(40));
+    QCOMPARE(f.sourcePanel(2),
+             QStringLiteral("Le fichier contient 1 octet illisible en UTF-8, remplacé par « \uFFFD »."));
 }
 
 void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
@@ -471,6 +513,12 @@ void TestDocuments::appendToTheEnd_data()
         << QByteArray("Matin \xE9t\xE9.\r\nSoir.");
     QTest::newRow("an ASCII file takes characters outside Windows-1252 as UTF-8")
         << QByteArray("Matin.\n") << QStringLiteral("中.") << QByteArray("Matin.\n\xE4\xB8\xAD.");
+    QTest::newRow("UTF-16LE CR LF file keeps its byte order, mark and breaks")
+        << QByteArray("\xFF\xFEM\0a\0\r\0\n\0", 10) << QStringLiteral("Été €\r\nfin")
+        << QByteArray("\xFF\xFEM\0a\0\r\0\n\0\xC9\0t\0\xE9\0 \0\xAC\x20\r\0\n\0f\0i\0n\0", 30);
+    QTest::newRow("UTF-16BE LF file keeps its byte order and breaks")
+        << QByteArray("\xFE\xFF\0M\0\n", 6) << QStringLiteral("中\r\nfin")
+        << QByteArray("\xFE\xFF\0M\0\n\x4E\x2D\0\n\0f\0i\0n", 16);
     QTest::newRow("a result that does not fit the file's encoding is refused")
         << QByteArray("Matin \xE9t\xE9.\r\n") << QStringLiteral("Soir → 中.") << QByteArray();
 }
