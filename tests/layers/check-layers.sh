@@ -6,7 +6,8 @@ src="${1:?usage: check-layers.sh SRC_DIR}"
 
 allowed() {
   case "$1" in
-    platform|text|widgets) echo "" ;;
+    platform|text) echo "" ;;
+    widgets) echo "platform" ;;
     settings) echo "text platform" ;;
     workspace) echo "settings text widgets platform" ;;
     update) echo "settings text widgets platform" ;;
