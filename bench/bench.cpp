@@ -943,7 +943,8 @@ void counterRows()
         QElapsedTimer timer;
         timer.start();
         const sorvane::cutting::BlockCount bare =
-            sorvane::cutting::countBlocks(text, sorvane::cutting::cutSettings(main.workspace()), 10);
+            sorvane::cutting::countBlocks(text, sorvane::cutting::cutSettings(main.workspace()),
+                                          sorvane::cutting::kShortestCapture);
         const double bareMs = msSince(timer);
 
         // One keystroke at the end, then the event loop runs until the new count shows; a 1 ms

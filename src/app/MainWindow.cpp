@@ -9,7 +9,7 @@
 #include "cutting/CaptureCycle.h"
 #include "cutting/CutPreview.h"
 #include "info/InfoWindows.h"
-#include "platform/MainWindow.h"
+#include "platform/DesignFont.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "preferences/PreferencesDialog.h"
@@ -58,24 +58,19 @@ using sorvane::widgets::toolBarGap;
 using sorvane::widgets::UpDown;
 using sorvane::workspace::Workspace;
 namespace platform = sorvane::platform;
-
-namespace {
-
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
-
-} // namespace
+using sorvane::platform::designFont;
 
 TMain::TMain(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent),
       m_programFolder(programFolder.isEmpty() ? sorvane::platform::programFolder() : programFolder),
       m_workspace(new sorvane::workspace::Workspace(this))
 {
-    setObjectName(sorvane::platform::kMainWindowName);
+    setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Sorvane v ") + QStringLiteral(SORVANE_VERSION));
     setWindowIcon(sorvane::widgets::icon(QStringLiteral("sorvane")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(fontOf(kSansSerif, 8));
+    setFont(fontOf(designFont(), 8));
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("client"));
@@ -175,7 +170,7 @@ void TMain::buildToolBar(QWidget *central)
     EdtNbrChars = new QLineEdit(QStringLiteral("500"), central);
     EdtNbrChars->setObjectName(QStringLiteral("EdtNbrChars"));
     EdtNbrChars->setGeometry(534, 5, 41, 24);
-    EdtNbrChars->setFont(fontOf(kSansSerif, 10));
+    EdtNbrChars->setFont(fontOf(designFont(), 10));
     EdtNbrChars->setToolTip(QStringLiteral(" Sélection du nombre de caractères des blocs de texte "));
     // Pasted text is held to digits and four characters like typed text; a paste that breaks
     // the rule is refused whole. Texts set by the program (the spin arrows) are kept as they are.
@@ -206,7 +201,7 @@ void TMain::buildBody(QWidget *central)
         new QPushButton(QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"), central);
     BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
     BtnCopy->setGeometry(3, 38, 669, 25);
-    BtnCopy->setFont(fontOf(kSansSerif, 11));
+    BtnCopy->setFont(fontOf(designFont(), 11));
 
     CheckBoxCapture = new QCheckBox(central);
     CheckBoxCapture->setObjectName(QStringLiteral("CheckBoxCapture"));
@@ -223,14 +218,14 @@ void TMain::buildBody(QWidget *central)
     richEdBrut = new SourceEditor(central);
     richEdBrut->setObjectName(QStringLiteral("richEdBrut"));
     richEdBrut->setGeometry(3, 64, 668, 281);
-    richEdBrut->setFont(fontOf(kSansSerif, 12));
+    richEdBrut->setFont(fontOf(designFont(), 12));
     richEdBrut->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setEditorColors(richEdBrut, colorFromBgr(0x0000FFFF), colorFromBgr(0x00A00000));
 
     lstBoxURL = new QListWidget(central);
     lstBoxURL->setObjectName(QStringLiteral("lstBoxURL"));
     lstBoxURL->setGeometry(123, 64, 423, 121);
-    lstBoxURL->setFont(fontOf(kSansSerif, 11));
+    lstBoxURL->setFont(fontOf(designFont(), 11));
     {
         QPalette palette = lstBoxURL->palette();
         palette.setColor(QPalette::Base, colorFromBgr(0x00DFEFFD));
@@ -249,7 +244,7 @@ void TMain::buildBody(QWidget *central)
     lblChoixMode->setAlignment(Qt::AlignCenter);
     lblChoixMode->setTextFormat(Qt::PlainText);
     {
-        QFont font = fontOf(kSansSerif, 12);
+        QFont font = fontOf(designFont(), 12);
         font.setBold(true);
         lblChoixMode->setFont(font);
         // Navy text needs the light button face behind it, whatever the palette's window colour.
@@ -266,18 +261,18 @@ void TMain::buildBody(QWidget *central)
     BtnPasteTrad = new QPushButton(QStringLiteral("Coller un à un chaque bloc traité"), central);
     BtnPasteTrad->setObjectName(QStringLiteral("BtnPasteTrad"));
     BtnPasteTrad->setGeometry(3, 414, 669, 25);
-    BtnPasteTrad->setFont(fontOf(kSansSerif, 11));
+    BtnPasteTrad->setFont(fontOf(designFont(), 11));
 
     richEdTrad = new RichEditor(central);
     richEdTrad->setObjectName(QStringLiteral("richEdTrad"));
     richEdTrad->setGeometry(3, 440, 668, 165);
-    richEdTrad->setFont(fontOf(kSansSerif, 12));
+    richEdTrad->setFont(fontOf(designFont(), 12));
     setEditorColors(richEdTrad, colorFromBgr(0x00FFFFFF), colorFromBgr(0x00004A4A));
 
     btnEnregistrer = new QPushButton(QStringLiteral("Enregistrer sous..."), central);
     btnEnregistrer->setObjectName(QStringLiteral("btnEnregistrer"));
     btnEnregistrer->setGeometry(3, 604, 669, 25);
-    btnEnregistrer->setFont(fontOf(kSansSerif, 10));
+    btnEnregistrer->setFont(fontOf(designFont(), 10));
     btnEnregistrer->setToolTip(QStringLiteral("Enregistrer sous..."));
     btnEnregistrer->setIcon(sorvane::widgets::icon(QStringLiteral("save")));
 
@@ -430,11 +425,11 @@ void TMain::wireEvents()
 
 void TMain::FormCreate()
 {
-    if (!showFontInBox(QFont(kSansSerif)))
+    if (!showFontInBox(QFont(designFont())))
         EdtFontName->setCurrentIndex(0);
 
     // The size the tool bar shows, so the first move of the caret does not change it.
-    richEdBrut->setFont(fontOf(kSansSerif, edtFontSize->text().toInt()));
+    richEdBrut->setFont(fontOf(designFont(), edtFontSize->text().toInt()));
 
     itemPaste->setEnabled(platform::services().clipboardHoldsText());
 

@@ -2,6 +2,7 @@
 
 #include "cutting/BlockSpacing.h"
 #include "cutting/CaptureCycle.h"
+#include "platform/DesignFont.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
@@ -30,13 +31,13 @@
 
 namespace platform = sorvane::platform;
 namespace settings = sorvane::settings;
+using sorvane::platform::designFont;
 using sorvane::text::RichEditor;
 using sorvane::widgets::fontOf;
 using sorvane::widgets::toolBarGap;
 
 namespace {
 
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kTitle = QStringLiteral("Mode Vadel");
 // Design values of the capture editor's looks, used when the settings hold unreadable text.
 constexpr int kDesignSize = 12;
@@ -121,7 +122,7 @@ TBoxCapture::TBoxCapture(sorvane::workspace::Workspace &workspace, QWidget *pare
     setWindowIcon(sorvane::widgets::icon(QStringLiteral("sorvane")));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFont(fontOf(kSansSerif, 8));
+    setFont(fontOf(designFont(), 8));
     // Client area of a 724 x 507 window with its caption and borders.
     resize(716, 473);
     // On a small or highly scaled screen the window shrinks to fit, centred.
@@ -187,13 +188,13 @@ void TBoxCapture::buildControls()
 
     btnOK = new QPushButton(QStringLiteral("Faire succéder chaque bloc de texte"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setFont(fontOf(kSansSerif, 11));
+    btnOK->setFont(fontOf(designFont(), 11));
     btnOK->setFixedHeight(47);
     // Enter accepts from the capture editor only, never from the size field or the font box.
     btnOK->setAutoDefault(false);
     btnPrecedent = new QPushButton(QStringLiteral("Bloc précédent"), this);
     btnPrecedent->setObjectName(QStringLiteral("btnPrecedent"));
-    btnPrecedent->setFont(fontOf(kSansSerif, 11));
+    btnPrecedent->setFont(fontOf(designFont(), 11));
     btnPrecedent->setFixedSize(150, 47);
     btnPrecedent->setIcon(sorvane::widgets::icon(QStringLiteral("undo")));
     btnPrecedent->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -246,7 +247,7 @@ void TBoxCapture::FormCreate()
         setWindowState(windowState() | Qt::WindowFullScreen);
     }
 
-    const int index = EdtFontName->findText(kSansSerif, Qt::MatchFixedString);
+    const int index = EdtFontName->findText(designFont(), Qt::MatchFixedString);
     EdtFontName->setCurrentIndex(index >= 0 ? index : 0);
 
     centreOnScreen();

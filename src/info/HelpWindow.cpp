@@ -1,6 +1,7 @@
 #include "info/HelpWindow.h"
 
 #include "info/RtfDocument.h"
+#include "platform/DesignFont.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -66,7 +67,7 @@ TInfos::TInfos(QWidget *parent) : QDialog(parent)
     richEdInfos->setAcceptRichText(true);
     richEdInfos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({sorvane::platform::designFont(), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(16);
     font.setBold(true);
     richEdInfos->setFont(font);

@@ -1,6 +1,7 @@
 #include "info/TextWindow.h"
 
 #include "info/Maker.h"
+#include "platform/DesignFont.h"
 #include "widgets/OkButton.h"
 #include "widgets/WindowPlacement.h"
 
@@ -76,7 +77,7 @@ TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resou
     parts.memo->setLineWrapMode(QTextEdit::WidgetWidth);
     {
         QFont font;
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+        font.setFamilies({sorvane::platform::designFont(), QStringLiteral("DejaVu Sans")});
         font.setPointSize(8);
         parts.memo->setFont(font);
         QPalette palette = parts.memo->palette();

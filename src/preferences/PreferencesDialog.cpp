@@ -1,5 +1,6 @@
 #include "preferences/PreferencesDialog.h"
 
+#include "platform/Captions.h"
 #include "platform/Services.h"
 #include "settings/ModeCaption.h"
 #include "update/UpdateCheck.h"
@@ -42,7 +43,7 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("Preferences"));
-    setWindowTitle(QStringLiteral("Préférences"));
+    setWindowTitle(platform::preferencesCaption());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(346, 427);
     move(341, 128);
@@ -218,8 +219,10 @@ void TPreferences::edtSeparUniqueChange()
 
 void TPreferences::btnVerifMaJClick()
 {
-    // A press while a check runs is ignored by the update service itself.
-    sorvane::update::StartUpdateCheck();
+    // A press while a check runs is ignored by the update service itself. The window that opened
+    // the dialog owns the check's windows, and its caption names the running version.
+    QWidget *owner = parentWidget();
+    sorvane::update::StartUpdateCheck({owner, owner ? owner->windowTitle() : QString()});
 }
 
 void TPreferences::btnOKClick()
@@ -229,7 +232,7 @@ void TPreferences::btnOKClick()
 
 void TPreferences::QuitViaPreferencesClick()
 {
-    platform::services().closeWindowByCaption(QStringLiteral("Service de mise à jour de Quervio"));
+    platform::services().closeWindowByCaption(platform::updateServiceCaption());
 }
 
 void TPreferences::done(int result)

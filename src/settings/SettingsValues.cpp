@@ -1,17 +1,10 @@
 #include "settings/SettingsValues.h"
 
+#include "settings/SettingsKeys.h"
+
 namespace sorvane::settings {
 
 namespace {
-
-const QString kFont = QStringLiteral("FONT");
-const QString kBlock = QStringLiteral("BLOCK");
-const QString kBackground = QStringLiteral("BACKGROUND");
-const QString kPreferences = QStringLiteral("PREFERENCES");
-// Later versions' settings, after the four sections that earlier versions read.
-const QString kOptions = QStringLiteral("OPTIONS");
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
-const QString kLastFolder = QStringLiteral("DernierDossier");
 
 // A folder is written between double quotes, so blanks and quotes at its ends read back as they
 // are; a name that the line format cannot hold (a line break, too long) is not kept at all.
@@ -23,11 +16,17 @@ QString quotedFolder(const QString &folder)
     return QLatin1Char('"') + folder + QLatin1Char('"');
 }
 
+// The reader takes off one pair of enclosing quotes and the outer blanks: a command line that
+// begins and ends with a quoted word must come back whole.
+QString quotedCommand(const QString &command)
+{
+    return command.isEmpty() ? QString() : QLatin1Char('"') + command + QLatin1Char('"');
+}
+
 // The block-size field holds what typing (at most four digits) or its arrows (up to 32700) can
 // put there, never with a leading zero; any other value in the file gives the key's default.
-QString blockSizeText(const QString &value)
+QString blockSizeText(const QString &value, const QString &fallback)
 {
-    const QString fallback = QStringLiteral("500");
     if (value.isEmpty() || value.size() > 5 || value.at(0) == QLatin1Char('0'))
         return fallback;
     for (const QChar c : value) {
@@ -40,26 +39,153 @@ QString blockSizeText(const QString &value)
 // A time limit the user could not mean: below a second, or beyond a day.
 constexpr int kLongestDelay = 86400;
 
-TranslationOptions readTranslationOptions(const ProfileFile &ini)
+QVariant readValue(const ProfileFile &ini, const KeyRow &row)
 {
-    TranslationOptions t;
-    t.pasteAuto = ini.readFlag(kOptions, QStringLiteral("CollerAuto"), false);
-    t.captureAuto = ini.readFlag(kOptions, QStringLiteral("CaptureAuto"), false);
-    t.engine = ini.readText(kOptions, QStringLiteral("Moteur"), QString());
-    const int delay = ini.readInt(kOptions, QStringLiteral("DelaiMoteur"), 60);
-    t.engineDelay = delay >= 1 && delay <= kLongestDelay ? delay : 60;
-    return t;
+    switch (row.kind) {
+    case KeyKind::Text:
+        return ini.readText(row.section, row.name, row.fallback.toString());
+    case KeyKind::Number:
+        return ini.readInt(row.section, row.name, row.fallback.toInt());
+    case KeyKind::Flag:
+        return ini.readFlag(row.section, row.name, row.fallback.toBool());
+    }
+    return row.fallback;
 }
 
-void writeTranslationOptions(ProfileFile &ini, const TranslationOptions &t)
+// Puts the value read for one key where the program takes it.
+void take(const KeyRow &row, const QVariant &value, StoredSettings &s)
 {
-    ini.writeFlag(kOptions, QStringLiteral("CollerAuto"), t.pasteAuto);
-    ini.writeFlag(kOptions, QStringLiteral("CaptureAuto"), t.captureAuto);
-    // The reader takes off one pair of enclosing quotes and the outer blanks: a command line
-    // that begins and ends with a quoted word must come back whole.
-    ini.writeText(kOptions, QStringLiteral("Moteur"),
-                  t.engine.isEmpty() ? QString() : QLatin1Char('"') + t.engine + QLatin1Char('"'));
-    ini.writeInt(kOptions, QStringLiteral("DelaiMoteur"), t.engineDelay);
+    Mirror &m = s.mirror;
+    TranslationOptions &t = m.translation;
+    switch (row.key) {
+    case Key::FontName:
+        s.fontName = value.toString();
+        break;
+    case Key::FontSize:
+        s.fontSize = value.toInt();
+        break;
+    case Key::BlockSize:
+        s.blockSize = blockSizeText(value.toString(), row.fallback.toString());
+        break;
+    case Key::ColorT:
+        s.colorT = value.toInt();
+        break;
+    case Key::BackT:
+        s.backT = value.toInt();
+        break;
+    case Key::ColorB:
+        s.colorB = value.toInt();
+        break;
+    case Key::BackB:
+        s.backB = value.toInt();
+        break;
+    case Key::ModeTrad:
+        m.modeTrad = value.toBool();
+        break;
+    case Key::ModeVadel:
+        m.modeVadel = value.toBool();
+        break;
+    case Key::FullScreen:
+        m.fullScreen = value.toBool();
+        break;
+    case Key::UniqueChar:
+        m.uniqueSeparator = value.toString();
+        break;
+    case Key::SeparatorS:
+        m.separsStd = value.toBool();
+        break;
+    case Key::SeparatorU:
+        m.separUnique = value.toBool();
+        break;
+    case Key::NameCapt:
+        m.nameFont = value.toString();
+        break;
+    case Key::SizeCapt:
+        m.fontSize = value.toString();
+        break;
+    case Key::ColorCapt:
+        m.colorFont = value.toString();
+        break;
+    case Key::BackCapt:
+        m.colorBack = value.toString();
+        break;
+    case Key::FallbackCut:
+        m.fallbackCut = value.toBool();
+        break;
+    case Key::PasteAuto:
+        t.pasteAuto = value.toBool();
+        break;
+    case Key::CaptureAuto:
+        t.captureAuto = value.toBool();
+        break;
+    case Key::Engine:
+        t.engine = value.toString();
+        break;
+    case Key::EngineDelay: {
+        const int delay = value.toInt();
+        t.engineDelay = delay >= 1 && delay <= kLongestDelay ? delay : row.fallback.toInt();
+        break;
+    }
+    case Key::LastFolder:
+        s.lastFolder = value.toString();
+        break;
+    }
+}
+
+// What is written for one key: the field's text as it stands, a number or a flag.
+QVariant given(Key key, const SettingsToWrite &v)
+{
+    const Mirror &m = v.mirror;
+    const TranslationOptions &t = m.translation;
+    switch (key) {
+    case Key::FontName:
+        return v.fontName;
+    case Key::FontSize:
+        return v.fontSize;
+    case Key::BlockSize:
+        return v.blockSize;
+    case Key::ColorT:
+        return v.colorT;
+    case Key::BackT:
+        return v.backT;
+    case Key::ColorB:
+        return v.colorB;
+    case Key::BackB:
+        return v.backB;
+    case Key::ModeTrad:
+        return m.modeTrad;
+    case Key::ModeVadel:
+        return m.modeVadel;
+    case Key::FullScreen:
+        return m.fullScreen;
+    case Key::UniqueChar:
+        return m.uniqueSeparator;
+    case Key::SeparatorS:
+        return m.separsStd;
+    case Key::SeparatorU:
+        return m.separUnique;
+    case Key::NameCapt:
+        return m.nameFont;
+    case Key::SizeCapt:
+        return m.fontSize;
+    case Key::ColorCapt:
+        return m.colorFont;
+    case Key::BackCapt:
+        return m.colorBack;
+    case Key::FallbackCut:
+        return m.fallbackCut;
+    case Key::PasteAuto:
+        return t.pasteAuto;
+    case Key::CaptureAuto:
+        return t.captureAuto;
+    case Key::Engine:
+        return quotedCommand(t.engine);
+    case Key::EngineDelay:
+        return t.engineDelay;
+    case Key::LastFolder:
+        return quotedFolder(v.lastFolder);
+    }
+    return {};
 }
 
 } // namespace
@@ -67,61 +193,37 @@ void writeTranslationOptions(ProfileFile &ini, const TranslationOptions &t)
 StoredSettings readSettings(const ProfileFile &ini)
 {
     StoredSettings s;
-    s.fontName = ini.readText(kFont, QStringLiteral("Name"), kSansSerif);
-    s.fontSize = ini.readInt(kFont, QStringLiteral("Size"), 12);
-    s.blockSize = blockSizeText(ini.readText(kBlock, QStringLiteral("Size"), QStringLiteral("500")));
-    s.colorT = ini.readInt(kFont, QStringLiteral("ColorT"), 0x0000FFFF);
-    s.backT = ini.readInt(kBackground, QStringLiteral("ColorT"), 0x00A00000);
-    s.colorB = ini.readInt(kFont, QStringLiteral("ColorB"), 0x00FFFFFF);
-    s.backB = ini.readInt(kBackground, QStringLiteral("ColorB"), 0x00004A4A);
-
-    Mirror &m = s.mirror;
-    m.nameFont = ini.readText(kFont, QStringLiteral("NameCapt"), kSansSerif);
-    m.fontSize = ini.readText(kFont, QStringLiteral("SizeCapt"), QStringLiteral("23"));
-    m.colorFont = ini.readText(kFont, QStringLiteral("ColorCapt"), QStringLiteral("$00FF75BA"));
-    m.colorBack = ini.readText(kBackground, QStringLiteral("ColorCapt"), QStringLiteral("$00000040"));
-    m.modeTrad = ini.readFlag(kPreferences, QStringLiteral("ModeTrad"), true);
-    m.modeVadel = ini.readFlag(kPreferences, QStringLiteral("ModeVadel"), false);
-    m.fullScreen = ini.readFlag(kPreferences, QStringLiteral("FullScreen"), true);
-    m.uniqueSeparator = ini.readText(kPreferences, QStringLiteral("UniqueChar"), QStringLiteral("#"));
-    m.separsStd = ini.readFlag(kPreferences, QStringLiteral("SeparatorS"), true);
-    m.separUnique = ini.readFlag(kPreferences, QStringLiteral("SeparatorU"), true);
-    m.fallbackCut = ini.readFlag(kOptions, QStringLiteral("CoupeRepli"), false);
-    m.translation = readTranslationOptions(ini);
+    for (const KeyRow &row : settingsKeys())
+        take(row, readValue(ini, row), s);
 
     // Mode Vadel's caption wins when both flags are set; with neither the caption stays.
+    const Mirror &m = s.mirror;
     if (m.modeVadel)
         s.captionMode = Mode::Vadel;
     else if (m.modeTrad)
         s.captionMode = Mode::Trad;
     s.hideTradControls = m.modeVadel;
-    s.lastFolder = ini.readText(kOptions, kLastFolder, QString());
     return s;
 }
 
 void writeSettings(ProfileFile &ini, const SettingsToWrite &v)
 {
-    const Mirror &m = v.mirror;
-    ini.writeText(kFont, QStringLiteral("Name"), v.fontName);
-    ini.writeText(kFont, QStringLiteral("Size"), v.fontSize);
-    ini.writeText(kBlock, QStringLiteral("Size"), v.blockSize);
-    ini.writeInt(kFont, QStringLiteral("ColorT"), v.colorT);
-    ini.writeInt(kBackground, QStringLiteral("ColorT"), v.backT);
-    ini.writeInt(kFont, QStringLiteral("ColorB"), v.colorB);
-    ini.writeInt(kBackground, QStringLiteral("ColorB"), v.backB);
-    ini.writeFlag(kPreferences, QStringLiteral("ModeTrad"), m.modeTrad);
-    ini.writeFlag(kPreferences, QStringLiteral("ModeVadel"), m.modeVadel);
-    ini.writeFlag(kPreferences, QStringLiteral("FullScreen"), m.fullScreen);
-    ini.writeText(kPreferences, QStringLiteral("UniqueChar"), m.uniqueSeparator);
-    ini.writeFlag(kPreferences, QStringLiteral("SeparatorS"), m.separsStd);
-    ini.writeFlag(kPreferences, QStringLiteral("SeparatorU"), m.separUnique);
-    ini.writeText(kFont, QStringLiteral("NameCapt"), m.nameFont);
-    ini.writeText(kFont, QStringLiteral("SizeCapt"), m.fontSize);
-    ini.writeText(kFont, QStringLiteral("ColorCapt"), m.colorFont);
-    ini.writeText(kBackground, QStringLiteral("ColorCapt"), m.colorBack);
-    ini.writeFlag(kOptions, QStringLiteral("CoupeRepli"), m.fallbackCut);
-    writeTranslationOptions(ini, m.translation);
-    ini.writeText(kOptions, kLastFolder, quotedFolder(v.lastFolder));
+    for (const KeyRow &row : settingsKeys()) {
+        const QVariant value = given(row.key, v);
+        // The fields are written as they hold their values: a size field as its text, even where
+        // the key is read as a number.
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            ini.writeFlag(row.section, row.name, value.toBool());
+            break;
+        case QMetaType::Int:
+            ini.writeInt(row.section, row.name, value.toInt());
+            break;
+        default:
+            ini.writeText(row.section, row.name, value.toString());
+            break;
+        }
+    }
 }
 
 } // namespace sorvane::settings

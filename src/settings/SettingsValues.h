@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesignFont.h"
 #include "settings/ModeCaption.h"
 #include "settings/ProfileFile.h"
 
@@ -35,7 +36,7 @@ struct Mirror
     bool separUnique = false;
     bool fullScreen = false;
     /// The capture editor's font name, size and colours, kept as the texts the file stores.
-    QString nameFont = QStringLiteral("MS Sans Serif");
+    QString nameFont = platform::designFont();
     QString fontSize = QStringLiteral("12");
     QString colorFont = QStringLiteral("$00A00000");
     QString colorBack = QStringLiteral("$00FFC4C4");

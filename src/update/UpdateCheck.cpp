@@ -1,6 +1,6 @@
 #include "update/UpdateCheck.h"
 
-#include "platform/MainWindow.h"
+#include "platform/Captions.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/SiteAddress.h"
@@ -43,7 +43,6 @@ qint32 ProgVersion = 0;
 namespace {
 
 const QString VersionFileName = QStringLiteral("v_sorvane.txt");
-const QString PreferencesCaption = QStringLiteral("Préférences");
 const QString ErrorTitle = QStringLiteral("Mise à jour");
 
 bool g_checkRunning = false;
@@ -65,16 +64,17 @@ void normalCursor()
     }
 }
 
-QWidget *boxOwner()
+// Over a modal dialog, only it and its own child windows take clicks.
+QWidget *boxOwner(QWidget *owner)
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return platform::findMainWindow();
+    return owner;
 }
 
-void showError(const QString &text)
+void showError(QWidget *owner, const QString &text)
 {
-    platform::services().messageBox(boxOwner(), text, ErrorTitle, platform::Icon::Error,
+    platform::services().messageBox(boxOwner(owner), text, ErrorTitle, platform::Icon::Error,
                                     platform::Buttons::Ok);
 }
 
@@ -228,16 +228,13 @@ struct Notice
     bool closesPreferences = false;
 };
 
-void showNotice(const Notice &notice)
+void showNotice(QWidget *owner, const Notice &notice)
 {
-    // Over a modal dialog, only its own child windows take clicks.
-    QWidget *parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = platform::findMainWindow();
+    QWidget *parent = boxOwner(owner);
     QPointer<QWidget> window = new QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                        Qt::WindowStaysOnTopHint);
     window->setObjectName(QStringLiteral("UpdateNotice"));
-    window->setWindowTitle(updateCaption());
+    window->setWindowTitle(platform::updateServiceCaption());
     window->setFixedSize(notice.width, notice.height);
 
     auto *icon = new QLabel(window);
@@ -268,7 +265,7 @@ void showNotice(const Notice &notice)
     ok->setGeometry((notice.width - 75) / 2, notice.okTop, 75, 25);
     // The same request as the preferences dialog's hidden QuitViaPreferences button.
     QObject::connect(ok, &QPushButton::clicked, ok,
-                     [] { platform::services().closeWindowByCaption(updateCaption()); });
+                     [] { platform::services().closeWindowByCaption(platform::updateServiceCaption()); });
 
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
@@ -279,7 +276,7 @@ void showNotice(const Notice &notice)
         if (window)
             window->hide();
         if (notice.closesPreferences)
-            platform::services().closeWindowByCaption(PreferencesCaption);
+            platform::services().closeWindowByCaption(platform::preferencesCaption());
         if (window)
             window->deleteLater();
     });
@@ -308,17 +305,12 @@ QString ProbeUrl()
     return platform::probeUrl();
 }
 
-QString updateCaption()
-{
-    return QStringLiteral("Service de mise à jour de Quervio");
-}
-
 bool UpdateCheckRunning()
 {
     return g_checkRunning;
 }
 
-void StartUpdateCheck()
+void StartUpdateCheck(const CheckOwner &owner)
 {
     // The notices let the event loop run, so the button can be pressed again meanwhile.
     if (g_checkRunning)
@@ -336,10 +328,10 @@ void StartUpdateCheck()
         return;
     if (!connected) {
         normalCursor();
-        ShowNotConnected();
+        ShowNotConnected(owner.window);
         return;
     }
-    CheckVersion();
+    CheckVersion(owner);
 }
 
 bool InternetConnected()
@@ -381,7 +373,7 @@ DownloadResult DownloadFile(const QString &url, const QString &path)
     return {DownloadResult::Outcome::Saved, {}};
 }
 
-void CheckVersion()
+void CheckVersion(const CheckOwner &owner)
 {
     const QString url = SiteBaseUrl() + QStringLiteral("/version/") + VersionFileName;
     const QString path = VersionFilePath();
@@ -391,20 +383,20 @@ void CheckVersion()
         return;
     if (download.outcome == DownloadResult::Outcome::LocalError) {
         normalCursor();
-        showError(QStringLiteral("Impossible d'écrire le fichier %1 :\r\n%2")
+        showError(owner.window, QStringLiteral("Impossible d'écrire le fichier %1 :\r\n%2")
                       .arg(QDir::toNativeSeparators(path), download.error));
         return;
     }
     if (download.outcome == DownloadResult::Outcome::ServerFailed) {
         normalCursor();
-        ShowServerFailed();
+        ShowServerFailed(owner.window);
         return;
     }
 
     const platform::ReadResult read = platform::readRegularFile(path, networkLimits().maxBytes);
     if (!read.bytes) {
         normalCursor();
-        showError(QStringLiteral("Impossible de lire le fichier %1 :\r\n%2")
+        showError(owner.window, QStringLiteral("Impossible de lire le fichier %1 :\r\n%2")
                       .arg(QDir::toNativeSeparators(path), readFailureText(read.failure)));
         return;
     }
@@ -412,24 +404,25 @@ void CheckVersion()
     // An answer without a "version" section is an error page, not a statement about versions.
     if (!versionFile.hasSection(u"version")) {
         normalCursor();
-        ShowServerFailed();
+        ShowServerFailed(owner.window);
         return;
     }
     ServVersion = versionFile.dispo();
 
-    if (!GetVersionNumber()) {
+    if (!GetVersionNumber(owner.caption)) {
         normalCursor();
-        showError(QStringLiteral("La version « %1 » du titre de la fenêtre principale n'est pas un numéro de "
+        showError(owner.window,
+                  QStringLiteral("La version « %1 » du titre de la fenêtre principale n'est pas un numéro de "
                                  "version.")
-                      .arg(GetCaptionVersion().trimmed()));
+                      .arg(GetCaptionVersion(owner.caption).trimmed()));
         return;
     }
 
     if (ServVersion > ProgVersion) {
-        ShowUpdateDialog();
+        ShowUpdateDialog(owner.window);
     } else {
         normalCursor();
-        ShowUpToDate();
+        ShowUpToDate(owner);
     }
 }
 
@@ -446,10 +439,9 @@ QString VersionFilePath()
     return GetTempDir() + VersionFileName;
 }
 
-QString GetCaptionVersion()
+QString GetCaptionVersion(const QString &ownerCaption)
 {
-    const QWidget *main = platform::findMainWindow();
-    QString caption = main ? main->windowTitle() : QStringLiteral("Sorvane v " SORVANE_VERSION);
+    QString caption = ownerCaption.isEmpty() ? QStringLiteral("Sorvane v " SORVANE_VERSION) : ownerCaption;
     const QString name = QStringLiteral("Sorvane v");
     const qsizetype at = caption.indexOf(name, 0, Qt::CaseSensitive);
     if (at >= 0)
@@ -457,37 +449,37 @@ QString GetCaptionVersion()
     return caption;
 }
 
-std::optional<qint32> GetVersionNumber()
+std::optional<qint32> GetVersionNumber(const QString &caption)
 {
-    const std::optional<qint32> number = versionNumber(GetCaptionVersion());
+    const std::optional<qint32> number = versionNumber(GetCaptionVersion(caption));
     if (number)
         ProgVersion = *number;
     return number;
 }
 
-void ShowNotConnected()
+void ShowNotConnected(QWidget *owner)
 {
-    showNotice({QStringLiteral("Cette machine n'est pas connectée à Internet"), QColor(), 350, 127, 60, 501,
-                20, false});
+    showNotice(owner, {QStringLiteral("Cette machine n'est pas connectée à Internet"), QColor(), 350, 127, 60,
+                       501, 20, false});
 }
 
-void ShowUpToDate()
+void ShowUpToDate(const CheckOwner &owner)
 {
-    showNotice({QStringLiteral("\r\nCette version ") + GetCaptionVersion() +
-                    QStringLiteral(" de Sorvane est à jour"),
-                QColor(0x00, 0x00, 0x80), 360, 140, 70, 101, 50, true});
+    showNotice(owner.window, {QStringLiteral("\r\nCette version ") + GetCaptionVersion(owner.caption) +
+                                  QStringLiteral(" de Sorvane est à jour"),
+                              QColor(0x00, 0x00, 0x80), 360, 140, 70, 101, 50, true});
 }
 
-void ShowServerFailed()
+void ShowServerFailed(QWidget *owner)
 {
-    showNotice({QStringLiteral("Le serveur de mise à jour n'a pas pu être joint ou n'a donné aucune version"),
+    showNotice(owner,
+               {QStringLiteral("Le serveur de mise à jour n'a pas pu être joint ou n'a donné aucune version"),
                 QColor(), 350, 127, 60, 501, 20, false});
 }
 
-void ShowUpdateDialog()
+void ShowUpdateDialog(QWidget *owner)
 {
-    const std::unique_ptr<TUpdateVersion> dialog =
-        std::make_unique<TUpdateVersion>(platform::findMainWindow());
+    const std::unique_ptr<TUpdateVersion> dialog = std::make_unique<TUpdateVersion>(owner);
     normalCursor();
     dialog->exec();
     normalCursor();

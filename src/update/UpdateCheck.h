@@ -34,8 +34,17 @@ QString SiteBaseUrl();
 /// The public page opened to test connectivity: SORVANE_PROBE_URL, else the built-in value.
 QString ProbeUrl();
 
+// What a check takes from the window it runs for, which the update code cannot find by itself.
+struct CheckOwner
+{
+    /// Owns the notices and the update dialog while no modal window is active; may be none.
+    QWidget *window = nullptr;
+    /// The caption that names the running version ("Sorvane v 1.0.0"); empty for the build's.
+    QString caption;
+};
+
 /// Runs one check. Returns at once, doing nothing, while another check runs.
-void StartUpdateCheck();
+void StartUpdateCheck(const CheckOwner &owner);
 /// Whether a check is running (its notices let the event loop run meanwhile).
 bool UpdateCheckRunning();
 
@@ -57,28 +66,25 @@ struct DownloadResult
 DownloadResult DownloadFile(const QString &url, const QString &path);
 
 /// Downloads and reads the version file, compares, and shows the outcome.
-void CheckVersion();
+void CheckVersion(const CheckOwner &owner);
 
 /// The per-user folder of the local copy of the version file, ending with a separator.
 QString GetTempDir();
 /// The local copy of the version file.
 QString VersionFilePath();
-/// The main window's caption without its first "Sorvane v": " 1.0.0".
-QString GetCaptionVersion();
+/// The caption without its first "Sorvane v": " 1.0.0". An empty caption gives the build's version.
+QString GetCaptionVersion(const QString &caption);
 /// The running version's number, also stored in ProgVersion; nullopt when the caption's
 /// version does not convert.
-std::optional<qint32> GetVersionNumber();
+std::optional<qint32> GetVersionNumber(const QString &caption);
 
 /// The timed notices: not connected (the preferences stay open), up to date (the preferences
 /// close at the end), and the server failing or giving no version (the preferences stay open).
-void ShowNotConnected();
-void ShowUpToDate();
-void ShowServerFailed();
+void ShowNotConnected(QWidget *owner);
+void ShowUpToDate(const CheckOwner &owner);
+void ShowServerFailed(QWidget *owner);
 
-/// Shows the update dialog modally over the main window.
-void ShowUpdateDialog();
-
-/// The caption of the notices and of the update dialog.
-QString updateCaption();
+/// Shows the update dialog modally over its owner.
+void ShowUpdateDialog(QWidget *owner);
 
 } // namespace sorvane::update

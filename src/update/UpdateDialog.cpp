@@ -1,5 +1,7 @@
 #include "update/UpdateDialog.h"
 
+#include "platform/Captions.h"
+#include "platform/DesignFont.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "update/UpdateCheck.h"
@@ -41,7 +43,7 @@ template <typename T> T *named(T *widget, const char *name)
 
 QFont sansSerif(int pixels)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(platform::designFont());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     return font;
@@ -60,7 +62,7 @@ void setTextColour(QWidget *widget, const QColor &colour)
 TUpdateVersion::TUpdateVersion(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UpdateVersion"));
-    setWindowTitle(update::updateCaption());
+    setWindowTitle(platform::updateServiceCaption());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(571, 326);
     setFont(sansSerif(11));
@@ -225,6 +227,6 @@ void TUpdateVersion::btnUpdateClick()
 
 void TUpdateVersion::btnCancelDownloadClick()
 {
-    platform::services().closeWindowByCaption(QStringLiteral("Préférences"));
+    platform::services().closeWindowByCaption(platform::preferencesCaption());
     close();
 }

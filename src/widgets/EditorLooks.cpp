@@ -1,5 +1,6 @@
 #include "widgets/EditorLooks.h"
 
+#include "platform/DesignFont.h"
 #include "widgets/Icons.h"
 #include "widgets/UpDown.h"
 
@@ -13,12 +14,6 @@
 #include <QWidget>
 
 namespace sorvane::widgets {
-
-namespace {
-
-const QString kToolBarFamily = QStringLiteral("MS Sans Serif");
-
-} // namespace
 
 QFont fontOf(const QString &family, int points)
 {
@@ -93,7 +88,7 @@ FontSizeField addFontSizeField(QToolBar *bar)
     auto *field = new QLineEdit(QStringLiteral("12"), bar);
     field->setObjectName(QStringLiteral("edtFontSize"));
     field->setFixedSize(26, 24);
-    field->setFont(fontOf(kToolBarFamily, 10));
+    field->setFont(fontOf(platform::designFont(), 10));
     field->setToolTip(QStringLiteral(" Taille de la fonte "));
     bar->addWidget(field);
     auto *arrows = new UpDown(field, 0, 100, 12, bar);
@@ -108,7 +103,7 @@ QFontComboBox *addFontBox(QToolBar *bar)
     auto *box = new QFontComboBox(bar);
     box->setObjectName(QStringLiteral("EdtFontName"));
     box->setFixedWidth(177);
-    box->setFont(fontOf(kToolBarFamily, 10));
+    box->setFont(fontOf(platform::designFont(), 10));
     box->setToolTip(QStringLiteral(" Nom de la fonte "));
     box->setEditable(false);
     bar->addWidget(box);

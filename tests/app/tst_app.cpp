@@ -1,7 +1,8 @@
 #include "MainFixture.h"
 #include "app/MainWindow.h"
+#include "cutting/BlockCutter.h"
 #include "text/Statistics.h"
-#include "platform/MainWindow.h"
+#include "platform/DesignFont.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/ClickableLabel.h"
@@ -33,6 +34,7 @@ using platform::Button;
 using platform::Buttons;
 using platform::Icon;
 using platform::ScriptedServices;
+using sorvane::cutting::kShortestCapture;
 
 Q_DECLARE_METATYPE(platform::Button)
 
@@ -211,7 +213,7 @@ void TestApp::designValues()
     QVERIFY(!m.workspace().mirror.separUnique);
     QVERIFY(!m.workspace().mirror.fullScreen);
     QCOMPARE(m.workspace().mirror.uniqueSeparator, QString());
-    QCOMPARE(m.workspace().mirror.nameFont, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(m.workspace().mirror.nameFont, platform::designFont());
     QCOMPARE(m.workspace().mirror.fontSize, QStringLiteral("12"));
     QCOMPARE(m.workspace().mirror.colorFont, QStringLiteral("$00A00000"));
     QCOMPARE(m.workspace().mirror.colorBack, QStringLiteral("$00FFC4C4"));
@@ -223,7 +225,7 @@ void TestApp::designValues()
     QCOMPARE(f.panel(2), QStringLiteral("Nombre de caractères capturés"));
     QCOMPARE(f.resultPanel(0), QStringLiteral("Nombre de lignes"));
     QCOMPARE(f.resultPanel(1), QStringLiteral("Nombre de caractères"));
-    QCOMPARE(sorvane::platform::findMainWindow(), static_cast<QWidget *>(&m));
+    QCOMPARE(m.objectName(), QStringLiteral("Main"));
 }
 
 void TestApp::toolBarAndMenus()
@@ -420,13 +422,16 @@ void TestApp::captureLengthChecks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QString() << QStringLiteral("Le contenu texte est vide.");
-    QTest::newRow("Bonjour and a break count nine")
-        << QStringLiteral("Bonjour\r\n")
-        << QStringLiteral("Avec seulement 9 caractères, le contenu texte est quasi vide.");
+    // A line break counts as its two characters.
+    QTest::newRow("a word and a break, one short of a capture")
+        << QString(kShortestCapture - 3, QLatin1Char('B')) + QStringLiteral("\r\n")
+        << QStringLiteral("Avec seulement %1 caractères, le contenu texte est quasi vide.")
+               .arg(kShortestCapture - 1);
     QTest::newRow("one character") << QStringLiteral(".")
                                    << QStringLiteral(
                                           "Avec seulement 1 caractères, le contenu texte est quasi vide.");
-    QTest::newRow("ten characters go on") << QStringLiteral("Neuf lett.") << QString();
+    QTest::newRow("the shortest capture goes on")
+        << QString(kShortestCapture - 1, QLatin1Char('a')) + QLatin1Char('.') << QString();
 }
 
 void TestApp::captureLengthChecks()
@@ -614,7 +619,7 @@ void TestApp::dispatchByMode()
     m.richEdBrut->setWholeText(text);
     // A passed pre-check opens the capture window on the first block; closing it puts the
     // block back.
-    const bool opens = vadel && !trad && text.size() >= 10 && !refused;
+    const bool opens = vadel && !trad && text.size() >= kShortestCapture && !refused;
     QString shownTitle;
     QString shownBlock;
     if (opens) {
@@ -639,7 +644,7 @@ void TestApp::dispatchByMode()
         QCOMPARE(f.services.boxes.at(0).title, title);
     }
     QCOMPARE(m.richEdBrut->wholeText().isEmpty(), captured);
-    if (vadel && !trad && text.size() >= 10)
+    if (vadel && !trad && text.size() >= kShortestCapture)
         QCOMPARE(m.workspace().captureRefused, refused);
 }
 

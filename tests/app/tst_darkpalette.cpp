@@ -226,7 +226,7 @@ void TestDarkPalette::upToDateNoticeStaysReadable()
                 ratio = textContrast(shownText(w->findChild<QLabel *>(QStringLiteral("lblNotice"))));
         }
     };
-    sorvane::update::ShowUpToDate();
+    sorvane::update::ShowUpToDate({});
     QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(ratio)));
 }
 

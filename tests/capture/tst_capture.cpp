@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "settings/ColorText.h"
 #include "capture/CaptureWindow.h"
+#include "platform/DesignFont.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -21,7 +22,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace capture = sorvane::capture;
+namespace settings = sorvane::settings;
 namespace platform = sorvane::platform;
 using platform::Icon;
 using platform::ScriptedServices;
@@ -225,7 +226,7 @@ void TestCapture::designValues()
     QCOMPARE(hint("btnAide"), QStringLiteral(" Principe de fonctionnement "));
 
     // The design looks of the capture editor, from the mirror's design texts.
-    QCOMPARE(box.richEdCapture->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(box.richEdCapture->font().family(), platform::designFont());
     QCOMPARE(box.richEdCapture->font().pointSize(), 12);
     QCOMPARE(box.edtFontSize->text(), QStringLiteral("12"));
     QCOMPARE(box.richEdCapture->palette().color(QPalette::Text), QColor(0, 0, 0xA0));
@@ -357,7 +358,7 @@ void TestCapture::walkThroughTheWindow()
                                             block2 + QStringLiteral("\r\nFin.") + block3);
     QCOMPARE(clipboard(), block3); // no-break space kept
     QCOMPARE(m.richEdBrut->wholeText(), rest);
-    QCOMPARE(f.ws.mirror.nameFont, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(f.ws.mirror.nameFont, platform::designFont());
     QCOMPARE(f.ws.mirror.fontSize, QStringLiteral("12"));
     QCOMPARE(f.ws.mirror.colorFont, QStringLiteral("$00A00000"));
     QCOMPARE(f.ws.mirror.colorBack, QStringLiteral("$00FFC4C4"));

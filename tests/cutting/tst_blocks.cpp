@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
+#include "cutting/BlockCutter.h"
 #include "cutting/CaptureCycle.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
@@ -23,6 +24,7 @@ namespace platform = sorvane::platform;
 using platform::Button;
 using platform::Buttons;
 using platform::Icon;
+using sorvane::cutting::kShortestCapture;
 
 Q_DECLARE_METATYPE(platform::Button)
 
@@ -220,7 +222,7 @@ void TestBlocks::counterMatchesTheWalk()
         QCOMPARE(m.richEdBrut->wholeText(), stopText);
         QVERIFY(f.panel(3).contains(QStringLiteral("arrêt au bloc %1").arg(captures + 1)));
     } else {
-        QVERIFY(m.richEdBrut->textLength() < 10);
+        QVERIFY(m.richEdBrut->textLength() < kShortestCapture);
         QCOMPARE(f.panel(3), QStringLiteral("Bloc %1 / %1").arg(captures));
     }
 }
@@ -239,7 +241,7 @@ void TestBlocks::counterInTheBackground()
     QCOMPARE(f.panel(3), QStringLiteral("…"));
     QTRY_VERIFY(m.blockCounter().rest().has_value());
     const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
-        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), 10);
+        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
     QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
     QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
     QVERIFY(expected.stopAt > 0);
@@ -284,7 +286,7 @@ void TestBlocks::counterInSlicesKeepsTheRule()
         m.blockCounter().recount();
         QTRY_VERIFY(m.blockCounter().rest().has_value());
         const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
-            m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), 10);
+            m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
         QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
         QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
     }
@@ -305,7 +307,7 @@ void TestBlocks::counterInSlicesKeepsTheRule()
     m.blockCounter().recount();
     QTRY_VERIFY(m.blockCounter().rest().has_value());
     const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
-        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), 10);
+        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
     QVERIFY(expected.stopAt > 100000);
     QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
     QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);

@@ -1,3 +1,4 @@
+#include "platform/Captions.h"
 #include "platform/QtServices.h"
 #include "platform/SafeFile.h"
 #include "platform/ScriptedServices.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void messageBoxShowsPlainTextAndBreaks();
     void clipboardRoundTrip();
     void clipboardWithoutText();
+    void closeWindowByCaption_data();
     void closeWindowByCaption();
     void scriptedAnswersAndRecords();
     void fileDialogsAreQtsOwn_data();
@@ -192,20 +194,35 @@ void TestPlatform::clipboardWithoutText()
     QVERIFY(!qt.clipboardHoldsText());
 }
 
+void TestPlatform::closeWindowByCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("asShown"); // the text the user reads in the title bar
+    QTest::newRow("nominal: the preferences")
+        << preferencesCaption() << updateServiceCaption() << QStringLiteral("Préférences");
+    QTest::newRow("nominal: the update service") << updateServiceCaption() << preferencesCaption()
+                                                 << QStringLiteral("Service de mise à jour de Quervio");
+}
+
 void TestPlatform::closeWindowByCaption()
 {
+    QFETCH(QString, caption);
+    QFETCH(QString, other);
+    QFETCH(QString, asShown);
+    QCOMPARE(caption, asShown);
     QtServices qt;
     CloseCounter shown;
-    shown.setWindowTitle(QStringLiteral("Préférences"));
+    shown.setWindowTitle(caption);
     shown.show();
     CloseCounter hidden;
-    hidden.setWindowTitle(QStringLiteral("Service de mise à jour de Quervio"));
+    hidden.setWindowTitle(other);
     QVERIFY(QTest::qWaitForWindowExposed(&shown));
 
-    QVERIFY(!qt.closeWindowByCaption(QStringLiteral("Préférences "))); // exact caption only
-    QVERIFY(!qt.closeWindowByCaption(QStringLiteral("Service de mise à jour de Quervio"))); // not shown
+    QVERIFY(!qt.closeWindowByCaption(caption + QLatin1Char(' '))); // exact caption only
+    QVERIFY(!qt.closeWindowByCaption(other));                      // not shown
     QCOMPARE(hidden.closes, 0);
-    QVERIFY(qt.closeWindowByCaption(QStringLiteral("Préférences")));
+    QVERIFY(qt.closeWindowByCaption(caption));
     QCOMPARE(shown.closes, 1); // its close handler ran before the call returned
     QVERIFY(!shown.isVisible());
 }

@@ -1,7 +1,7 @@
 // The settings file as the main window reads and writes it, and the preferences dialog that
 // edits the settings mirror.
 #include "app/MainWindow.h"
-#include "platform/MainWindow.h"
+#include "platform/DesignFont.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "preferences/PreferencesDialog.h"
@@ -64,12 +64,11 @@ char *toString(const Choice &c)
     return qstrdup(text.toUtf8().constData());
 }
 
-// Shows the window, which reads the settings file of its folder; it must be the program's main
-// window.
+// Shows the window, which reads the settings file of its folder.
 bool showMain(TMain &main)
 {
     main.show();
-    return platform::findMainWindow() == &main && QTest::qWaitForWindowExposed(&main);
+    return QTest::qWaitForWindowExposed(&main);
 }
 
 // The choice with one change made to it.
@@ -294,7 +293,7 @@ void SettingsTest::initTestCase()
 {
     // The design font is installed nowhere; which family the system draws in its place varies
     // between machines, so fix it to one the build installs.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(platform::designFont(), QStringLiteral("DejaVu Sans"));
 }
 
 void SettingsTest::init()
@@ -453,7 +452,9 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                                 "Size=12\r\n"
                                 "ColorT=65535\r\n"
                                 "ColorB=16777215\r\n"
-                                "NameCapt=MS Sans Serif\r\n"
+                                "NameCapt=" +
+                                platform::designFont().toLatin1() +
+                                "\r\n"
                                 "SizeCapt=23\r\n"
                                 "ColorCapt=$00FF75BA\r\n"
                                 "[BLOCK]\r\n"
@@ -731,8 +732,8 @@ void SettingsTest::readTexts_data()
     QTest::addColumn<QString>("shown"); // the font box's entry
 
     QTest::newRow("missing keys give defaults")
-        << QByteArray("[BLOCK]\r\n") << QStringLiteral("MS Sans Serif") << 12 << QStringLiteral("500")
-        << QStringLiteral("MS Sans Serif") << QStringLiteral("23") << QStringLiteral("$00FF75BA")
+        << QByteArray("[BLOCK]\r\n") << platform::designFont() << 12 << QStringLiteral("500")
+        << platform::designFont() << QStringLiteral("23") << QStringLiteral("$00FF75BA")
         << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
     QTest::newRow("values as written")
         << QByteArray("[FONT]\r\nName=DejaVu Serif\r\nSize=20\r\nNameCapt=Courier\r\nSizeCapt=40\r\n"
@@ -741,20 +742,20 @@ void SettingsTest::readTexts_data()
         << QStringLiteral("40") << QStringLiteral("$00010203") << QStringLiteral("$00040506")
         << QStringLiteral("DejaVu Serif");
     QTest::newRow("hexadecimal font size")
-        << QByteArray("[FONT]\r\nSize=0x10\r\n") << QStringLiteral("MS Sans Serif") << 16
-        << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QByteArray("[FONT]\r\nSize=0x10\r\n") << platform::designFont() << 16
+        << QStringLiteral("500") << platform::designFont() << QStringLiteral("23")
         << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
     QTest::newRow("a block size the field could not hold gives 500")
-        << QByteArray("[BLOCK]\r\nSize=") + QByteArray(1000 * 1000, '9') << QStringLiteral("MS Sans Serif")
-        << 12 << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QByteArray("[BLOCK]\r\nSize=") + QByteArray(1000 * 1000, '9') << platform::designFont()
+        << 12 << QStringLiteral("500") << platform::designFont() << QStringLiteral("23")
         << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
     QTest::newRow("word font size gives 12")
-        << QByteArray("[FONT]\r\nSize=big\r\n") << QStringLiteral("MS Sans Serif") << 12
-        << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QByteArray("[FONT]\r\nSize=big\r\n") << platform::designFont() << 12
+        << QStringLiteral("500") << platform::designFont() << QStringLiteral("23")
         << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Sans");
     QTest::newRow("a family in other letter case shows as installed")
         << QByteArray("[FONT]\r\nName=dejavu serif\r\n") << QStringLiteral("dejavu serif") << 12
-        << QStringLiteral("500") << QStringLiteral("MS Sans Serif") << QStringLiteral("23")
+        << QStringLiteral("500") << platform::designFont() << QStringLiteral("23")
         << QStringLiteral("$00FF75BA") << QStringLiteral("$00000040") << QStringLiteral("DejaVu Serif");
 }
 

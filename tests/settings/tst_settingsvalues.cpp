@@ -1,8 +1,13 @@
 // The settings values read from and written to the profile text, without any widget.
+#include "platform/DesignFont.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsValues.h"
 
+#include <QHash>
 #include <QtTest>
+
+#include <functional>
+#include <vector>
 
 using sorvane::settings::Mirror;
 using sorvane::settings::Mode;
@@ -19,6 +24,9 @@ class TestSettingsValues : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void designValues();
+    void everyKeyReadsBackAsWritten_data();
+    void everyKeyReadsBackAsWritten();
+    void newFileLaysOutItsSectionsByFirstKey();
     void emptyFileGivesReadDefaults();
     void modes_data();
     void modes();
@@ -43,18 +51,189 @@ void TestSettingsValues::designValues()
     QVERIFY(m.separsStd);
     QVERIFY(!m.separUnique);
     QVERIFY(!m.fullScreen);
-    QCOMPARE(m.nameFont, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(m.nameFont, sorvane::platform::designFont());
     QCOMPARE(m.fontSize, QStringLiteral("12"));
     QCOMPARE(m.colorFont, QStringLiteral("$00A00000"));
     QCOMPARE(m.colorBack, QStringLiteral("$00FFC4C4"));
     QCOMPARE(m.uniqueSeparator, QString());
 }
 
+namespace {
+
+// One key of the file as the program has always written it: where it goes, what a read of a
+// file without it gives, and a value of its own that neither default has.
+struct KeyCase
+{
+    QString section;
+    QString name;
+    /// What a read of a file without the key gives, as text.
+    QString fallback;
+    /// Sets the field the key is written from to the value below.
+    std::function<void(SettingsToWrite &)> set;
+    /// That value as the file holds it.
+    QString stored;
+    /// What a read gives back for it, as text.
+    QString readBack;
+    /// The field the key is read into, as text.
+    std::function<QString(const StoredSettings &)> read;
+};
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// In the order the program writes them.
+const std::vector<KeyCase> &keyCases()
+{
+    const auto text = [](const char *section, const char *name, const char *fallback, const QString &stored,
+                         std::function<void(SettingsToWrite &)> set,
+                         std::function<QString(const StoredSettings &)> read) {
+        return KeyCase{QString::fromLatin1(section), QString::fromLatin1(name), QString::fromUtf8(fallback),
+                       std::move(set), stored, stored, std::move(read)};
+    };
+    static const std::vector<KeyCase> cases = {
+        text("FONT", "Name", "MS Sans Serif", QStringLiteral("Liberation Serif"),
+             [](SettingsToWrite &v) { v.fontName = QStringLiteral("Liberation Serif"); },
+             [](const StoredSettings &s) { return s.fontName; }),
+        text("FONT", "Size", "12", QStringLiteral("17"),
+             [](SettingsToWrite &v) { v.fontSize = QStringLiteral("17"); },
+             [](const StoredSettings &s) { return QString::number(s.fontSize); }),
+        text("BLOCK", "Size", "500", QStringLiteral("730"),
+             [](SettingsToWrite &v) { v.blockSize = QStringLiteral("730"); },
+             [](const StoredSettings &s) { return s.blockSize; }),
+        text("FONT", "ColorT", "65535", QStringLiteral("1193046"),
+             [](SettingsToWrite &v) { v.colorT = 0x123456; },
+             [](const StoredSettings &s) { return QString::number(s.colorT); }),
+        text("BACKGROUND", "ColorT", "10485760", QStringLiteral("6636321"),
+             [](SettingsToWrite &v) { v.backT = 0x654321; },
+             [](const StoredSettings &s) { return QString::number(s.backT); }),
+        text("FONT", "ColorB", "16777215", QStringLiteral("170"),
+             [](SettingsToWrite &v) { v.colorB = 0xAA; },
+             [](const StoredSettings &s) { return QString::number(s.colorB); }),
+        text("BACKGROUND", "ColorB", "19018", QStringLiteral("47872"),
+             [](SettingsToWrite &v) { v.backB = 0xBB00; },
+             [](const StoredSettings &s) { return QString::number(s.backB); }),
+        text("PREFERENCES", "ModeTrad", "1", QStringLiteral("0"),
+             [](SettingsToWrite &v) { v.mirror.modeTrad = false; },
+             [](const StoredSettings &s) { return flag(s.mirror.modeTrad); }),
+        text("PREFERENCES", "ModeVadel", "0", QStringLiteral("1"),
+             [](SettingsToWrite &v) { v.mirror.modeVadel = true; },
+             [](const StoredSettings &s) { return flag(s.mirror.modeVadel); }),
+        text("PREFERENCES", "FullScreen", "1", QStringLiteral("0"),
+             [](SettingsToWrite &v) { v.mirror.fullScreen = false; },
+             [](const StoredSettings &s) { return flag(s.mirror.fullScreen); }),
+        text("PREFERENCES", "UniqueChar", "#", QStringLiteral("§"),
+             [](SettingsToWrite &v) { v.mirror.uniqueSeparator = QStringLiteral("§"); },
+             [](const StoredSettings &s) { return s.mirror.uniqueSeparator; }),
+        text("PREFERENCES", "SeparatorS", "1", QStringLiteral("0"),
+             [](SettingsToWrite &v) { v.mirror.separsStd = false; },
+             [](const StoredSettings &s) { return flag(s.mirror.separsStd); }),
+        text("PREFERENCES", "SeparatorU", "1", QStringLiteral("0"),
+             [](SettingsToWrite &v) { v.mirror.separUnique = false; },
+             [](const StoredSettings &s) { return flag(s.mirror.separUnique); }),
+        text("FONT", "NameCapt", "MS Sans Serif", QStringLiteral("DejaVu Serif"),
+             [](SettingsToWrite &v) { v.mirror.nameFont = QStringLiteral("DejaVu Serif"); },
+             [](const StoredSettings &s) { return s.mirror.nameFont; }),
+        text("FONT", "SizeCapt", "23", QStringLiteral("31"),
+             [](SettingsToWrite &v) { v.mirror.fontSize = QStringLiteral("31"); },
+             [](const StoredSettings &s) { return s.mirror.fontSize; }),
+        text("FONT", "ColorCapt", "$00FF75BA", QStringLiteral("$000000FF"),
+             [](SettingsToWrite &v) { v.mirror.colorFont = QStringLiteral("$000000FF"); },
+             [](const StoredSettings &s) { return s.mirror.colorFont; }),
+        text("BACKGROUND", "ColorCapt", "$00000040", QStringLiteral("clLime"),
+             [](SettingsToWrite &v) { v.mirror.colorBack = QStringLiteral("clLime"); },
+             [](const StoredSettings &s) { return s.mirror.colorBack; }),
+        text("OPTIONS", "CoupeRepli", "0", QStringLiteral("1"),
+             [](SettingsToWrite &v) { v.mirror.fallbackCut = true; },
+             [](const StoredSettings &s) { return flag(s.mirror.fallbackCut); }),
+        text("OPTIONS", "CollerAuto", "0", QStringLiteral("1"),
+             [](SettingsToWrite &v) { v.mirror.translation.pasteAuto = true; },
+             [](const StoredSettings &s) { return flag(s.mirror.translation.pasteAuto); }),
+        text("OPTIONS", "CaptureAuto", "0", QStringLiteral("1"),
+             [](SettingsToWrite &v) { v.mirror.translation.captureAuto = true; },
+             [](const StoredSettings &s) { return flag(s.mirror.translation.captureAuto); }),
+        // Quoted in the file, so blanks and quotes at the ends come back.
+        {QStringLiteral("OPTIONS"), QStringLiteral("Moteur"), QString(),
+         [](SettingsToWrite &v) { v.mirror.translation.engine = QStringLiteral("trad --vers fr"); },
+         QStringLiteral("\"trad --vers fr\""), QStringLiteral("trad --vers fr"),
+         [](const StoredSettings &s) { return s.mirror.translation.engine; }},
+        text("OPTIONS", "DelaiMoteur", "60", QStringLiteral("90"),
+             [](SettingsToWrite &v) { v.mirror.translation.engineDelay = 90; },
+             [](const StoredSettings &s) { return QString::number(s.mirror.translation.engineDelay); }),
+        {QStringLiteral("OPTIONS"), QStringLiteral("DernierDossier"), QString(),
+         [](SettingsToWrite &v) { v.lastFolder = QStringLiteral("/dossier/mes textes"); },
+         QStringLiteral("\"/dossier/mes textes\""), QStringLiteral("/dossier/mes textes"),
+         [](const StoredSettings &s) { return s.lastFolder; }},
+    };
+    return cases;
+}
+
+} // namespace
+
+void TestSettingsValues::everyKeyReadsBackAsWritten_data()
+{
+    QTest::addColumn<int>("index");
+    const std::vector<KeyCase> &cases = keyCases();
+    for (int i = 0; i < int(cases.size()); ++i)
+        QTest::addRow("[%s] %s", qPrintable(cases[i].section), qPrintable(cases[i].name)) << i;
+}
+
+void TestSettingsValues::everyKeyReadsBackAsWritten()
+{
+    QFETCH(int, index);
+    const KeyCase &c = keyCases().at(index);
+
+    // A file without the key gives its read default, whatever else the file holds.
+    QCOMPARE(c.read(readSettings(ProfileFile())), c.fallback);
+    QCOMPARE(c.read(readSettings(ProfileFile(QStringLiteral("[%1]\r\nAutre=5\r\n").arg(c.section)))),
+             c.fallback);
+
+    // The value lands on the key's own line, and comes back.
+    SettingsToWrite v;
+    c.set(v);
+    ProfileFile file;
+    writeSettings(file, v);
+    QVERIFY(file.text().contains(c.name + QLatin1Char('=') + c.stored + QStringLiteral("\r\n")));
+    QCOMPARE(file.value(c.section, c.name).value_or(QStringLiteral("(none)")), c.readBack);
+    QCOMPARE(c.read(readSettings(ProfileFile(file.text()))), c.readBack);
+
+    // Only there: with the field back at its written default, every other line is the same.
+    ProfileFile unchanged;
+    writeSettings(unchanged, SettingsToWrite());
+    for (const KeyCase &other : keyCases()) {
+        if (&other != &c)
+            QCOMPARE(file.value(other.section, other.name), unchanged.value(other.section, other.name));
+    }
+}
+
+void TestSettingsValues::newFileLaysOutItsSectionsByFirstKey()
+{
+    // Each section is made when its first key is written, and takes its keys in the order they
+    // are written.
+    SettingsToWrite v;
+    QStringList sections;
+    QHash<QString, QString> lines;
+    for (const KeyCase &c : keyCases()) {
+        c.set(v);
+        if (!sections.contains(c.section))
+            sections << c.section;
+        lines[c.section] += c.name + QLatin1Char('=') + c.stored + QStringLiteral("\r\n");
+    }
+    QString expected;
+    for (const QString &section : sections)
+        expected += QLatin1Char('[') + section + QStringLiteral("]\r\n") + lines.value(section);
+
+    ProfileFile file;
+    writeSettings(file, v);
+    QCOMPARE(file.text(), expected);
+}
+
 void TestSettingsValues::emptyFileGivesReadDefaults()
 {
     // The read defaults differ from the design values for six keys.
     const StoredSettings s = readSettings(ProfileFile(QString()));
-    QCOMPARE(s.fontName, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(s.fontName, sorvane::platform::designFont());
     QCOMPARE(s.fontSize, 12);
     QCOMPARE(s.blockSize, QStringLiteral("500"));
     QCOMPARE(s.colorT, 0x0000FFFF);

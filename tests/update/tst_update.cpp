@@ -1,6 +1,7 @@
 // The update check against a real HTTPS server on 127.0.0.1, its timed notices, and the update
 // dialog. The server's certificate is signed by a test authority trusted only in this process.
 #include "app/MainWindow.h"
+#include "platform/Captions.h"
 #include "platform/ScriptedServices.h"
 #include "preferences/PreferencesDialog.h"
 #include "update/UpdateCheck.h"
@@ -45,7 +46,7 @@ using update::VersionFile;
 
 namespace {
 
-const QString Caption = QStringLiteral("Service de mise à jour de Quervio");
+const QString Caption = platform::updateServiceCaption();
 const QString NotConnectedText = QStringLiteral("Cette machine n'est pas connectée à Internet");
 const QString ServerFailedText =
     QStringLiteral("Le serveur de mise à jour n'a pas pu être joint ou n'a donné aucune version");
@@ -269,7 +270,7 @@ Outcome outcomeOfNotice(const QString &text)
 }
 
 // One whole check, as "Vérification..." starts it, with its outcome.
-CheckRun runCheck(platform::ScriptedServices &scripted)
+CheckRun runCheck(platform::ScriptedServices &scripted, const update::CheckOwner &owner = {})
 {
     CheckRun run;
     scripted.onWait = [&](int, int) {
@@ -278,7 +279,7 @@ CheckRun runCheck(platform::ScriptedServices &scripted)
     };
     DialogWatch watch;
     const qsizetype boxesBefore = scripted.boxes.size();
-    update::StartUpdateCheck();
+    update::StartUpdateCheck(owner);
     scripted.onWait = nullptr;
 
     if (scripted.boxes.size() > boxesBefore) {
@@ -634,7 +635,7 @@ void TestUpdate::checkOutcome()
     m_server->route("/moved", Route{200, versionFile("1000001"), {}, false, false});
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
 
     const CheckRun run = runCheck(scripted);
@@ -746,7 +747,7 @@ void TestUpdate::probeClosedPort()
     serve(versionFile("1000001"));
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
     const CheckRun run = runCheck(scripted);
     QCOMPARE(run.outcome, Outcome::NotConnected);
@@ -842,7 +843,7 @@ void TestUpdate::unwritableFolder()
     serve(versionFile("1000001"));
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
 
     const CheckRun run = runCheck(scripted);
@@ -856,18 +857,19 @@ void TestUpdate::unwritableFolder()
 
 void TestUpdate::captionVersion()
 {
-    QCOMPARE(update::GetCaptionVersion(), QStringLiteral(" 1.0.0")); // no main window: the build's version
-    // The real main window, found however it names itself.
+    // No caption: the build's version.
+    QCOMPARE(update::GetCaptionVersion(QString()), QStringLiteral(" 1.0.0"));
+    // The real main window's caption, as the preferences dialog hands it over.
     QTemporaryDir folder;
     TMain main(folder.path());
     main.setWindowTitle(QStringLiteral("Sorvane v 2.3.4"));
-    QCOMPARE(update::GetCaptionVersion(), QStringLiteral(" 2.3.4"));
-    QCOMPARE(update::GetVersionNumber().value_or(-1), 2003004);
+    QCOMPARE(update::GetCaptionVersion(main.windowTitle()), QStringLiteral(" 2.3.4"));
+    QCOMPARE(update::GetVersionNumber(main.windowTitle()).value_or(-1), 2003004);
     QCOMPARE(update::ProgVersion, 2003004);
 
     serve(versionFile("2003004"));
     platform::ScriptedServices scripted;
-    const CheckRun run = runCheck(scripted);
+    const CheckRun run = runCheck(scripted, {&main, main.windowTitle()});
     QCOMPARE(run.outcome, Outcome::UpToDate);
     QCOMPARE(run.notice, QStringLiteral("\nCette version  2.3.4 de Sorvane est à jour"));
 }
@@ -877,10 +879,10 @@ void TestUpdate::captionWithFourParts()
     QTemporaryDir folder;
     TMain main(folder.path());
     main.setWindowTitle(QStringLiteral("Sorvane v 1.2.3.4"));
-    QVERIFY(!update::GetVersionNumber());
+    QVERIFY(!update::GetVersionNumber(main.windowTitle()));
     serve(versionFile("9000000"));
     platform::ScriptedServices scripted;
-    const CheckRun run = runCheck(scripted);
+    const CheckRun run = runCheck(scripted, {&main, main.windowTitle()});
     QCOMPARE(run.outcome, Outcome::ErrorBox);
     QVERIFY(run.boxText.contains(QStringLiteral("1.2.3.4")));
 }
@@ -919,7 +921,7 @@ void TestUpdate::notices()
 
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
     bool checked = false;
     scripted.onWait = [&](int, int) {
@@ -944,11 +946,11 @@ void TestUpdate::notices()
     };
 
     if (which == QLatin1String("notConnected"))
-        update::ShowNotConnected();
+        update::ShowNotConnected(nullptr);
     else if (which == QLatin1String("upToDate"))
-        update::ShowUpToDate();
+        update::ShowUpToDate({});
     else
-        update::ShowServerFailed();
+        update::ShowServerFailed(nullptr);
 
     QVERIFY(checked);
     QCOMPARE(scripted.waits.size(), 1);
@@ -971,7 +973,7 @@ void TestUpdate::okHidesEarly()
     QFETCH(bool, upToDate);
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
     bool hidden = false;
     bool preferencesAfterOk = false;
@@ -983,9 +985,9 @@ void TestUpdate::okHidesEarly()
         preferencesAfterOk = preferences.isVisible();
     };
     if (upToDate)
-        update::ShowUpToDate();
+        update::ShowUpToDate({});
     else
-        update::ShowNotConnected();
+        update::ShowNotConnected(nullptr);
     QVERIFY(hidden);
     QVERIFY(preferencesAfterOk); // OK hides the notice only
     QCOMPARE(preferences.isVisible(), !upToDate);
@@ -1103,7 +1105,7 @@ void TestUpdate::cacheFolderNotOurs()
     serve(versionFile("1000001"));
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
     const CheckRun run = runCheck(scripted);
 
@@ -1183,7 +1185,7 @@ void TestUpdate::escapeKeepsPreferences()
     QFETCH(QString, focus);
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
     TUpdateVersion dialog;
     dialog.show();
@@ -1224,7 +1226,7 @@ void TestUpdate::dialogButtons()
     qputenv("SORVANE_SITE_BASE_URL", "https://maker.example/");
     platform::ScriptedServices scripted;
     QDialog preferences;
-    preferences.setWindowTitle(QStringLiteral("Préférences"));
+    preferences.setWindowTitle(platform::preferencesCaption());
     preferences.show();
     TUpdateVersion dialog;
     dialog.show();
@@ -1339,7 +1341,6 @@ void TestUpdate::quitDuringCheck()
         m_server->route(quitAt, Route{200, {}, {}, true, false});
 
     QWidget main;
-    main.setObjectName(QStringLiteral("Main"));
     main.setWindowTitle(QStringLiteral("Sorvane v 1.0.0"));
     main.show();
     // Once the application has quit, no event is handled any more: a check still running two
@@ -1376,7 +1377,7 @@ void TestUpdate::quitDuringCheck()
     safety.start(30000);
 
     // The real services: a notice would really wait, and an error would really show.
-    QTimer::singleShot(0, &main, [] { update::StartUpdateCheck(); });
+    QTimer::singleShot(0, &main, [&main] { update::StartUpdateCheck({&main, main.windowTitle()}); });
     const int code = QApplication::exec();
     m_server->onRequest = nullptr;
 
