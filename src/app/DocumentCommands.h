@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 namespace sorvane::workspace {
 class Workspace;
 }
@@ -27,6 +29,9 @@ void openDocument(workspace::Workspace &ws, DocumentState &state);
 
 /// The open button's work once a file is chosen; the command line and drops come here too.
 void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &path);
+
+/// The first local file among things dropped on the window; empty when there is none.
+QString droppedFile(const QMimeData *data);
 
 /// Where the open and save dialogs start: the last document's folder, else the user's
 /// Documents folder, else the home folder.

@@ -1,5 +1,7 @@
 #include "settings/SettingsValues.h"
 
+#include "settings/BlockSizeField.h"
+
 namespace sorvane::settings {
 
 namespace {
@@ -27,14 +29,14 @@ QString quotedFolder(const QString &folder)
 // put there, never with a leading zero; any other value in the file gives the key's default.
 QString blockSizeText(const QString &value)
 {
-    const QString fallback = QStringLiteral("500");
+    const QString fallback = defaultBlockSizeText();
     if (value.isEmpty() || value.size() > 5 || value.at(0) == QLatin1Char('0'))
         return fallback;
     for (const QChar c : value) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return fallback;
     }
-    return value.toInt() <= 32700 ? value : fallback;
+    return value.toInt() <= kLargestBlockSize ? value : fallback;
 }
 
 // A time limit the user could not mean: below a second, or beyond a day.
@@ -69,7 +71,7 @@ StoredSettings readSettings(const ProfileFile &ini)
     StoredSettings s;
     s.fontName = ini.readText(kFont, QStringLiteral("Name"), kSansSerif);
     s.fontSize = ini.readInt(kFont, QStringLiteral("Size"), 12);
-    s.blockSize = blockSizeText(ini.readText(kBlock, QStringLiteral("Size"), QStringLiteral("500")));
+    s.blockSize = blockSizeText(ini.readText(kBlock, QStringLiteral("Size"), defaultBlockSizeText()));
     s.colorT = ini.readInt(kFont, QStringLiteral("ColorT"), 0x0000FFFF);
     s.backT = ini.readInt(kBackground, QStringLiteral("ColorT"), 0x00A00000);
     s.colorB = ini.readInt(kFont, QStringLiteral("ColorB"), 0x00FFFFFF);
