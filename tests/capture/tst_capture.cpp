@@ -773,9 +773,9 @@ void TestCapture::appearanceRoundTrip()
         TBoxCapture again(ws, &main);
         again.show();
         QCOMPARE(again.richEdCapture->font().family(), family);
-        QCOMPARE(ui(again).EdtFontName->currentText(), family);
+        QCOMPARE(again.EdtFontName->currentText(), family);
         QCOMPARE(again.richEdCapture->font().pointSize(), 20);
-        QCOMPARE(ui(again).edtFontSize->text(), QStringLiteral("20"));
+        QCOMPARE(again.edtFontSize->text(), QStringLiteral("20"));
         QCOMPARE(again.richEdCapture->palette().color(QPalette::Base), QColor(186, 117, 255));
         again.close();
         ui(main).richEdBrut->clear();
