@@ -4,6 +4,7 @@
 // start, sweep, vadel, help, sites, journal, bigsave, counter, engine); all without any. In the edit table,
 // "load" is the time until the text is in the editor and the window answers again, "count" until its line
 // count is known too (a large text is counted in the background, a small one at once).
+#include "MainControls.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
@@ -42,6 +43,8 @@
 #include <ctime>
 #include <functional>
 #include <vector>
+
+using sorvane::testsupport::ui;
 
 namespace {
 
@@ -106,25 +109,25 @@ Row measure(const QString &label, qsizetype size)
     TMain main(dir.path());
     main.show();
     QCoreApplication::processEvents();
-    main.CheckBoxCapture->setChecked(true);
+    ui(main).CheckBoxCapture->setChecked(true);
     const QString text = frenchText(size);
 
     Row row;
     row.label = label;
     QElapsedTimer timer;
     timer.start();
-    main.richEdBrut->setWholeText(text);
+    ui(main).richEdBrut->setWholeText(text);
     QCoreApplication::processEvents();
     row.loadMs = msSince(timer);
     // The capture and keystroke rows measure an editor whose count is known.
-    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    runUntil([&main] { return !ui(main).richEdBrut->isCounting(); });
     row.countMs = msSince(timer);
 
     std::vector<double> captures;
     for (int i = 0; i < 200; ++i) {
         // A small text runs out: put it back, untimed, so every timed press is a real capture.
-        if (main.richEdBrut->textLength() < 2000) {
-            main.richEdBrut->setWholeText(text);
+        if (ui(main).richEdBrut->textLength() < 2000) {
+            ui(main).richEdBrut->setWholeText(text);
             QCoreApplication::processEvents();
         }
         timer.restart();
@@ -133,25 +136,25 @@ Row measure(const QString &label, qsizetype size)
         captures.push_back(msSince(timer));
     }
     row.captureMs = median(captures);
-    if (row.captureMs > 0 && main.richEdBrut->textLength() == 0)
+    if (row.captureMs > 0 && ui(main).richEdBrut->textLength() == 0)
         row.captureMs = -1;
 
-    QTextCursor cursor = main.richEdBrut->textCursor();
-    cursor.setPosition(main.richEdBrut->document()->characterCount() / 2);
-    main.richEdBrut->setTextCursor(cursor);
-    main.richEdBrut->setFocus();
+    QTextCursor cursor = ui(main).richEdBrut->textCursor();
+    cursor.setPosition(ui(main).richEdBrut->document()->characterCount() / 2);
+    ui(main).richEdBrut->setTextCursor(cursor);
+    ui(main).richEdBrut->setFocus();
     std::vector<double> keys;
     for (int i = 0; i < 200; ++i) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
         timer.restart();
-        QApplication::sendEvent(main.richEdBrut, &press);
-        QApplication::sendEvent(main.richEdBrut, &release);
+        QApplication::sendEvent(ui(main).richEdBrut, &press);
+        QApplication::sendEvent(ui(main).richEdBrut, &release);
         QCoreApplication::processEvents();
         keys.push_back(msSince(timer));
     }
     row.typeMs = median(keys);
-    main.richEdBrut->clear();
+    ui(main).richEdBrut->clear();
     return row;
 }
 
@@ -194,8 +197,8 @@ double vadelAcceptance(qsizetype size, const QString &result)
     ws.mirror.modeVadel = true;
     ws.mirror.fullScreen = false;
     const QString text = frenchText(size);
-    main.richEdBrut->setWholeText(text);
-    main.richEdTrad->setWholeText(result);
+    ui(main).richEdBrut->setWholeText(text);
+    ui(main).richEdTrad->setWholeText(result);
     QCoreApplication::processEvents();
 
     std::vector<double> times;
@@ -206,8 +209,8 @@ double vadelAcceptance(qsizetype size, const QString &result)
         QElapsedTimer timer;
         for (int i = 0; i < 200; ++i) {
             // A small text runs out: put it back, untimed, so every timed press cuts a block.
-            if (main.richEdBrut->textLength() < 2000) {
-                main.richEdBrut->setWholeText(text);
+            if (ui(main).richEdBrut->textLength() < 2000) {
+                ui(main).richEdBrut->setWholeText(text);
                 QCoreApplication::processEvents();
             }
             timer.start();
@@ -217,8 +220,8 @@ double vadelAcceptance(qsizetype size, const QString &result)
         }
         box.close();
     }
-    main.richEdBrut->clear();
-    main.richEdTrad->clear();
+    ui(main).richEdBrut->clear();
+    ui(main).richEdTrad->clear();
     return median(times);
 }
 
@@ -251,7 +254,7 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
     ws.mirror.modeTrad = false;
     ws.mirror.modeVadel = true;
     ws.mirror.fullScreen = false;
-    main.richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
+    ui(main).richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
     QCoreApplication::processEvents();
     quietBoxes.boxes.clear();
     int acceptances = 0;
@@ -272,8 +275,8 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
         quietBoxes.boxes.isEmpty() ? QStringLiteral("not closed") : quietBoxes.boxes.first().text;
     std::printf("\nwhole 10 MB text through the capture window: %d acceptances in %.2f s (%s)\n", acceptances,
                 seconds, qPrintable(end));
-    main.richEdBrut->clear();
-    main.richEdTrad->clear();
+    ui(main).richEdBrut->clear();
+    ui(main).richEdTrad->clear();
 }
 
 // ---- Opening a document through the real open path, against a bare editor ----------------------
@@ -399,7 +402,7 @@ int openChild(const QString &kind, const QString &path)
         TMain main(dir.path());
         main.show();
         settle(100);
-        sorvane::text::SourceEditor *editor = main.richEdBrut;
+        sorvane::text::SourceEditor *editor = ui(main).richEdBrut;
         PaintWatch paint(editor->viewport(), clock, [editor] { return editor->textLength() > 0; });
         StallWatch stall;
         settle(30);
@@ -413,8 +416,8 @@ int openChild(const QString &kind, const QString &path)
         countMs = msSince(clock);
         settle(30);
         stallMs = stall.longestMs();
-        if (!main.StatusBarBrut->panelText(0).endsWith(QStringLiteral("lignes")))
-            std::fprintf(stderr, "line panel: %s\n", qPrintable(main.StatusBarBrut->panelText(0)));
+        if (!ui(main).StatusBarBrut->panelText(0).endsWith(QStringLiteral("lignes")))
+            std::fprintf(stderr, "line panel: %s\n", qPrintable(ui(main).StatusBarBrut->panelText(0)));
         editor->clear();
     }
     std::printf("%.1f %.1f %.1f %lld\n", paintMs, stallMs, countMs, peakMemoryKb());
@@ -484,7 +487,7 @@ void saveRow()
     std::vector<double> bare;
     std::vector<double> saves;
     for (int i = 0; i < 3; ++i) {
-        main.richEdTrad->setWholeText(text);
+        ui(main).richEdTrad->setWholeText(text);
         QCoreApplication::processEvents();
         // Baseline: the editor's plain text written as it is, in one go.
         QElapsedTimer timer;
@@ -492,14 +495,14 @@ void saveRow()
         {
             QFile file(dir.filePath(QStringLiteral("bare.txt")));
             if (file.open(QIODevice::WriteOnly))
-                file.write(main.richEdTrad->toPlainText().toUtf8());
+                file.write(ui(main).richEdTrad->toPlainText().toUtf8());
         }
         bare.push_back(msSince(timer));
         services.answerFileDialog(dir.filePath(QStringLiteral("traduit%1.txt").arg(i)));
         timer.restart();
         main.btnEnregistrerClick();
         // A large result is written in the background: on disk once the editor is empty.
-        runUntil([&main] { return main.richEdTrad->textLength() == 0; }, 60000);
+        runUntil([&main] { return ui(main).richEdTrad->textLength() == 0; }, 60000);
         saves.push_back(msSince(timer));
     }
     std::printf("\nsave of a 10 MB result: %.1f ms (bare toPlainText + write: %.1f ms, ratio %.2f)\n",
@@ -581,13 +584,13 @@ void sweepRows()
     TMain main(dir.path());
     main.show();
     QCoreApplication::processEvents();
-    main.CheckBoxCapture->setChecked(true);
-    main.richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
-    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    ui(main).CheckBoxCapture->setChecked(true);
+    ui(main).richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
+    runUntil([&main] { return !ui(main).richEdBrut->isCounting(); });
     QElapsedTimer timer;
     timer.start();
     int captures = 0;
-    while (main.richEdBrut->textLength() > 0 && quietBoxes.boxes.isEmpty()) {
+    while (ui(main).richEdBrut->textLength() > 0 && quietBoxes.boxes.isEmpty()) {
         main.BtnCopyClick();
         // Repaints are coalesced as they would be between a user's presses.
         if (++captures % 100 == 0)
@@ -598,11 +601,11 @@ void sweepRows()
 
     // What a user sees: the window repainted after every capture.
     quietBoxes.boxes.clear();
-    main.richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
-    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    ui(main).richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
+    runUntil([&main] { return !ui(main).richEdBrut->isCounting(); });
     std::vector<double> each;
     timer.restart();
-    while (main.richEdBrut->textLength() > 0 && quietBoxes.boxes.isEmpty()) {
+    while (ui(main).richEdBrut->textLength() > 0 && quietBoxes.boxes.isEmpty()) {
         QElapsedTimer one;
         one.start();
         main.BtnCopyClick();
@@ -614,7 +617,7 @@ void sweepRows()
                 "longest %.1f ms\n",
                 each.size(), msSince(timer) / 1000.0, median(each),
                 each.empty() ? 0.0 : *std::max_element(each.begin(), each.end()));
-    main.richEdBrut->clear();
+    ui(main).richEdBrut->clear();
 }
 
 // ---- Information windows on huge files ----------------------------------------------------------
@@ -738,18 +741,18 @@ void sitesRow()
             for (qsizetype written = 0; written < count; written += 100000)
                 file.write(count - written >= 100000 ? chunk : line.repeated(count - written));
         }
-        main.lstBoxURL->hide();
-        main.lstBoxURL->clear();
+        ui(main).lstBoxURL->hide();
+        ui(main).lstBoxURL->clear();
         StallWatch stall;
         settle(30);
-        QTimer::singleShot(0, main.btnURL, &QAction::trigger);
+        QTimer::singleShot(0, ui(main).btnURL, &QAction::trigger);
         settle(300);
-        std::printf("%-28s %16.1f %8d\n", label, stall.longestMs(), main.lstBoxURL->count());
+        std::printf("%-28s %16.1f %8d\n", label, stall.longestMs(), ui(main).lstBoxURL->count());
         std::fflush(stdout);
     };
     one("100 MB of short lines", "https://a.example/\n", 100 * 1000 * 1000 / 19);
     one("10 000 lines (the limit)", "https://traduction.example/fr\n", 10000);
-    main.lstBoxURL->clear();
+    ui(main).lstBoxURL->clear();
 }
 
 // ---- Stalls: the longest time the event loop did not turn ---------------------------------------
@@ -809,23 +812,23 @@ JournalFigures journalFigures(qsizetype size)
     sorvane::platform::ScriptedServices services;
     TMain main(dir.path());
     main.show();
-    main.CheckBoxCapture->setChecked(true);
+    ui(main).CheckBoxCapture->setChecked(true);
     const QString text = frenchText(size);
-    main.richEdBrut->setWholeText(text);
-    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    ui(main).richEdBrut->setWholeText(text);
+    runUntil([&main] { return !ui(main).richEdBrut->isCounting(); });
 
     // The same steps, timed without and then with a journal: a capture, its paste, ten keys.
     std::vector<std::function<void()>> steps;
     for (int i = 0; i < 20; ++i) {
         steps.push_back([&main] { main.BtnCopyClick(); });
         steps.push_back([&main] {
-            main.richEdTrad->moveCursor(QTextCursor::End);
-            main.richEdTrad->insertPlainText(main.workspace().lastBlock);
+            ui(main).richEdTrad->moveCursor(QTextCursor::End);
+            ui(main).richEdTrad->insertPlainText(main.workspace().lastBlock);
         });
         for (int k = 0; k < 10; ++k) {
             steps.push_back([&main] {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-                QApplication::sendEvent(main.richEdTrad, &press);
+                QApplication::sendEvent(ui(main).richEdTrad, &press);
             });
         }
     }
@@ -855,7 +858,7 @@ JournalFigures journalFigures(qsizetype size)
     const int keys = 200;
     for (int k = 0; k < keys; ++k) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-        QApplication::sendEvent(main.richEdTrad, &press);
+        QApplication::sendEvent(ui(main).richEdTrad, &press);
     }
     journal.sync();
     figures.bytesPerKey = double(journal.bytesQueued() - before) / keys;
@@ -868,8 +871,8 @@ JournalFigures journalFigures(qsizetype size)
     runUntil([&synced] { return synced; });
     figures.toDiskMs = msSince(timer);
     journal.finish();
-    main.richEdBrut->clear();
-    main.richEdTrad->clear();
+    ui(main).richEdBrut->clear();
+    ui(main).richEdTrad->clear();
     return figures;
 }
 
@@ -900,20 +903,20 @@ void bigSaveRow()
     TMain main(dir.path());
     main.show();
     const QString text = frenchText(50 * 1000 * 1000);
-    main.richEdTrad->setWholeText(text);
+    ui(main).richEdTrad->setWholeText(text);
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     {
         QFile file(dir.filePath(QStringLiteral("bare.txt")));
         if (file.open(QIODevice::WriteOnly))
-            file.write(main.richEdTrad->toPlainText().toUtf8());
+            file.write(ui(main).richEdTrad->toPlainText().toUtf8());
     }
     const double bare = msSince(timer);
     services.answerFileDialog(dir.filePath(QStringLiteral("traduit.txt")));
     timer.restart();
     const double stall = longestStall([&main] { main.btnEnregistrerClick(); },
-                                      [&main] { return main.richEdTrad->textLength() == 0; });
+                                      [&main] { return ui(main).richEdTrad->textLength() == 0; });
     const double total = msSince(timer);
     std::printf("\nsave of a 50 MB result: longest stall %.1f ms, on disk after %.1f ms (bare toPlainText + "
                 "write, all blocking: %.1f ms, stall ratio %.2f)\n",
@@ -935,9 +938,9 @@ void counterRows()
         main.show();
         QCoreApplication::processEvents();
         const QString text = frenchText(size);
-        main.richEdBrut->setWholeText(text);
+        ui(main).richEdBrut->setWholeText(text);
         runUntil(
-            [&main] { return !main.richEdBrut->isCounting() && main.blockCounter().rest().has_value(); });
+            [&main] { return !ui(main).richEdBrut->isCounting() && main.blockCounter().rest().has_value(); });
 
         // Baseline: the rule alone over the same text, on this thread.
         QElapsedTimer timer;
@@ -960,7 +963,7 @@ void counterRows()
         timer.restart();
         tick.start();
         probe.start();
-        QTextCursor end(main.richEdBrut->document());
+        QTextCursor end(ui(main).richEdBrut->document());
         end.movePosition(QTextCursor::End);
         end.insertText(QStringLiteral("x"));
         longest = std::max(longest, msSince(tick));
@@ -971,7 +974,7 @@ void counterRows()
         std::printf("%-8s %16.1f %18.1f %18.1f %8.2f   (%lld blocks)\n", qPrintable(label), bareMs, freshMs,
                     longest, freshMs / std::max(bareMs, 0.001), (long long)bare.blocks);
         std::fflush(stdout);
-        main.richEdBrut->clear();
+        ui(main).richEdBrut->clear();
     }
 }
 
@@ -999,8 +1002,8 @@ EngineRun runEngine(const QString &text, const QString &engine)
     TMain main(dir.path());
     main.show();
     QCoreApplication::processEvents();
-    main.richEdBrut->setWholeText(text);
-    runUntil([&main] { return !main.richEdBrut->isCounting(); });
+    ui(main).richEdBrut->setWholeText(text);
+    runUntil([&main] { return !ui(main).richEdBrut->isCounting(); });
     EngineRun run;
     QElapsedTimer tick;
     QTimer ticker;
@@ -1013,15 +1016,15 @@ EngineRun runEngine(const QString &text, const QString &engine)
     timer.start();
     tick.start();
     ticker.start();
-    main.itemTraduireTout->trigger();
+    ui(main).itemTraduireTout->trigger();
     runUntil([&main] { return !main.translator().running(); });
     ticker.stop();
     run.ms = msSince(timer);
     run.blocks = int(sorvane::cutting::countBlocks(text, {500, QStringLiteral("500"), false, {}}, 0).blocks);
     if (!quietBoxes.boxes.isEmpty())
         std::printf("  (stopped: %s)\n", qPrintable(quietBoxes.boxes.first().text.left(120)));
-    main.richEdBrut->clear();
-    main.richEdTrad->clear();
+    ui(main).richEdBrut->clear();
+    ui(main).richEdTrad->clear();
     return run;
 }
 

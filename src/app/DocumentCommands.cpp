@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -186,6 +188,17 @@ QString dialogStartFolder(const QString &lastFolder)
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
     return QDir::homePath();
+}
+
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return QString();
 }
 
 QString pendingLineCountText(int percent)

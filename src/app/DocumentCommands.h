@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 namespace sorvane::workspace {
 class Workspace;
 }
@@ -31,6 +33,9 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
 /// A sentence for the source status bar once the next document has opened, or failed to (the
 /// command line's note on the files it ignored); it goes beside the open's own notice.
 void noteAfterNextOpen(workspace::Workspace &ws, const QString &note);
+
+/// The first local file among things dropped on the window; empty when there is none.
+QString droppedFile(const QMimeData *data);
 
 /// Where the open and save dialogs start: the last document's folder, else the user's
 /// Documents folder, else the home folder.

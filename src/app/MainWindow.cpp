@@ -1,18 +1,24 @@
 #include "app/MainWindow.h"
 
+#include "app/ClientLayout.h"
 #include "app/DocumentCommands.h"
 #include "app/EditMenu.h"
-#include "sites/SitesList.h"
-#include "text/Statistics.h"
+#include "app/EditorAppearance.h"
+#include "app/SettingsBinding.h"
+#include "app/StatusCounts.h"
+#include "app/TranslationWiring.h"
 #include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/CaptureCycle.h"
+#include "cutting/CaptureRequest.h"
 #include "cutting/CutPreview.h"
 #include "info/InfoWindows.h"
 #include "platform/DesignFont.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "preferences/PreferencesDialog.h"
+#include "settings/BlockSizeField.h"
+#include "sites/SitesList.h"
 #include "text/TextEditors.h"
 #include "translation/Translator.h"
 #include "widgets/BgrColor.h"
@@ -39,14 +45,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 using sorvane::text::RichEditor;
 using sorvane::text::SourceEditor;
@@ -74,19 +78,12 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("client"));
-    central->setFixedSize(674, 654);
+    central->setFixedSize(sorvane::app::kClientDesignSize);
     setCentralWidget(central);
 
     buildToolBar(central);
     buildBody(central);
     buildMenus();
-    wireEvents();
-    buildKeyboard();
-    for (QWidget *control : central->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        m_designPlaces.append({control, control->geometry()});
-    // A file dropped anywhere on the window opens like a chosen one.
-    setAcceptDrops(true);
-
     sorvane::workspace::Workspace &ws = *m_workspace;
     ws.mainWindow = this;
     ws.source = richEdBrut;
@@ -97,6 +94,15 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     ws.modeCaption = lblChoixMode;
     ws.fontNameBox = EdtFontName;
     ws.fontSizeField = edtFontSize;
+    m_appearance = std::make_unique<sorvane::app::EditorAppearance>(
+        sorvane::app::EditorAppearance::Controls{this, richEdBrut, richEdTrad, EdtFontName, edtFontSize});
+    wireEvents();
+    buildKeyboard();
+    for (QWidget *control : central->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_designPlaces.append({control, control->geometry()});
+    // A file dropped anywhere on the window opens like a chosen one.
+    setAcceptDrops(true);
+
     connect(&ws, &sorvane::workspace::Workspace::tradControlsShown, this, &TMain::setModeControlsVisible);
     // Cut preview and translation sites.
     m_sites = new sorvane::sites::SitesList(ws, lstBoxURL, this);
@@ -167,7 +173,7 @@ void TMain::buildToolBar(QWidget *central)
                               QStringLiteral(" Couleur du background de l'éditeur du bas "));
     StandardToolBar->setGeometry(0, 0, 600, 30);
 
-    EdtNbrChars = new QLineEdit(QStringLiteral("500"), central);
+    EdtNbrChars = new QLineEdit(sorvane::settings::defaultBlockSizeText(), central);
     EdtNbrChars->setObjectName(QStringLiteral("EdtNbrChars"));
     EdtNbrChars->setGeometry(534, 5, 41, 24);
     EdtNbrChars->setFont(fontOf(designFont(), 10));
@@ -175,8 +181,9 @@ void TMain::buildToolBar(QWidget *central)
     // Pasted text is held to digits and four characters like typed text; a paste that breaks
     // the rule is refused whole. Texts set by the program (the spin arrows) are kept as they are.
     EdtNbrChars->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,4}$")), EdtNbrChars));
-    UpDown2 = new UpDown(EdtNbrChars, 0, 32700, 500, central);
+        new QRegularExpressionValidator(sorvane::settings::pastedBlockSizePattern(), EdtNbrChars));
+    UpDown2 = new UpDown(EdtNbrChars, sorvane::settings::kSmallestBlockSize,
+                         sorvane::settings::kLargestBlockSize, sorvane::settings::kDefaultBlockSize, central);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setGeometry(575, 5, 16, 24);
 
@@ -197,8 +204,9 @@ void TMain::buildToolBar(QWidget *central)
 
 void TMain::buildBody(QWidget *central)
 {
-    BtnCopy =
-        new QPushButton(QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères"), central);
+    BtnCopy = new QPushButton(QStringLiteral("Capturer un à un chaque bloc basé sur ") +
+                                  sorvane::settings::defaultBlockSizeText() + QStringLiteral(" caractères"),
+                              central);
     BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
     BtnCopy->setGeometry(3, 38, 669, 25);
     BtnCopy->setFont(fontOf(designFont(), 11));
@@ -220,7 +228,7 @@ void TMain::buildBody(QWidget *central)
     richEdBrut->setGeometry(3, 64, 668, 281);
     richEdBrut->setFont(fontOf(designFont(), 12));
     richEdBrut->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setEditorColors(richEdBrut, colorFromBgr(0x0000FFFF), colorFromBgr(0x00A00000));
+    sorvane::app::setEditorColors(richEdBrut, colorFromBgr(0x0000FFFF), colorFromBgr(0x00A00000));
 
     lstBoxURL = new QListWidget(central);
     lstBoxURL->setObjectName(QStringLiteral("lstBoxURL"));
@@ -267,7 +275,7 @@ void TMain::buildBody(QWidget *central)
     richEdTrad->setObjectName(QStringLiteral("richEdTrad"));
     richEdTrad->setGeometry(3, 440, 668, 165);
     richEdTrad->setFont(fontOf(designFont(), 12));
-    setEditorColors(richEdTrad, colorFromBgr(0x00FFFFFF), colorFromBgr(0x00004A4A));
+    sorvane::app::setEditorColors(richEdTrad, colorFromBgr(0x00FFFFFF), colorFromBgr(0x00004A4A));
 
     btnEnregistrer = new QPushButton(QStringLiteral("Enregistrer sous..."), central);
     btnEnregistrer->setObjectName(QStringLiteral("btnEnregistrer"));
@@ -425,7 +433,7 @@ void TMain::wireEvents()
 
 void TMain::FormCreate()
 {
-    if (!showFontInBox(QFont(designFont())))
+    if (!m_appearance->showFontInBox(QFont(designFont())))
         EdtFontName->setCurrentIndex(0);
 
     // The size the tool bar shows, so the first move of the caret does not change it.
@@ -474,30 +482,14 @@ bool TMain::placeOnScreen()
 
 void TMain::layOutClientArea()
 {
+    using sorvane::app::ClientPart;
     const QSize size = centralWidget()->size();
-    const int dx = size.width() - 674;
-    const int dy = size.height() - 654;
-    // The two editors share a change of height as their design heights do.
-    const int dyTop = dy * 281 / (281 + 165);
     for (const auto &[control, design] : std::as_const(m_designPlaces)) {
-        QRect place = design;
-        if (control == StandardToolBar)
-            place.setWidth(dx < 0 ? std::min(design.width(), 534 + dx) : design.width());
-        else if (design.width() >= 660)
-            place.setWidth(design.width() + dx);
-        else if (design.y() < 30 && design.x() >= 500)
-            place.moveLeft(design.x() + dx);
-        if (control == richEdBrut) {
-            place.setHeight(design.height() + dyTop);
-        } else if (control == richEdTrad) {
-            place.moveTop(design.y() + dyTop);
-            place.setHeight(design.height() + dy - dyTop);
-        } else if (design.y() >= 600) {
-            place.moveTop(design.y() + dy);
-        } else if (design.y() >= 340) {
-            place.moveTop(design.y() + dyTop);
-        }
-        control->setGeometry(place);
+        const ClientPart part = control == StandardToolBar ? ClientPart::ToolBar
+                                : control == richEdBrut    ? ClientPart::SourceEditor
+                                : control == richEdTrad    ? ClientPart::ResultEditor
+                                                           : ClientPart::Other;
+        control->setGeometry(sorvane::app::clientPlace(part, design, size));
     }
 }
 
@@ -509,16 +501,7 @@ void TMain::openDocumentFile(const QString &path)
 bool TMain::handleDrop(QEvent *event)
 {
     auto *drop = static_cast<QDropEvent *>(event);
-    const QMimeData *data = drop->mimeData();
-    if (!data || !data->hasUrls())
-        return false;
-    QString file;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile()) {
-            file = url.toLocalFile();
-            break;
-        }
-    }
+    const QString file = sorvane::app::droppedFile(drop->mimeData());
     // Anything else (a text, a web address) is the editors' own business.
     if (file.isEmpty())
         return false;
@@ -549,11 +532,7 @@ void TMain::FormShow()
     m_workspace->notifySettingsChanged();
     updateEngineControls();
     sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
-    StatusBarBrut->setPanelText(Workspace::SourceLines, QStringLiteral("Nombre de lignes"));
-    StatusBarBrut->setPanelText(Workspace::SourceCharacters, QStringLiteral("Nombre de caractères"));
-    StatusBarBrut->setPanelText(Workspace::CaptureReport, QStringLiteral("Nombre de caractères capturés"));
-    StatusBarTrad->setPanelText(Workspace::ResultLines, QStringLiteral("Nombre de lignes"));
-    StatusBarTrad->setPanelText(Workspace::ResultCharacters, QStringLiteral("Nombre de caractères"));
+    sorvane::app::showPanelCaptions(*m_workspace);
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -676,31 +655,25 @@ void TMain::CreditsClick()
 
 bool TMain::EdtNbrCharsKeyPress(const QString &typed)
 {
-    if (typed.isEmpty())
-        return true; // a key without a character (arrows, Delete, Home) is not filtered
-    if (typed == QStringLiteral("\b"))
-        return true;
-    if (typed.size() != 1 || typed.at(0) < QLatin1Char('0') || typed.at(0) > QLatin1Char('9'))
-        return false;
-    // At most four characters can be typed.
-    const qsizetype kept = EdtNbrChars->text().size() - EdtNbrChars->selectedText().size();
-    return kept < 4;
+    return sorvane::settings::blockSizeKeyAccepted(typed, EdtNbrChars->text().size(),
+                                                   EdtNbrChars->selectedText().size());
 }
 
 void TMain::EdtNbrCharsChange()
 {
-    if (EdtNbrChars->text().isEmpty()) {
-        EdtNbrChars->setText(QStringLiteral("500"));
-        return; // the change runs again for "500"
+    const QString text = sorvane::settings::blockSizeAfterChange(EdtNbrChars->text());
+    if (text != EdtNbrChars->text()) {
+        EdtNbrChars->setText(text);
+        return; // the change runs again for the new text
     }
-    BtnCopy->setText(QStringLiteral("Capture de chaque bloc un à un de ") + EdtNbrChars->text() +
-                     QStringLiteral(" caractères maximum"));
+    BtnCopy->setText(sorvane::settings::captureCaption(text));
 }
 
 void TMain::EdtNbrCharsKeyUp()
 {
-    if (EdtNbrChars->text().startsWith(QLatin1Char('0')))
-        EdtNbrChars->setText(QStringLiteral("500"));
+    const QString text = sorvane::settings::blockSizeAfterKeyUp(EdtNbrChars->text());
+    if (text != EdtNbrChars->text())
+        EdtNbrChars->setText(text);
 }
 
 // ---- Capture and paste -----------------------------------------------------------------------
@@ -709,32 +682,26 @@ void TMain::BtnCopyClick()
 {
     if (sorvane::app::refusedWhileLoading(*m_workspace))
         return;
-    const qsizetype length = richEdBrut->textLength();
-    if (length == 0) {
-        platform::services().messageBox(this, QStringLiteral("Le contenu texte est vide."),
-                                        QStringLiteral("Mode Trad"), platform::Icon::Information,
-                                        platform::Buttons::Ok);
-        return;
-    }
-    if (length < sorvane::cutting::kShortestCapture) {
-        platform::services().messageBox(this,
-                                        QStringLiteral("Avec seulement ") + QString::number(length) +
-                                            QStringLiteral(" caractères, le contenu texte est quasi vide."),
-                                        QStringLiteral("Mode Trad"), platform::Icon::Information,
-                                        platform::Buttons::Ok);
-        return;
-    }
+    using sorvane::cutting::CaptureStep;
     sorvane::workspace::Workspace &ws = *m_workspace;
-    if (ws.mirror.modeTrad) {
+    const sorvane::cutting::CaptureRequest request =
+        sorvane::cutting::captureRequest(richEdBrut->textLength(), ws.mirror.modeTrad, ws.mirror.modeVadel);
+    switch (request.step) {
+    case CaptureStep::Refuse:
+        platform::services().messageBox(this, request.message, QStringLiteral("Mode Trad"),
+                                        platform::Icon::Information, platform::Buttons::Ok);
+        return;
+    case CaptureStep::ModeTrad:
         ModeTrad();
         return;
-    }
-    if (ws.mirror.modeVadel) {
+    case CaptureStep::ModeVadel:
         ws.captureRefused = false;
         VerifConditionGetBoxCapture();
-        if (!ws.captureRefused) {
-            openCaptureWindow();
-        }
+        if (!ws.captureRefused)
+            sorvane::app::openCaptureWindow(ws, lstBoxURL, this);
+        return;
+    case CaptureStep::Nothing:
+        return;
     }
 }
 
@@ -866,31 +833,17 @@ void TMain::Supprimertoutletexte2Click()
 
 void TMain::richEdBrutChange()
 {
-    // A large text is counted in the background: "…" until the count is known.
-    const std::optional<int> lines = richEdBrut->knownLineCount();
-    StatusBarBrut->setPanelText(Workspace::SourceLines,
-                                lines ? sorvane::text::lineCountText(*lines)
-                                      : sorvane::app::pendingLineCountText(richEdBrut->countProgress()));
-    StatusBarBrut->setPanelText(Workspace::SourceCharacters,
-                                sorvane::text::characterCountText(richEdBrut->textLength()));
+    sorvane::app::showSourceCounts(*m_workspace);
 }
 
 void TMain::richEdTradChange()
 {
-    StatusBarTrad->setPanelText(Workspace::ResultLines, sorvane::text::lineCountText(richEdTrad->lineCount()));
-    StatusBarTrad->setPanelText(Workspace::ResultCharacters,
-                                sorvane::text::characterCountText(richEdTrad->textLength()));
+    sorvane::app::showResultCounts(*m_workspace);
 }
 
 void TMain::Compterlesmots1Click()
 {
-    if (sorvane::app::refusedWhileLoading(*m_workspace))
-        return;
-    const qsizetype upper = sorvane::text::countWords(richEdBrut->wholeText());
-    const qsizetype lower = sorvane::text::countWords(richEdTrad->wholeText());
-    platform::services().messageBox(this, sorvane::text::wordCountMessage(upper, lower),
-                                    QStringLiteral("Nombre de mots"), platform::Icon::Information,
-                                    platform::Buttons::Ok);
+    sorvane::app::showWordCounts(*m_workspace);
 }
 
 // ---- Cut preview and translation sites ------------------------------------------------------
@@ -930,4 +883,108 @@ void TMain::richEdBrutMouseUp()
 void TMain::itemWebPageClick()
 {
     sorvane::sites::openProductPage(this);
+}
+
+// ---- Settings ------------------------------------------------------------------------------
+
+QString TMain::settingsPath() const
+{
+    return platform::settingsFilePath(m_programFolder);
+}
+
+void TMain::INI_Read_Show()
+{
+    sorvane::app::readSettingsFile(settingsPath(), *m_workspace, m_documents, CheckBoxCapture,
+                                   [this](bool visible) { setModeControlsVisible(visible); });
+}
+
+void TMain::INI_Write_Close()
+{
+    sorvane::app::writeSettingsFile(settingsPath(), m_programFolder, *m_workspace, m_documents);
+}
+
+void TMain::setModeControlsVisible(bool visible)
+{
+    btnURL->setVisible(visible);
+    separ12->setVisible(visible);
+    BtnPasteTrad->setVisible(visible);
+    CheckBoxCapture->setVisible(visible);
+}
+
+bool TMain::modeControlsVisible() const
+{
+    return btnURL->isVisible() && separ12->isVisible() && !BtnPasteTrad->isHidden() &&
+           !CheckBoxCapture->isHidden();
+}
+
+// ---- Appearance --------------------------------------------------------------------------------
+
+void TMain::EdtFontNameChange()
+{
+    m_appearance->fontNameChanged();
+}
+
+void TMain::edtFontSizeChange()
+{
+    m_appearance->fontSizeChanged();
+}
+
+void TMain::richEdBrutSelectionChange()
+{
+    m_appearance->sourceSelectionChanged();
+}
+
+void TMain::btnColorFontHClick()
+{
+    m_appearance->chooseColour(sorvane::app::EditorAppearance::Colour::SourceText);
+}
+
+void TMain::btnColorBackHClick()
+{
+    m_appearance->chooseColour(sorvane::app::EditorAppearance::Colour::SourceBack);
+}
+
+void TMain::btnColorFontBClick()
+{
+    m_appearance->chooseColour(sorvane::app::EditorAppearance::Colour::ResultText);
+}
+
+void TMain::btnColorBackBClick()
+{
+    m_appearance->chooseColour(sorvane::app::EditorAppearance::Colour::ResultBack);
+}
+
+// ---- Translation engine and the capture window ----------------------------------------------
+
+void TMain::buildTranslation(QWidget *central)
+{
+    m_translation = new sorvane::app::TranslationWiring(
+        *m_workspace, {this, central, BtnCopy, BtnPasteTrad, itemTraduireTout, ppMenuH},
+        [this] {
+            if (m_workspace->mirror.modeTrad && BtnCopy->isEnabled())
+                BtnCopyClick();
+        },
+        this);
+    m_translator = &m_translation->translator();
+    BtnMoteur = m_translation->engineButton();
+}
+
+sorvane::translation::Translator &TMain::translator() const
+{
+    return *m_translator;
+}
+
+void TMain::updateEngineControls()
+{
+    m_translation->updateEngineControls();
+}
+
+void TMain::BtnMoteurClick()
+{
+    m_translator->translateNextBlock();
+}
+
+void TMain::itemTraduireToutClick()
+{
+    m_translator->translateAll();
 }

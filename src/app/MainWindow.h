@@ -2,9 +2,9 @@
 
 #include "app/DocumentCommands.h"
 
-#include <QColor>
-#include <functional>
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -38,10 +38,14 @@ class BlockCounter;
 namespace sorvane::translation {
 class Translator;
 } // namespace sorvane::translation
+namespace sorvane::app {
+class EditorAppearance;
+class TranslationWiring;
+} // namespace sorvane::app
 
 // The main window. It builds the controls and owns the workspace through which the other
-// windows and commands reach the editors and the settings mirror. Its controls are public so
-// that tests find them; other windows never include this header.
+// windows and commands reach the editors and the settings mirror. Its controls are its own:
+// tests find them by object name; other windows never include this header.
 class TMain : public QMainWindow
 {
     Q_OBJECT
@@ -65,71 +69,11 @@ public:
     void setModeControlsVisible(bool visible);
     bool modeControlsVisible() const;
 
-    // Editors' looks, as the tool bar and the settings file change them.
-    QColor editorTextColor(QWidget *editor) const;
-    QColor editorBackColor(QWidget *editor) const;
-    void setEditorColors(QWidget *editor, const QColor &text, const QColor &back);
-    /// Chooses the font's family in the font box (no change event); false when it has none.
-    bool showFontInBox(const QFont &font);
     /// Opens a document as the open button does once a file is chosen (command line, drops).
     void openDocumentFile(const QString &path);
     /// Places the window: centred at its design size where it fits the screen, else resizable,
     /// at the largest size that fits. Whether it had to shrink.
     bool placeOnScreen();
-
-    // Tool bar and top row.
-    QToolBar *StandardToolBar = nullptr;
-    QAction *btnQuit = nullptr;
-    QAction *btnOpen = nullptr;
-    QAction *separ12 = nullptr;
-    QAction *btnURL = nullptr;
-    QLineEdit *edtFontSize = nullptr;
-    sorvane::widgets::UpDown *UpDown1 = nullptr;
-    QFontComboBox *EdtFontName = nullptr;
-    QAction *btnColorFontH = nullptr;
-    QAction *btnColorBackH = nullptr;
-    QAction *btnColorFontB = nullptr;
-    QAction *btnColorBackB = nullptr;
-    QLineEdit *EdtNbrChars = nullptr;
-    sorvane::widgets::UpDown *UpDown2 = nullptr;
-    QToolButton *btnGetCursor = nullptr;
-    QToolButton *btnInfo = nullptr;
-
-    // Body.
-    QPushButton *BtnCopy = nullptr;
-    /// "Traduire avec le moteur", beside the capture button while an engine is set in Mode Trad.
-    QPushButton *BtnMoteur = nullptr;
-    QCheckBox *CheckBoxCapture = nullptr;
-    sorvane::text::SourceEditor *richEdBrut = nullptr;
-    QListWidget *lstBoxURL = nullptr;
-    sorvane::widgets::StatusPanels *StatusBarBrut = nullptr;
-    sorvane::widgets::ClickableLabel *lblChoixMode = nullptr;
-    QPushButton *BtnPasteTrad = nullptr;
-    sorvane::text::RichEditor *richEdTrad = nullptr;
-    QPushButton *btnEnregistrer = nullptr;
-    sorvane::widgets::StatusPanels *StatusBarTrad = nullptr;
-
-    // Menus.
-    QMenu *Options1 = nullptr;
-    QAction *Preferences = nullptr;
-    QAction *Compterlesmots1 = nullptr;
-    QMenu *N1 = nullptr;
-    QAction *Apropos1 = nullptr;
-    QAction *Licence1 = nullptr;
-    QAction *Credits = nullptr;
-    QAction *itemWebPage = nullptr;
-    QMenu *ppMenuH = nullptr;
-    QAction *itemPaste = nullptr;
-    QAction *Supprimertoutletexte1 = nullptr;
-    QAction *itemAnnulerCapture = nullptr;
-    QAction *itemTraduireTout = nullptr;
-    QMenu *ppMenuB = nullptr;
-    QAction *Enregistrer1 = nullptr;
-    QAction *Annuler1 = nullptr;
-    QAction *Supprimertoutletexte2 = nullptr;
-    // Keys of their own: Ctrl+S saves the result, F1 opens the help window.
-    QAction *saveShortcut = nullptr;
-    QAction *helpShortcut = nullptr;
 
 public Q_SLOTS:
     void FormCreate();
@@ -187,7 +131,7 @@ public Q_SLOTS:
     void updateEngineControls();
 
 public:
-    sorvane::translation::Translator &translator() const { return *m_translator; }
+    sorvane::translation::Translator &translator() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -199,7 +143,6 @@ private:
     void buildBody(QWidget *central);
     void buildMenus();
     void buildTranslation(QWidget *central);
-    void openCaptureWindow();
     void wireEvents();
     void centreOnScreen();
     void buildKeyboard();
@@ -208,7 +151,58 @@ private:
     bool EdtNbrCharsKeyPress(const QString &typed);
     /// A command that may put a new text in the source editor: the walk starts anew if it does.
     void runSourceCommand(const std::function<void()> &command);
-    void changeEditorColor(QWidget *editor, QPalette::ColorRole role, QColor &last, const QString &title);
+
+    // Tool bar and top row.
+    QToolBar *StandardToolBar = nullptr;
+    QAction *btnQuit = nullptr;
+    QAction *btnOpen = nullptr;
+    QAction *separ12 = nullptr;
+    QAction *btnURL = nullptr;
+    QLineEdit *edtFontSize = nullptr;
+    sorvane::widgets::UpDown *UpDown1 = nullptr;
+    QFontComboBox *EdtFontName = nullptr;
+    QAction *btnColorFontH = nullptr;
+    QAction *btnColorBackH = nullptr;
+    QAction *btnColorFontB = nullptr;
+    QAction *btnColorBackB = nullptr;
+    QLineEdit *EdtNbrChars = nullptr;
+    sorvane::widgets::UpDown *UpDown2 = nullptr;
+    QToolButton *btnGetCursor = nullptr;
+    QToolButton *btnInfo = nullptr;
+    // Body.
+    QPushButton *BtnCopy = nullptr;
+    /// "Traduire avec le moteur", beside the capture button while an engine is set in Mode Trad.
+    QPushButton *BtnMoteur = nullptr;
+    QCheckBox *CheckBoxCapture = nullptr;
+    sorvane::text::SourceEditor *richEdBrut = nullptr;
+    QListWidget *lstBoxURL = nullptr;
+    sorvane::widgets::StatusPanels *StatusBarBrut = nullptr;
+    sorvane::widgets::ClickableLabel *lblChoixMode = nullptr;
+    QPushButton *BtnPasteTrad = nullptr;
+    sorvane::text::RichEditor *richEdTrad = nullptr;
+    QPushButton *btnEnregistrer = nullptr;
+    sorvane::widgets::StatusPanels *StatusBarTrad = nullptr;
+    // Menus.
+    QMenu *Options1 = nullptr;
+    QAction *Preferences = nullptr;
+    QAction *Compterlesmots1 = nullptr;
+    QMenu *N1 = nullptr;
+    QAction *Apropos1 = nullptr;
+    QAction *Licence1 = nullptr;
+    QAction *Credits = nullptr;
+    QAction *itemWebPage = nullptr;
+    QMenu *ppMenuH = nullptr;
+    QAction *itemPaste = nullptr;
+    QAction *Supprimertoutletexte1 = nullptr;
+    QAction *itemAnnulerCapture = nullptr;
+    QAction *itemTraduireTout = nullptr;
+    QMenu *ppMenuB = nullptr;
+    QAction *Enregistrer1 = nullptr;
+    QAction *Annuler1 = nullptr;
+    QAction *Supprimertoutletexte2 = nullptr;
+    // Keys of their own: Ctrl+S saves the result, F1 opens the help window.
+    QAction *saveShortcut = nullptr;
+    QAction *helpShortcut = nullptr;
 
     QString m_programFolder;
     sorvane::workspace::Workspace *m_workspace = nullptr;
@@ -221,8 +215,6 @@ private:
     bool m_shown = false;
     // Each control's place in the 674 x 654 client area, from which a resized window lays out.
     QList<QPair<QWidget *, QRect>> m_designPlaces;
-    QColor m_lastBrutFont = Qt::black;
-    QColor m_lastBrutBack = Qt::black;
-    QColor m_lastTradFont = Qt::black;
-    QColor m_lastTradBack = Qt::black;
+    std::unique_ptr<sorvane::app::EditorAppearance> m_appearance;
+    sorvane::app::TranslationWiring *m_translation = nullptr;
 };

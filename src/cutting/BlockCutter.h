@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/BlockSizeField.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -8,8 +10,8 @@ namespace sorvane::cutting {
 // What the cutter reads from the main window at each call.
 struct CutSettings
 {
-    qsizetype blockSize = 500;                     // N
-    QString blockSizeText = QStringLiteral("500"); // quoted unchanged in refusals
+    qsizetype blockSize = settings::kDefaultBlockSize;        // N
+    QString blockSizeText = settings::defaultBlockSizeText(); // quoted unchanged in refusals
     bool unique = false;                           // the unique separator replaces . ? !
     QString uniqueSeparator;                       // first character of the stored separator; may be empty
     bool fallback = false; // with no separator in the span, cut after its last line break, else blank

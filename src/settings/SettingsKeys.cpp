@@ -1,6 +1,7 @@
 #include "settings/SettingsKeys.h"
 
 #include "platform/DesignFont.h"
+#include "settings/BlockSizeField.h"
 
 namespace sorvane::settings {
 
@@ -19,7 +20,7 @@ const QList<KeyRow> &settingsKeys()
         return QList<KeyRow>{
             {Key::FontName, font, QStringLiteral("Name"), K::Text, designFont},
             {Key::FontSize, font, QStringLiteral("Size"), K::Number, 12},
-            {Key::BlockSize, block, QStringLiteral("Size"), K::Text, QStringLiteral("500")},
+            {Key::BlockSize, block, QStringLiteral("Size"), K::Text, defaultBlockSizeText()},
             {Key::ColorT, font, QStringLiteral("ColorT"), K::Number, 0x0000FFFF},
             {Key::BackT, background, QStringLiteral("ColorT"), K::Number, 0x00A00000},
             {Key::ColorB, font, QStringLiteral("ColorB"), K::Number, 0x00FFFFFF},

@@ -1,5 +1,6 @@
 #include "settings/SettingsValues.h"
 
+#include "settings/BlockSizeField.h"
 #include "settings/SettingsKeys.h"
 
 namespace sorvane::settings {
@@ -33,7 +34,7 @@ QString blockSizeText(const QString &value, const QString &fallback)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return fallback;
     }
-    return value.toInt() <= 32700 ? value : fallback;
+    return value.toInt() <= kLargestBlockSize ? value : fallback;
 }
 
 // A time limit the user could not mean: below a second, or beyond a day.

@@ -10,7 +10,9 @@
 #include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
 
+#include "MainControls.h"
 #include "Modal.h"
+#include "app/EditorAppearance.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+using sorvane::testsupport::ui;
 
 namespace platform = sorvane::platform;
 
@@ -51,7 +55,7 @@ QString clipboard()
 // Applies a little script of key presses and arrow clicks to the block-size field.
 void drive(TMain &main, const QString &steps)
 {
-    QLineEdit *field = main.EdtNbrChars;
+    QLineEdit *field = ui(main).EdtNbrChars;
     for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step == QStringLiteral("End"))
             QTest::keyClick(field, Qt::Key_End);
@@ -66,9 +70,9 @@ void drive(TMain &main, const QString &steps)
         else if (step == QStringLiteral("Down"))
             QTest::keyClick(field, Qt::Key_Down);
         else if (step == QStringLiteral("ArrowUp"))
-            main.UpDown2->upButton()->click();
+            ui(main).UpDown2->upButton()->click();
         else if (step == QStringLiteral("ArrowDown"))
-            main.UpDown2->downButton()->click();
+            ui(main).UpDown2->downButton()->click();
         else if (step.startsWith(QStringLiteral("paste:"))) {
             QGuiApplication::clipboard()->setText(step.mid(6));
             field->paste();
@@ -183,28 +187,28 @@ void TestApp::designValues()
     QCOMPARE(m.minimumSize(), m.maximumSize());
 
     // Both editors show the size the tool bar shows, and moving the caret keeps it.
-    QCOMPARE(m.edtFontSize->text(), QStringLiteral("12"));
-    QCOMPARE(m.richEdBrut->font().pointSize(), 12);
-    QCOMPARE(m.richEdTrad->font().pointSize(), 12);
-    m.richEdBrut->setWholeText(QStringLiteral("Du texte."));
-    m.richEdBrut->moveCursor(QTextCursor::End);
-    QCOMPARE(m.edtFontSize->text(), QStringLiteral("12"));
-    QCOMPARE(m.richEdTrad->font().pointSize(), 12);
-    m.richEdBrut->clear();
+    QCOMPARE(ui(m).edtFontSize->text(), QStringLiteral("12"));
+    QCOMPARE(ui(m).richEdBrut->font().pointSize(), 12);
+    QCOMPARE(ui(m).richEdTrad->font().pointSize(), 12);
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Du texte."));
+    ui(m).richEdBrut->moveCursor(QTextCursor::End);
+    QCOMPARE(ui(m).edtFontSize->text(), QStringLiteral("12"));
+    QCOMPARE(ui(m).richEdTrad->font().pointSize(), 12);
+    ui(m).richEdBrut->clear();
 
     // The check box on the capture button is drawn whole, centred where the 13 x 13 box stood.
-    QVERIFY(m.CheckBoxCapture->width() >= m.CheckBoxCapture->sizeHint().width());
-    QVERIFY(m.CheckBoxCapture->height() >= m.CheckBoxCapture->sizeHint().height());
-    QVERIFY((m.CheckBoxCapture->geometry().center() - QPoint(15, 50)).manhattanLength() <= 1);
-    QVERIFY(m.BtnCopy->geometry().contains(m.CheckBoxCapture->geometry()));
+    QVERIFY(ui(m).CheckBoxCapture->width() >= ui(m).CheckBoxCapture->sizeHint().width());
+    QVERIFY(ui(m).CheckBoxCapture->height() >= ui(m).CheckBoxCapture->sizeHint().height());
+    QVERIFY((ui(m).CheckBoxCapture->geometry().center() - QPoint(15, 50)).manhattanLength() <= 1);
+    QVERIFY(ui(m).BtnCopy->geometry().contains(ui(m).CheckBoxCapture->geometry()));
     // Without the design font installed, the font box shows the family drawn in its place.
-    QCOMPARE(m.EdtFontName->currentText(), QFontInfo(m.richEdBrut->font()).family());
+    QCOMPARE(ui(m).EdtFontName->currentText(), QFontInfo(ui(m).richEdBrut->font()).family());
 
     // Editor colours.
-    QCOMPARE(m.editorBackColor(m.richEdBrut), QColor(0, 0, 0xA0));
-    QCOMPARE(m.editorTextColor(m.richEdBrut), QColor(0xFF, 0xFF, 0));
-    QCOMPARE(m.editorBackColor(m.richEdTrad), QColor(0x4A, 0x4A, 0));
-    QCOMPARE(m.editorTextColor(m.richEdTrad), QColor(0xFF, 0xFF, 0xFF));
+    QCOMPARE(sorvane::app::editorBackColor(ui(m).richEdBrut), QColor(0, 0, 0xA0));
+    QCOMPARE(sorvane::app::editorTextColor(ui(m).richEdBrut), QColor(0xFF, 0xFF, 0));
+    QCOMPARE(sorvane::app::editorBackColor(ui(m).richEdTrad), QColor(0x4A, 0x4A, 0));
+    QCOMPARE(sorvane::app::editorTextColor(ui(m).richEdTrad), QColor(0xFF, 0xFF, 0xFF));
 
     // The settings mirror.
     QVERIFY(m.workspace().mirror.modeTrad);
@@ -233,10 +237,10 @@ void TestApp::toolBarAndMenus()
     Fixture f;
     TMain &m = f.main;
     QStringList named;
-    for (QAction *a : m.StandardToolBar->actions()) {
+    for (QAction *a : ui(m).StandardToolBar->actions()) {
         if (!a->objectName().isEmpty())
             named << a->objectName();
-        else if (QWidget *w = m.StandardToolBar->widgetForAction(a); w && !w->objectName().isEmpty())
+        else if (QWidget *w = ui(m).StandardToolBar->widgetForAction(a); w && !w->objectName().isEmpty())
             named << w->objectName();
     }
     QCOMPARE(named,
@@ -245,18 +249,18 @@ void TestApp::toolBarAndMenus()
                           QStringLiteral("EdtFontName"), QStringLiteral("btnColorFontH"),
                           QStringLiteral("btnColorBackH"), QStringLiteral("btnColorFontB"),
                           QStringLiteral("btnColorBackB")}));
-    for (QAction *button :
-         {m.btnQuit, m.btnOpen, m.btnURL, m.btnColorFontH, m.btnColorBackH, m.btnColorFontB, m.btnColorBackB})
+    for (QAction *button : {ui(m).btnQuit, ui(m).btnOpen, ui(m).btnURL, ui(m).btnColorFontH,
+                            ui(m).btnColorBackH, ui(m).btnColorFontB, ui(m).btnColorBackB})
         QVERIFY2(!button->icon().isNull() && !button->icon().pixmap(24).isNull(),
                  qPrintable(button->objectName()));
-    QVERIFY(!m.btnGetCursor->icon().pixmap(24).isNull());
-    QVERIFY(!m.btnInfo->icon().pixmap(24).isNull());
-    QCOMPARE(m.StandardToolBar->widgetForAction(m.btnColorBackB)->toolTip(),
+    QVERIFY(!ui(m).btnGetCursor->icon().pixmap(24).isNull());
+    QVERIFY(!ui(m).btnInfo->icon().pixmap(24).isNull());
+    QCOMPARE(ui(m).StandardToolBar->widgetForAction(ui(m).btnColorBackB)->toolTip(),
              QStringLiteral(" Couleur du background de l'éditeur du bas "));
     // Hidden for Mode Vadel and shown again, the sites button keeps its hint's spaces.
     m.setModeControlsVisible(false);
     m.setModeControlsVisible(true);
-    QCOMPARE(m.StandardToolBar->widgetForAction(m.btnURL)->toolTip(),
+    QCOMPARE(ui(m).StandardToolBar->widgetForAction(ui(m).btnURL)->toolTip(),
              QStringLiteral(" Sites proposant la traduction "));
 
     // The menus' texts, their mnemonic marks aside; the editors' menus until their standard part.
@@ -270,24 +274,25 @@ void TestApp::toolBarAndMenus()
         return list;
     };
     QCOMPARE(m.menuBar()->actions().size(), 2);
-    QCOMPARE(QString(m.Options1->title()).remove(QLatin1Char('&')), QStringLiteral("Options"));
-    QCOMPARE(QString(m.N1->title()).remove(QLatin1Char('&')), QStringLiteral("?"));
-    QCOMPARE(captionsOf(m.Options1),
+    QCOMPARE(QString(ui(m).Options1->title()).remove(QLatin1Char('&')), QStringLiteral("Options"));
+    QCOMPARE(QString(ui(m).N1->title()).remove(QLatin1Char('&')), QStringLiteral("?"));
+    QCOMPARE(captionsOf(ui(m).Options1),
              (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots")}));
-    QCOMPARE(captionsOf(m.N1),
+    QCOMPARE(captionsOf(ui(m).N1),
              (QStringList{QStringLiteral("A propos..."), QStringLiteral("Licence"), QStringLiteral("Credits"),
                           QStringLiteral("-"), QStringLiteral("Sorvane sur le Web")}));
-    QCOMPARE(captionsOf(m.ppMenuH),
+    QCOMPARE(captionsOf(ui(m).ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
                           QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),
                           QStringLiteral("Annuler la dernière capture"),
                           QStringLiteral("Traduire tout le texte")}));
     // The engine's entry only shows when an engine is set.
-    QVERIFY(!m.itemTraduireTout->isVisible());
-    QCOMPARE(captionsOf(m.ppMenuB), (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"),
-                                                 QStringLiteral("Annuler"), QStringLiteral("-"),
-                                                 QStringLiteral("Supprimer tout le texte")}));
-    for (QMenu *menu : {m.Options1, m.N1, m.ppMenuH, m.ppMenuB}) {
+    QVERIFY(!ui(m).itemTraduireTout->isVisible());
+    QCOMPARE(
+        captionsOf(ui(m).ppMenuB),
+        (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"), QStringLiteral("Annuler"),
+                     QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")}));
+    for (QMenu *menu : {ui(m).Options1, ui(m).N1, ui(m).ppMenuH, ui(m).ppMenuB}) {
         for (QAction *a : menu->actions())
             QVERIFY2(a->isSeparator() || !a->icon().isNull(), qPrintable(a->objectName()));
     }
@@ -340,11 +345,11 @@ void TestApp::blockSizeField()
     QFETCH(QString, steps);
     QFETCH(QString, text);
     Fixture f;
-    f.main.EdtNbrChars->setFocus();
+    ui(f.main).EdtNbrChars->setFocus();
     drive(f.main, steps);
-    QCOMPARE(f.main.EdtNbrChars->text(), text);
-    QCOMPARE(f.main.BtnCopy->text(), QStringLiteral("Capture de chaque bloc un à un de ") + text +
-                                         QStringLiteral(" caractères maximum"));
+    QCOMPARE(ui(f.main).EdtNbrChars->text(), text);
+    QCOMPARE(ui(f.main).BtnCopy->text(), QStringLiteral("Capture de chaque bloc un à un de ") + text +
+                                             QStringLiteral(" caractères maximum"));
 }
 
 void TestApp::centredByOuterSize()
@@ -370,11 +375,11 @@ void TestApp::tabLeavesTheBlockSizeField()
     Fixture f;
     f.main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.main));
-    f.main.EdtNbrChars->setFocus();
-    QTRY_VERIFY(f.main.EdtNbrChars->hasFocus());
-    QTest::keyClick(f.main.EdtNbrChars, key, modifiers);
-    QTRY_VERIFY(!f.main.EdtNbrChars->hasFocus());
-    QCOMPARE(f.main.EdtNbrChars->text(), QStringLiteral("500"));
+    ui(f.main).EdtNbrChars->setFocus();
+    QTRY_VERIFY(ui(f.main).EdtNbrChars->hasFocus());
+    QTest::keyClick(ui(f.main).EdtNbrChars, key, modifiers);
+    QTRY_VERIFY(!ui(f.main).EdtNbrChars->hasFocus());
+    QCOMPARE(ui(f.main).EdtNbrChars->text(), QStringLiteral("500"));
 }
 
 void TestApp::captureCycle()
@@ -383,10 +388,10 @@ void TestApp::captureCycle()
     TMain &m = f.main;
     const QString first = QStringLiteral("Première phrase\u00A0! Elle a des « guillemets ».");
     const QString second = QStringLiteral("\r\nDeuxième ligne sans fin");
-    m.richEdBrut->setWholeText(first + second);
-    m.EdtNbrChars->setText(QString::number(first.size() + 5));
+    ui(m).richEdBrut->setWholeText(first + second);
+    ui(m).EdtNbrChars->setText(QString::number(first.size() + 5));
 
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
 
     QCOMPARE(f.services.boxes.size(), 1);
     const ScriptedServices::Box box = f.services.boxes.at(0);
@@ -396,7 +401,7 @@ void TestApp::captureCycle()
     QCOMPARE(box.buttons, Buttons::Ok);
     QCOMPARE(box.owner.data(), &m);
     QCOMPARE(clipboard(), first); // the no-break space is still one
-    QCOMPARE(m.richEdBrut->wholeText(), second);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), second);
     QCOMPARE(f.panel(2), QString::number(first.size()) + QStringLiteral(" caractères capturés"));
     QCOMPARE(f.panel(1), QString::number(second.size()) + QStringLiteral(" caractères"));
     QCOMPARE(m.workspace().lastBlock, first);
@@ -406,15 +411,15 @@ void TestApp::captureWithoutMessageBox()
 {
     Fixture f;
     TMain &m = f.main;
-    m.CheckBoxCapture->setChecked(true);
-    m.richEdBrut->setWholeText(QStringLiteral("Un.\r\nDeux.\r\nTrois."));
-    m.EdtNbrChars->setText(QStringLiteral("12"));
-    m.BtnCopy->click();
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un.\r\nDeux.\r\nTrois."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("12"));
+    ui(m).BtnCopy->click();
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(clipboard(), QStringLiteral("Un.\r\nDeux."));
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\nTrois."));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("\r\nTrois."));
     QCOMPARE(f.panel(2), QStringLiteral("10 caractères capturés"));
-    QVERIFY(m.richEdBrut->hasFocus());
+    QVERIFY(ui(m).richEdBrut->hasFocus());
 }
 
 void TestApp::captureLengthChecks_data()
@@ -439,12 +444,12 @@ void TestApp::captureLengthChecks()
     QFETCH(QString, text);
     QFETCH(QString, message);
     Fixture f;
-    f.main.CheckBoxCapture->setChecked(true);
-    f.main.richEdBrut->setWholeText(text);
-    f.main.BtnCopy->click();
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    ui(f.main).richEdBrut->setWholeText(text);
+    ui(f.main).BtnCopy->click();
     if (message.isEmpty()) {
         QVERIFY(f.services.boxes.isEmpty());
-        QCOMPARE(f.main.richEdBrut->wholeText(), QString());
+        QCOMPARE(ui(f.main).richEdBrut->wholeText(), QString());
         QCOMPARE(clipboard(), text);
         return;
     }
@@ -452,7 +457,7 @@ void TestApp::captureLengthChecks()
     QCOMPARE(f.services.boxes.at(0).text, message);
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Trad"));
     QCOMPARE(f.services.boxes.at(0).icon, Icon::Information);
-    QCOMPARE(f.main.richEdBrut->wholeText(), text);
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), text);
 }
 
 void TestApp::blankRestEndsTheWalk_data()
@@ -481,17 +486,17 @@ void TestApp::blankRestEndsTheWalk()
     QFETCH(QStringList, blocks);
     Fixture f;
     TMain &m = f.main;
-    m.CheckBoxCapture->setChecked(true);
-    m.EdtNbrChars->setText(blockSize);
-    m.richEdBrut->setWholeText(text);
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).EdtNbrChars->setText(blockSize);
+    ui(m).richEdBrut->setWholeText(text);
     QStringList captured;
-    while (m.richEdBrut->textLength() > 0 && captured.size() < blocks.size()) {
-        m.BtnCopy->click();
+    while (ui(m).richEdBrut->textLength() > 0 && captured.size() < blocks.size()) {
+        ui(m).BtnCopy->click();
         captured << clipboard();
     }
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(captured, blocks);
-    QCOMPARE(m.richEdBrut->textLength(), 0);
+    QCOMPARE(ui(m).richEdBrut->textLength(), 0);
     QCOMPARE(f.panel(2), QStringLiteral("%1 caractères capturés").arg(blocks.last().size()));
     // Closing asks nothing: no text is left.
     QVERIFY(m.FormCloseQuery());
@@ -522,15 +527,15 @@ void TestApp::refusedCaptureChangesNothing()
     Fixture f;
     TMain &m = f.main;
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
-    m.richEdBrut->setWholeText(text);
-    m.EdtNbrChars->setText(blockSize);
+    ui(m).richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(blockSize);
     const QString panelBefore = f.panel(2);
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, message);
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Trad"));
     QCOMPARE(clipboard(), QStringLiteral("avant"));
-    QCOMPARE(m.richEdBrut->wholeText(), text);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), text);
     QCOMPARE(f.panel(2), panelBefore);
 }
 
@@ -538,16 +543,16 @@ void TestApp::uniqueSeparatorGovernsTheCut()
 {
     Fixture f;
     TMain &m = f.main;
-    m.CheckBoxCapture->setChecked(true);
+    ui(m).CheckBoxCapture->setChecked(true);
     m.workspace().mirror.separsStd = true;
     m.workspace().mirror.separUnique = true;
     m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
-    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux # Trois. Quatre"));
-    m.BtnCopy->click();
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un. Deux # Trois. Quatre"));
+    ui(m).BtnCopy->click();
     QCOMPARE(clipboard(), QStringLiteral("Un. Deux #"));
 
-    m.richEdBrut->setWholeText(QStringLiteral("Sans dièse. Vraiment."));
-    m.BtnCopy->click();
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Sans dièse. Vraiment."));
+    ui(m).BtnCopy->click();
     QCOMPARE(f.services.boxes.size(), 1);
     QVERIFY(f.services.boxes.at(0).text.endsWith(QStringLiteral("aucun séparateur \"#\" de référence.")));
 }
@@ -556,30 +561,30 @@ void TestApp::carriageReturnSeparatorLosesNothing()
 {
     Fixture f;
     TMain &m = f.main;
-    m.CheckBoxCapture->setChecked(true);
+    ui(m).CheckBoxCapture->setChecked(true);
     m.workspace().mirror.separUnique = true;
     m.workspace().mirror.uniqueSeparator = QStringLiteral("\r");
     const QString text = QStringLiteral("Ligne un\r\nLigne deux\r\nReste");
-    m.richEdBrut->setWholeText(text);
-    m.BtnCopy->click();
+    ui(m).richEdBrut->setWholeText(text);
+    ui(m).BtnCopy->click();
     QCOMPARE(clipboard(), QStringLiteral("Ligne un\r\nLigne deux\r\n"));
     QCOMPARE(f.panel(2), QStringLiteral("22 caractères capturés"));
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Reste"));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Reste"));
 }
 
 void TestApp::blockSizeReadAtEveryCapture()
 {
     Fixture f;
     TMain &m = f.main;
-    m.CheckBoxCapture->setChecked(true);
-    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois. Quatre."));
-    m.EdtNbrChars->setText(QStringLiteral("5"));
-    m.BtnCopy->click();
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois. Quatre."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("5"));
+    ui(m).BtnCopy->click();
     QCOMPARE(clipboard(), QStringLiteral("Un."));
-    m.EdtNbrChars->setText(QStringLiteral("500"));
-    m.BtnCopy->click();
+    ui(m).EdtNbrChars->setText(QStringLiteral("500"));
+    ui(m).BtnCopy->click();
     QCOMPARE(clipboard(), QStringLiteral(" Deux. Trois. Quatre."));
-    QCOMPARE(m.richEdBrut->textLength(), 0);
+    QCOMPARE(ui(m).richEdBrut->textLength(), 0);
 }
 
 void TestApp::dispatchByMode_data()
@@ -616,7 +621,7 @@ void TestApp::dispatchByMode()
     m.workspace().mirror.modeTrad = trad;
     m.workspace().mirror.modeVadel = vadel;
     m.workspace().captureRefused = true; // the button clears it before the pre-check
-    m.richEdBrut->setWholeText(text);
+    ui(m).richEdBrut->setWholeText(text);
     // A passed pre-check opens the capture window on the first block; closing it puts the
     // block back.
     const bool opens = vadel && !trad && text.size() >= kShortestCapture && !refused;
@@ -631,7 +636,7 @@ void TestApp::dispatchByMode()
             shownBlock = editor->wholeText();
         });
     }
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     if (opens) {
         QVERIFY(sorvane::testsupport::modalAnswered());
         QCOMPARE(shownTitle, QStringLiteral("Sorvane - Mode Vadel"));
@@ -643,7 +648,7 @@ void TestApp::dispatchByMode()
         QCOMPARE(f.services.boxes.size(), 1);
         QCOMPARE(f.services.boxes.at(0).title, title);
     }
-    QCOMPARE(m.richEdBrut->wholeText().isEmpty(), captured);
+    QCOMPARE(ui(m).richEdBrut->wholeText().isEmpty(), captured);
     if (vadel && !trad && text.size() >= kShortestCapture)
         QCOMPARE(m.workspace().captureRefused, refused);
 }
@@ -652,22 +657,22 @@ void TestApp::pasteAndUndo()
 {
     Fixture f;
     TMain &m = f.main;
-    m.edtFontSize->setText(QStringLiteral("15"));
+    ui(m).edtFontSize->setText(QStringLiteral("15"));
     QGuiApplication::clipboard()->setText(QStringLiteral("Première traduction.\r\n"));
-    m.BtnPasteTrad->click();
+    ui(m).BtnPasteTrad->click();
     QGuiApplication::clipboard()->setText(QStringLiteral("Seconde\u00A0!"));
-    m.BtnPasteTrad->click();
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Première traduction.\r\nSeconde\u00A0!"));
-    QCOMPARE(m.richEdTrad->font().pointSize(), 15);
-    QCOMPARE(m.richEdTrad->font().family(), m.EdtFontName->currentText());
-    QCOMPARE(m.richEdTrad->textCursor().position(), m.richEdTrad->document()->characterCount() - 1);
+    ui(m).BtnPasteTrad->click();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Première traduction.\r\nSeconde\u00A0!"));
+    QCOMPARE(ui(m).richEdTrad->font().pointSize(), 15);
+    QCOMPARE(ui(m).richEdTrad->font().family(), ui(m).EdtFontName->currentText());
+    QCOMPARE(ui(m).richEdTrad->textCursor().position(), ui(m).richEdTrad->document()->characterCount() - 1);
     QCOMPARE(f.resultPanel(0), QStringLiteral("2 lignes"));
     QCOMPARE(f.resultPanel(1), QStringLiteral("31 caractères"));
 
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Première traduction.\r\n"));
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), QString());
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Première traduction.\r\n"));
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QString());
     QCOMPARE(f.resultPanel(1), QStringLiteral("Nombre de caractères"));
     QVERIFY(f.services.boxes.isEmpty());
 }
@@ -696,35 +701,35 @@ void TestApp::undoTakesOnlyTheLastPaste()
     QFETCH(QString, afterOneUndo);
     Fixture f;
     TMain &m = f.main;
-    m.richEdTrad->setFocus();
-    QTest::keyClicks(m.richEdTrad, typed);
+    ui(m).richEdTrad->setFocus();
+    QTest::keyClicks(ui(m).richEdTrad, typed);
     for (const QString &paste : pastes) {
         QGuiApplication::clipboard()->setText(paste);
-        m.BtnPasteTrad->click();
+        ui(m).BtnPasteTrad->click();
     }
-    QTest::keyClicks(m.richEdTrad, typedAfter);
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), afterOneUndo);
+    QTest::keyClicks(ui(m).richEdTrad, typedAfter);
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), afterOneUndo);
 }
 
 void TestApp::pasteWithoutText()
 {
     Fixture f;
     TMain &m = f.main;
-    m.richEdTrad->setWholeText(QStringLiteral("déjà là"));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("déjà là"));
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QGuiApplication::clipboard()->setImage(picture);
-    m.BtnPasteTrad->click();
+    ui(m).BtnPasteTrad->click();
     QGuiApplication::clipboard()->clear();
-    m.BtnPasteTrad->click();
+    ui(m).BtnPasteTrad->click();
     QCOMPARE(f.services.boxes.size(), 2);
     for (const ScriptedServices::Box &box : f.services.boxes) {
         QCOMPARE(box.text, QStringLiteral("Le contenu de votre Presse-Papiers est vide."));
         QCOMPARE(box.title, QStringLiteral("Mode Trad"));
         QCOMPARE(box.icon, Icon::Information);
     }
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("déjà là"));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("déjà là"));
 }
 
 void TestApp::resultMenuFollowsText()
@@ -732,24 +737,24 @@ void TestApp::resultMenuFollowsText()
     Fixture f;
     TMain &m = f.main;
     m.ppMenuBPopup();
-    QVERIFY(!m.Enregistrer1->isEnabled());
-    QVERIFY(!m.Annuler1->isEnabled());
-    QVERIFY(!m.Supprimertoutletexte2->isEnabled());
-    m.richEdTrad->setWholeText(QStringLiteral("x"));
+    QVERIFY(!ui(m).Enregistrer1->isEnabled());
+    QVERIFY(!ui(m).Annuler1->isEnabled());
+    QVERIFY(!ui(m).Supprimertoutletexte2->isEnabled());
+    ui(m).richEdTrad->setWholeText(QStringLiteral("x"));
     m.ppMenuBPopup();
-    QVERIFY(m.Enregistrer1->isEnabled());
-    QVERIFY(m.Annuler1->isEnabled());
-    QVERIFY(m.Supprimertoutletexte2->isEnabled());
+    QVERIFY(ui(m).Enregistrer1->isEnabled());
+    QVERIFY(ui(m).Annuler1->isEnabled());
+    QVERIFY(ui(m).Supprimertoutletexte2->isEnabled());
 
     QGuiApplication::clipboard()->clear();
     m.ppMenuHPopup();
-    QVERIFY(!m.itemPaste->isEnabled());
-    QVERIFY(!m.Supprimertoutletexte1->isEnabled());
-    m.richEdBrut->setWholeText(QStringLiteral("Un texte complet."));
-    m.CheckBoxCapture->setChecked(true);
-    m.BtnCopy->click(); // a capture fills the clipboard
+    QVERIFY(!ui(m).itemPaste->isEnabled());
+    QVERIFY(!ui(m).Supprimertoutletexte1->isEnabled());
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un texte complet."));
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).BtnCopy->click(); // a capture fills the clipboard
     m.ppMenuHPopup();
-    QVERIFY(m.itemPaste->isEnabled());
+    QVERIFY(ui(m).itemPaste->isEnabled());
 }
 
 void TestApp::statusTexts_data()
@@ -776,10 +781,10 @@ void TestApp::statusTexts()
     QFETCH(QString, characters);
     Fixture f;
     // Go through a change first, so the empty case is a real recount.
-    f.main.richEdBrut->setWholeText(QStringLiteral("xx\r\nyy\r\nzz"));
-    f.main.richEdTrad->setWholeText(QStringLiteral("xx\r\nyy\r\nzz"));
-    f.main.richEdBrut->setWholeText(text);
-    f.main.richEdTrad->setWholeText(text);
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("xx\r\nyy\r\nzz"));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("xx\r\nyy\r\nzz"));
+    ui(f.main).richEdBrut->setWholeText(text);
+    ui(f.main).richEdTrad->setWholeText(text);
     QCOMPARE(f.panel(0), lines);
     QCOMPARE(f.panel(1), characters);
     QCOMPARE(f.resultPanel(0), lines);
@@ -798,16 +803,16 @@ void TestApp::wrappedLinesCount()
             text += QStringLiteral("mot ");
         return text.trimmed();
     };
-    m.richEdBrut->setWholeText(paragraphFor(m.richEdBrut, m.richEdBrut->viewport()->width()));
-    m.richEdTrad->setWholeText(paragraphFor(m.richEdTrad, m.richEdTrad->viewport()->width()));
+    ui(m).richEdBrut->setWholeText(paragraphFor(ui(m).richEdBrut, ui(m).richEdBrut->viewport()->width()));
+    ui(m).richEdTrad->setWholeText(paragraphFor(ui(m).richEdTrad, ui(m).richEdTrad->viewport()->width()));
     QCOMPARE(f.panel(0), QStringLiteral("3 lignes"));
     QCOMPARE(f.resultPanel(0), QStringLiteral("3 lignes"));
 
     // Typing keeps it exact.
-    m.richEdBrut->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m.richEdBrut, QStringLiteral(" fin"));
-    QTest::keyClick(m.richEdBrut, Qt::Key_Return);
-    QTest::keyClicks(m.richEdBrut, QStringLiteral("suite"));
+    ui(m).richEdBrut->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(m).richEdBrut, QStringLiteral(" fin"));
+    QTest::keyClick(ui(m).richEdBrut, Qt::Key_Return);
+    QTest::keyClicks(ui(m).richEdBrut, QStringLiteral("suite"));
     QCOMPARE(f.panel(0), QStringLiteral("4 lignes"));
 }
 
@@ -836,10 +841,10 @@ void TestApp::wordCountMessage()
 {
     Fixture f;
     TMain &m = f.main;
-    m.Compterlesmots1->trigger();
-    m.richEdBrut->setWholeText(QStringLiteral("  un  deux "));
-    m.richEdTrad->setWholeText(QStringLiteral("one"));
-    m.Compterlesmots1->trigger();
+    ui(m).Compterlesmots1->trigger();
+    ui(m).richEdBrut->setWholeText(QStringLiteral("  un  deux "));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("one"));
+    ui(m).Compterlesmots1->trigger();
     QCOMPARE(f.services.boxes.size(), 2);
     QCOMPARE(
         f.services.boxes.at(0).text,
@@ -849,41 +854,41 @@ void TestApp::wordCountMessage()
         QStringLiteral("Il existe 2 mots dans l'éditeur du haut. \r\n\r\nEt 1 mot dans l'éditeur du bas. "));
     QCOMPARE(f.services.boxes.at(1).title, QStringLiteral("Nombre de mots"));
     QCOMPARE(f.services.boxes.at(1).icon, Icon::Information);
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("  un  deux "));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("  un  deux "));
 }
 
 void TestApp::sizeFieldAndFontBox()
 {
     Fixture f;
     TMain &m = f.main;
-    m.edtFontSize->setText(QStringLiteral("20"));
-    QCOMPARE(m.richEdBrut->font().pointSize(), 20);
-    QCOMPARE(m.richEdTrad->font().pointSize(), 20);
+    ui(m).edtFontSize->setText(QStringLiteral("20"));
+    QCOMPARE(ui(m).richEdBrut->font().pointSize(), 20);
+    QCOMPARE(ui(m).richEdTrad->font().pointSize(), 20);
 
-    m.edtFontSize->setText(QStringLiteral("2a"));
+    ui(m).edtFontSize->setText(QStringLiteral("2a"));
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("'2a' n'est pas une valeur entière correcte."));
     QCOMPARE(f.services.boxes.at(0).icon, Icon::Error);
-    QCOMPARE(m.richEdBrut->font().pointSize(), 20);
-    QCOMPARE(m.edtFontSize->text(), QStringLiteral("2a"));
+    QCOMPARE(ui(m).richEdBrut->font().pointSize(), 20);
+    QCOMPARE(ui(m).edtFontSize->text(), QStringLiteral("2a"));
 
     // Moving the caret puts the source editor's size back into the field and the result editor.
-    m.richEdTrad->setFont(QFont(m.richEdTrad->font().family(), 9));
-    m.richEdBrut->setWholeText(QStringLiteral("abc"));
-    m.richEdBrut->moveCursor(QTextCursor::Start);
-    QCOMPARE(m.edtFontSize->text(), QStringLiteral("20"));
-    QCOMPARE(m.richEdTrad->font().pointSize(), 20);
+    ui(m).richEdTrad->setFont(QFont(ui(m).richEdTrad->font().family(), 9));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("abc"));
+    ui(m).richEdBrut->moveCursor(QTextCursor::Start);
+    QCOMPARE(ui(m).edtFontSize->text(), QStringLiteral("20"));
+    QCOMPARE(ui(m).richEdTrad->font().pointSize(), 20);
 
     // A family chosen by the user goes to both editors; one chosen from code goes nowhere.
-    const int other = m.EdtFontName->currentIndex() == 0 ? 1 : 0;
-    QVERIFY(m.EdtFontName->count() > 1);
-    const QString family = m.EdtFontName->itemText(other);
-    const QString before = m.richEdTrad->font().family();
-    m.EdtFontName->setCurrentIndex(other);
-    QCOMPARE(m.richEdTrad->font().family(), before);
-    Q_EMIT m.EdtFontName->activated(other);
-    QCOMPARE(m.richEdBrut->font().family(), family);
-    QCOMPARE(m.richEdTrad->font().family(), family);
+    const int other = ui(m).EdtFontName->currentIndex() == 0 ? 1 : 0;
+    QVERIFY(ui(m).EdtFontName->count() > 1);
+    const QString family = ui(m).EdtFontName->itemText(other);
+    const QString before = ui(m).richEdTrad->font().family();
+    ui(m).EdtFontName->setCurrentIndex(other);
+    QCOMPARE(ui(m).richEdTrad->font().family(), before);
+    Q_EMIT ui(m).EdtFontName->activated(other);
+    QCOMPARE(ui(m).richEdBrut->font().family(), family);
+    QCOMPARE(ui(m).richEdTrad->font().family(), family);
 }
 
 void TestApp::colourButtons_data()
@@ -912,13 +917,16 @@ void TestApp::colourButtons()
     TMain &m = f.main;
     auto *action = m.findChild<QAction *>(button);
     QVERIFY(action);
-    QWidget *changed = upper ? static_cast<QWidget *>(m.richEdBrut) : static_cast<QWidget *>(m.richEdTrad);
-    QWidget *untouched = upper ? static_cast<QWidget *>(m.richEdTrad) : static_cast<QWidget *>(m.richEdBrut);
+    QWidget *changed =
+        upper ? static_cast<QWidget *>(ui(m).richEdBrut) : static_cast<QWidget *>(ui(m).richEdTrad);
+    QWidget *untouched =
+        upper ? static_cast<QWidget *>(ui(m).richEdTrad) : static_cast<QWidget *>(ui(m).richEdBrut);
     const auto colourOf = [&](QWidget *editor) {
-        return background ? m.editorBackColor(editor) : m.editorTextColor(editor);
+        return background ? sorvane::app::editorBackColor(editor) : sorvane::app::editorTextColor(editor);
     };
     const QColor untouchedBefore = colourOf(untouched);
-    const QColor otherRoleBefore = background ? m.editorTextColor(changed) : m.editorBackColor(changed);
+    const QColor otherRoleBefore =
+        background ? sorvane::app::editorTextColor(changed) : sorvane::app::editorBackColor(changed);
 
     // Answers the dialog: notes its title and first colour, then picks `pick` or cancels.
     const auto answer = [](QString *seenTitle, QColor *seenColour, QColor pick) {
@@ -944,7 +952,8 @@ void TestApp::colourButtons()
     QCOMPARE(seenColour, QColor(Qt::black));
     QCOMPARE(colourOf(changed), QColor(12, 34, 56));
     QCOMPARE(colourOf(untouched), untouchedBefore);
-    QCOMPARE(background ? m.editorTextColor(changed) : m.editorBackColor(changed), otherRoleBefore);
+    QCOMPARE(background ? sorvane::app::editorTextColor(changed) : sorvane::app::editorBackColor(changed),
+             otherRoleBefore);
 
     // The next use opens on the colour chosen before; cancelling changes nothing.
     answer(&seenTitle, &seenColour, QColor());
@@ -972,12 +981,12 @@ void TestApp::closeConfirmation()
     QFETCH(bool, closes);
     Fixture f;
     TMain &m = f.main;
-    m.richEdTrad->setWholeText(QStringLiteral("reste"));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("reste"));
     f.services.answer(answer);
     if (useEscape)
-        QTest::keyClick(m.richEdBrut, Qt::Key_Escape);
+        QTest::keyClick(ui(m).richEdBrut, Qt::Key_Escape);
     else
-        m.btnQuit->trigger();
+        ui(m).btnQuit->trigger();
     QCOMPARE(f.services.boxes.size(), 1);
     const ScriptedServices::Box box = f.services.boxes.at(0);
     QCOMPARE(box.text, QStringLiteral("Existe encore du texte :\r\n\r\nsouhaitez-vous vraiment quitter ?"));
@@ -986,7 +995,7 @@ void TestApp::closeConfirmation()
     QCOMPARE(box.buttons, Buttons::YesNoCancel);
     QCOMPARE(box.defaultButton, 1);
     QCOMPARE(m.isVisible(), !closes);
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("reste"));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("reste"));
 }
 
 void TestApp::closeWithoutTextAsksNothing()

@@ -1,5 +1,6 @@
 // Every text stays readable, and every tool-bar icon visible, under a dark palette: where a
 // window fixes a background or a text colour, it fixes the other one too.
+#include "MainControls.h"
 #include "MainFixture.h"
 #include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
@@ -25,6 +26,8 @@
 
 #include <cmath>
 #include <memory>
+
+using sorvane::testsupport::ui;
 
 namespace {
 
@@ -187,10 +190,10 @@ void TestDarkPalette::textsStayReadable()
     if (window == QLatin1String("main")) {
         shown.main = std::make_unique<sorvane::testsupport::MainFixture>();
         TMain &m = shown.main->main;
-        m.lblChoixMode->setText(QStringLiteral("Mode Trad séparateurs standards : . ... ! ? "));
-        m.lstBoxURL->addItem(QStringLiteral("https://traduction.example/"));
-        m.lstBoxURL->show();
-        m.lstBoxURL->raise();
+        ui(m).lblChoixMode->setText(QStringLiteral("Mode Trad séparateurs standards : . ... ! ? "));
+        ui(m).lstBoxURL->addItem(QStringLiteral("https://traduction.example/"));
+        ui(m).lstBoxURL->show();
+        ui(m).lstBoxURL->raise();
         shown.widget = m.findChild<QWidget *>(name);
     } else if (window == QLatin1String("preferences")) {
         auto dialog = std::make_unique<TPreferences>(nullptr);
@@ -236,17 +239,17 @@ void TestDarkPalette::toolBarIconsHaveALightRim()
 {
     sorvane::testsupport::MainFixture f;
     QList<QPair<QString, QIcon>> icons;
-    for (QAction *action : f.main.StandardToolBar->actions()) {
+    for (QAction *action : ui(f.main).StandardToolBar->actions()) {
         if (!action->icon().isNull())
             icons.append({action->objectName(), action->icon()});
     }
-    icons.append({QStringLiteral("btnGetCursor"), f.main.btnGetCursor->icon()});
-    icons.append({QStringLiteral("btnInfo"), f.main.btnInfo->icon()});
+    icons.append({QStringLiteral("btnGetCursor"), ui(f.main).btnGetCursor->icon()});
+    icons.append({QStringLiteral("btnInfo"), ui(f.main).btnInfo->icon()});
     QVERIFY(icons.size() >= 9);
 
     const QColor dark(0x35, 0x35, 0x35);
     for (const auto &[name, icon] : icons) {
-        const QSize size = f.main.StandardToolBar->iconSize();
+        const QSize size = ui(f.main).StandardToolBar->iconSize();
         const QImage alone = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
         QImage onDark(alone.size(), QImage::Format_ARGB32);
         onDark.fill(dark);

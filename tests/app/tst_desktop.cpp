@@ -10,6 +10,7 @@
 #include "text/TextEditors.h"
 #include "workspace/Workspace.h"
 
+#include "MainControls.h"
 #include "Modal.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+using sorvane::testsupport::ui;
 
 namespace platform = sorvane::platform;
 using sorvane::app::CommandLine;
@@ -244,7 +247,7 @@ void TestDesktop::fileArgumentOpensLikeTheOpenButton()
     QVERIFY(writeFile(path, bytes));
     const QString argument = asUrl ? QUrl::fromLocalFile(path).toString() : path;
     f.main.openDocumentFile(sorvane::app::documentPath(argument));
-    QCOMPARE(f.main.richEdBrut->wholeText(), text);
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), text);
     QCOMPARE(f.panel(2), QString());
     QVERIFY(f.services.boxes.isEmpty());
     // The open button's state follows: its dialog starts in the document's folder.
@@ -264,7 +267,7 @@ void TestDesktop::ignoredFileArgumentsAreToldInTheStatusBar()
         {QStringLiteral("sorvane"), path, QStringLiteral("deux.txt"), QStringLiteral("trois.txt")});
     sorvane::app::noteAfterNextOpen(f.main.workspace(), sorvane::app::ignoredFilesNote(line.ignoredFiles));
     f.main.openDocumentFile(sorvane::app::documentPath(line));
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Texte."));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Texte."));
     QCOMPARE(f.panel(2), QStringLiteral("Un seul document s'ouvre à la fois : 2 autres ignorés"));
     QVERIFY(f.services.boxes.isEmpty());
     // The note goes with that open only.
@@ -275,7 +278,7 @@ void TestDesktop::ignoredFileArgumentsAreToldInTheStatusBar()
 void TestDesktop::missingFileArgumentShowsTheOpenError()
 {
     Fixture f;
-    f.main.richEdBrut->setWholeText(QStringLiteral("Déjà là."));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Déjà là."));
     const QString path = QDir(f.dir.path()).filePath(QStringLiteral("absent.txt"));
     f.main.openDocumentFile(sorvane::app::documentPath(path));
     QCOMPARE(f.services.boxes.size(), 1);
@@ -285,7 +288,7 @@ void TestDesktop::missingFileArgumentShowsTheOpenError()
              qPrintable(box.text));
     QCOMPARE(box.title, QStringLiteral("Sorvane"));
     QCOMPARE(box.icon, platform::Icon::Error);
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Déjà là."));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Déjà là."));
 }
 
 // ---- Drops ----------------------------------------------------------------------------------
@@ -308,7 +311,7 @@ void TestDesktop::dropOpensTheFirstFile()
     const QString second = QDir(docs.path()).filePath(QStringLiteral("second.txt"));
     QVERIFY(writeFile(first, QByteArray("Premier d\xe9p\xf4t.")));
     QVERIFY(writeFile(second, QByteArray("Second.")));
-    f.main.richEdTrad->setWholeText(QStringLiteral("Résultat."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Résultat."));
 
     QWidget *widget = target == QStringLiteral("Main") ? static_cast<QWidget *>(&f.main)
                                                        : f.main.findChild<QWidget *>(target);
@@ -320,9 +323,9 @@ void TestDesktop::dropOpensTheFirstFile()
                    QUrl::fromLocalFile(second)});
     QVERIFY(dropOn(widget, data));
     delete data;
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Premier dépôt."));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Premier dépôt."));
     // Never the address as text, in either editor.
-    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("Résultat."));
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), QStringLiteral("Résultat."));
     QVERIFY(f.services.boxes.isEmpty());
 }
 
@@ -332,12 +335,12 @@ void TestDesktop::droppedTextIsPlain()
     auto *data = new QMimeData;
     data->setHtml(QStringLiteral("<b>Gras</b> et <i>italique</i>"));
     data->setText(QStringLiteral("Gras et italique"));
-    QVERIFY(dropOn(f.main.richEdBrut->viewport(), data));
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Gras et italique"));
-    QVERIFY(dropOn(f.main.richEdTrad->viewport(), data));
+    QVERIFY(dropOn(ui(f.main).richEdBrut->viewport(), data));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Gras et italique"));
+    QVERIFY(dropOn(ui(f.main).richEdTrad->viewport(), data));
     delete data;
-    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("Gras et italique"));
-    QVERIFY(!f.main.richEdTrad->toHtml().contains(QStringLiteral("font-weight:700")));
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), QStringLiteral("Gras et italique"));
+    QVERIFY(!ui(f.main).richEdTrad->toHtml().contains(QStringLiteral("font-weight:700")));
 }
 
 // ---- Keyboard -------------------------------------------------------------------------------
@@ -366,12 +369,12 @@ void TestDesktop::shortcutsReachTheirCommands()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, expected);
     Fixture f;
-    f.main.richEdBrut->setWholeText(QStringLiteral("Un premier bloc. Bloc."));
-    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Un premier bloc. Bloc."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Traduit."));
     // A new caption on the capture button keeps its key.
-    f.main.EdtNbrChars->setText(QStringLiteral("300"));
+    ui(f.main).EdtNbrChars->setText(QStringLiteral("300"));
     QGuiApplication::clipboard()->setText(QStringLiteral(" collé"));
-    f.main.richEdBrut->setFocus();
+    ui(f.main).richEdBrut->setFocus();
     f.services.answer(platform::Button::No); // keeps the window open after Ctrl+Q
 
     QString shownWindow;
@@ -387,7 +390,7 @@ void TestDesktop::shortcutsReachTheirCommands()
         const platform::ScriptedServices::Box &box = f.services.boxes.constFirst();
         QVERIFY2(box.title == expected.mid(4) || box.text == expected.mid(4), qPrintable(box.text));
     } else if (expected == QStringLiteral("paste")) {
-        QTRY_VERIFY(f.main.richEdTrad->wholeText().contains(QStringLiteral(" collé")));
+        QTRY_VERIFY(ui(f.main).richEdTrad->wholeText().contains(QStringLiteral(" collé")));
     } else {
         QTRY_VERIFY(sorvane::testsupport::modalAnswered());
         QCOMPARE(shownWindow, expected.mid(7));
@@ -398,45 +401,46 @@ void TestDesktop::shortcutsReachTheirCommands()
 void TestDesktop::shortcutsShownInMenusAndHints()
 {
     Fixture f;
-    QCOMPARE(f.main.Enregistrer1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QCOMPARE(f.main.btnOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    QCOMPARE(f.main.btnQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QVERIFY(f.main.BtnCopy->toolTip().contains(QStringLiteral("F5")));
-    QVERIFY(f.main.BtnPasteTrad->toolTip().contains(QStringLiteral("F6")));
+    QCOMPARE(ui(f.main).Enregistrer1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(ui(f.main).btnOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(ui(f.main).btnQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QVERIFY(ui(f.main).BtnCopy->toolTip().contains(QStringLiteral("F5")));
+    QVERIFY(ui(f.main).BtnPasteTrad->toolTip().contains(QStringLiteral("F6")));
     // The hints of the Parts keep their words.
-    QCOMPARE(f.main.StandardToolBar->widgetForAction(f.main.btnOpen)->toolTip(), QStringLiteral(" Ouvrir "));
+    QCOMPARE(ui(f.main).StandardToolBar->widgetForAction(ui(f.main).btnOpen)->toolTip(),
+             QStringLiteral(" Ouvrir "));
     // In Mode Vadel the paste button is hidden and so is its key.
     f.main.setModeControlsVisible(false);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    f.main.richEdBrut->setFocus();
-    QTest::keyClick(f.main.richEdBrut, Qt::Key_F6);
+    ui(f.main).richEdBrut->setFocus();
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F6);
     QTest::qWait(200);
-    QCOMPARE(f.main.richEdTrad->wholeText(), QString());
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), QString());
 }
 
 void TestDesktop::tabReachesEveryToolBarButton()
 {
     Fixture f;
     TMain &m = f.main;
-    m.EdtNbrChars->setFocus();
+    ui(m).EdtNbrChars->setFocus();
     QSet<QWidget *> reached;
     for (int i = 0; i < 80; ++i) {
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         reached.insert(focus);
-        const bool editor = focus == m.richEdBrut || focus == m.richEdTrad;
+        const bool editor = focus == ui(m).richEdBrut || focus == ui(m).richEdTrad;
         QTest::keyClick(focus, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
     }
-    for (QAction *button :
-         {m.btnQuit, m.btnOpen, m.btnURL, m.btnColorFontH, m.btnColorBackH, m.btnColorFontB, m.btnColorBackB})
-        QVERIFY2(reached.contains(m.StandardToolBar->widgetForAction(button)),
+    for (QAction *button : {ui(m).btnQuit, ui(m).btnOpen, ui(m).btnURL, ui(m).btnColorFontH,
+                            ui(m).btnColorBackH, ui(m).btnColorFontB, ui(m).btnColorBackB})
+        QVERIFY2(reached.contains(ui(m).StandardToolBar->widgetForAction(button)),
                  qPrintable(button->objectName()));
-    for (QWidget *w : {static_cast<QWidget *>(m.btnGetCursor), static_cast<QWidget *>(m.btnInfo),
-                       static_cast<QWidget *>(m.richEdBrut), static_cast<QWidget *>(m.richEdTrad),
-                       static_cast<QWidget *>(m.BtnCopy), static_cast<QWidget *>(m.btnEnregistrer)})
+    for (QWidget *w : {static_cast<QWidget *>(ui(m).btnGetCursor), static_cast<QWidget *>(ui(m).btnInfo),
+                       static_cast<QWidget *>(ui(m).richEdBrut), static_cast<QWidget *>(ui(m).richEdTrad),
+                       static_cast<QWidget *>(ui(m).BtnCopy), static_cast<QWidget *>(ui(m).btnEnregistrer)})
         QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
     // Space on a focused tool button runs its command.
-    QWidget *open = m.StandardToolBar->widgetForAction(m.btnOpen);
+    QWidget *open = ui(m).StandardToolBar->widgetForAction(ui(m).btnOpen);
     open->setFocus();
     QTest::keyClick(open, Qt::Key_Space);
     QTRY_COMPARE(f.services.fileDialogs.size(), 1);
@@ -446,7 +450,7 @@ void TestDesktop::controlTabLeavesTheEditors()
 {
     Fixture f;
     for (QWidget *editor :
-         {static_cast<QWidget *>(f.main.richEdBrut), static_cast<QWidget *>(f.main.richEdTrad)}) {
+         {static_cast<QWidget *>(ui(f.main).richEdBrut), static_cast<QWidget *>(ui(f.main).richEdTrad)}) {
         editor->setFocus();
         QCOMPARE(QApplication::focusWidget(), editor);
         QTest::keyClick(editor, Qt::Key_Tab);
@@ -457,29 +461,29 @@ void TestDesktop::controlTabLeavesTheEditors()
         QTest::keyClick(editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(QApplication::focusWidget() != editor);
     }
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("\t"));
-    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("\t"));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("\t"));
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), QStringLiteral("\t"));
 }
 
 void TestDesktop::f10OpensTheMenuBar()
 {
     Fixture f;
-    f.main.richEdBrut->setFocus();
-    QTest::keyClick(f.main.richEdBrut, Qt::Key_F10);
-    QTRY_VERIFY(f.main.Options1->isVisible());
-    QCOMPARE(f.main.menuBar()->activeAction(), f.main.Options1->menuAction());
-    f.main.Options1->close();
-    QTRY_VERIFY(!f.main.Options1->isVisible());
-    QCOMPARE(f.main.richEdBrut->wholeText(), QString());
+    ui(f.main).richEdBrut->setFocus();
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F10);
+    QTRY_VERIFY(ui(f.main).Options1->isVisible());
+    QCOMPARE(f.main.menuBar()->activeAction(), ui(f.main).Options1->menuAction());
+    ui(f.main).Options1->close();
+    QTRY_VERIFY(!ui(f.main).Options1->isVisible());
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QString());
 }
 
 void TestDesktop::menusHaveMnemonics()
 {
     Fixture f;
-    QCOMPARE(f.main.Options1->title(), QStringLiteral("&Options"));
-    QCOMPARE(f.main.N1->title(), QStringLiteral("&?"));
+    QCOMPARE(ui(f.main).Options1->title(), QStringLiteral("&Options"));
+    QCOMPARE(ui(f.main).N1->title(), QStringLiteral("&?"));
     QSet<QChar> keys;
-    for (const QMenu *menu : {f.main.Options1, f.main.N1}) {
+    for (const QMenu *menu : {ui(f.main).Options1, ui(f.main).N1}) {
         keys.clear();
         for (const QAction *a : menu->actions()) {
             if (a->isSeparator())
@@ -492,10 +496,10 @@ void TestDesktop::menusHaveMnemonics()
         }
     }
     // Alt+O opens the Options menu.
-    f.main.richEdBrut->setFocus();
-    QTest::keyClick(f.main.richEdBrut, Qt::Key_O, Qt::AltModifier);
-    QTRY_VERIFY(f.main.Options1->isVisible());
-    f.main.Options1->close();
+    ui(f.main).richEdBrut->setFocus();
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(ui(f.main).Options1->isVisible());
+    ui(f.main).Options1->close();
 }
 
 // ---- Context menus --------------------------------------------------------------------------
@@ -508,21 +512,21 @@ void TestDesktop::contextMenusKeepTheirEntriesThenTheStandardOnes()
                                QStringLiteral("Couper"),   QStringLiteral("Copier"),
                                QStringLiteral("Coller"),   QStringLiteral("Supprimer"),
                                QStringLiteral("-"),        QStringLiteral("Tout sélectionner")};
-    QCOMPARE(captionsOf(f.main.ppMenuH),
+    QCOMPARE(captionsOf(ui(f.main).ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
                           QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),
                           QStringLiteral("Annuler la dernière capture"),
                           QStringLiteral("Traduire tout le texte")} +
               standard));
     QCOMPARE(
-        captionsOf(f.main.ppMenuB),
+        captionsOf(ui(f.main).ppMenuB),
         (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"), QStringLiteral("Annuler"),
                      QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")} +
          standard));
-    for (const QMenu *menu : {f.main.ppMenuH, f.main.ppMenuB})
+    for (const QMenu *menu : {ui(f.main).ppMenuH, ui(f.main).ppMenuB})
         for (const QAction *a : menu->actions())
             QVERIFY2(a->isSeparator() || !a->icon().isNull(), qPrintable(a->objectName()));
-    QCOMPARE(entry(f.main.ppMenuH, "stdCopy")->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(entry(ui(f.main).ppMenuH, "stdCopy")->shortcut(), QKeySequence(QKeySequence::Copy));
 }
 
 void TestDesktop::standardEntriesFollowTheEditor_data()
@@ -536,11 +540,11 @@ void TestDesktop::standardEntriesFollowTheEditor()
 {
     QFETCH(bool, source);
     Fixture f;
-    QMenu *menu = source ? f.main.ppMenuH : f.main.ppMenuB;
-    QWidget *editor =
-        source ? static_cast<QWidget *>(f.main.richEdBrut) : static_cast<QWidget *>(f.main.richEdTrad);
+    QMenu *menu = source ? ui(f.main).ppMenuH : ui(f.main).ppMenuB;
+    QWidget *editor = source ? static_cast<QWidget *>(ui(f.main).richEdBrut)
+                             : static_cast<QWidget *>(ui(f.main).richEdTrad);
     const auto text = [&] {
-        return source ? f.main.richEdBrut->wholeText() : f.main.richEdTrad->wholeText();
+        return source ? ui(f.main).richEdBrut->wholeText() : ui(f.main).richEdTrad->wholeText();
     };
     editor->setFocus();
 
@@ -611,8 +615,8 @@ void TestDesktop::settingsKeptFromTheFirstRun()
         TMain first(build.path());
         first.show();
         QVERIFY(QTest::qWaitForWindowExposed(&first));
-        first.EdtNbrChars->setText(QStringLiteral("321"));
-        first.edtFontSize->setText(QStringLiteral("15"));
+        ui(first).EdtNbrChars->setText(QStringLiteral("321"));
+        ui(first).edtFontSize->setText(QStringLiteral("15"));
         QVERIFY(first.close());
     }
     const QString user = QDir(config.path()).filePath(QStringLiteral("Sorvane/Sorvane.ini"));
@@ -623,8 +627,8 @@ void TestDesktop::settingsKeptFromTheFirstRun()
         TMain again(build.path());
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QCOMPARE(again.EdtNbrChars->text(), QStringLiteral("321"));
-        QCOMPARE(again.edtFontSize->text(), QStringLiteral("15"));
+        QCOMPARE(ui(again).EdtNbrChars->text(), QStringLiteral("321"));
+        QCOMPARE(ui(again).edtFontSize->text(), QStringLiteral("15"));
         QVERIFY(again.close());
     }
     QVERIFY(services.boxes.isEmpty());
@@ -642,7 +646,7 @@ void TestDesktop::dialogsStartWhereTheUserWorks()
 
     // After the sites list and the help window, the dialogs still start in Documents.
     f.main.btnURLClick();
-    QVERIFY(f.main.lstBoxURL->isVisible());
+    QVERIFY(ui(f.main).lstBoxURL->isVisible());
     sorvane::testsupport::whenModal([](QWidget *) {});
     f.main.btnInfoClick();
     QVERIFY(sorvane::testsupport::modalAnswered());
@@ -657,8 +661,8 @@ void TestDesktop::dialogsStartWhereTheUserWorks()
     QVERIFY(writeFile(doc, QByteArray("Un texte.")));
     f.services.answerFileDialog(doc);
     f.main.btnOpenClick();
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Un texte."));
-    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Un texte."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Traduit."));
     f.main.btnEnregistrerClick();
     QCOMPARE(f.services.fileDialogs.size(), 3);
     QCOMPARE(canonical(f.services.fileDialogs.at(2).request.folder), canonical(work.path()));
@@ -685,7 +689,7 @@ void TestDesktop::lastFolderKeptAcrossRuns()
         Fixture f(QByteArray("[BLOCK]\r\nSize=500\r\n"));
         f.services.answerFileDialog(doc);
         f.main.btnOpenClick();
-        f.main.richEdBrut->clear();
+        ui(f.main).richEdBrut->clear();
         QVERIFY(f.main.close());
         settings = QString::fromLatin1(readFile(f.settingsPath()));
         QVERIFY2(settings.contains(QStringLiteral("\r\nDernierDossier=\"") + folder + QStringLiteral("\"\r\n")) &&

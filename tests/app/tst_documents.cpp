@@ -6,6 +6,7 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include "MainControls.h"
 #include "MainFixture.h"
 #include "Modal.h"
 
@@ -23,6 +24,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+using sorvane::testsupport::ui;
 
 namespace platform = sorvane::platform;
 
@@ -67,13 +70,13 @@ struct Fixture
     }
     ~Fixture()
     {
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
+        ui(main).richEdBrut->clear();
+        ui(main).richEdTrad->clear();
         QDir::setCurrent(previousFolder);
     }
     QString path(const QString &name) const { return dir.filePath(name); }
-    QString sourcePanel(int i) const { return main.StatusBarBrut->panelText(i); }
-    QString resultPanel(int i) const { return main.StatusBarTrad->panelText(i); }
+    QString sourcePanel(int i) const { return ui(main).StatusBarBrut->panelText(i); }
+    QString resultPanel(int i) const { return ui(main).StatusBarTrad->panelText(i); }
 };
 
 QString nativePath(const QString &path)
@@ -165,16 +168,16 @@ void TestDocuments::roundTrip()
     QFETCH(QByteArray, saved);
     Fixture f;
     QVERIFY(writeFile(f.path(QStringLiteral("entrée.txt")), file));
-    f.main.richEdBrut->setWholeText(QStringLiteral("Un texte pas encore traité."));
-    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("12 caractères capturés"));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Un texte pas encore traité."));
+    ui(f.main).StatusBarBrut->setPanelText(2, QStringLiteral("12 caractères capturés"));
 
     f.services.answerFileDialog(f.path(QStringLiteral("entrée.txt")));
     f.main.btnOpenClick();
     QVERIFY(f.services.boxes.isEmpty()); // replaced without a question
-    QCOMPARE(f.main.richEdBrut->wholeText(), shown);
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), shown);
     QCOMPARE(f.sourcePanel(2), QString());
 
-    f.main.richEdTrad->setWholeText(f.main.richEdBrut->wholeText());
+    ui(f.main).richEdTrad->setWholeText(ui(f.main).richEdBrut->wholeText());
     f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
     f.main.btnEnregistrerClick();
     if (shown.isEmpty()) {
@@ -186,7 +189,7 @@ void TestDocuments::roundTrip()
     }
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), saved);
-    QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+    QCOMPARE(ui(f.main).richEdTrad->textLength(), qsizetype(0));
     QCOMPARE(f.resultPanel(0), QStringLiteral("Nombre de lignes"));
     QCOMPARE(f.resultPanel(1),
              QStringLiteral("Fichier sortie.txt enregistré dans ") + nativePath(f.dir.path()));
@@ -194,7 +197,7 @@ void TestDocuments::roundTrip()
     // And it reads back as it was shown.
     f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
     f.main.btnOpenClick();
-    QCOMPARE(f.main.richEdBrut->wholeText(), shown);
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), shown);
 }
 
 void TestDocuments::openDialogSettingsAndCurrentFolder()
@@ -230,11 +233,11 @@ void TestDocuments::openDialogSettingsAndCurrentFolder()
 void TestDocuments::openCancelledChangesNothing()
 {
     Fixture f;
-    f.main.richEdBrut->setWholeText(QStringLiteral("Reste."));
-    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Reste."));
+    ui(f.main).StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
     f.services.answerFileDialog(std::nullopt);
     f.main.btnOpenClick();
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Reste."));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Reste."));
     QCOMPARE(f.sourcePanel(2), QStringLiteral("7 caractères capturés"));
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(QDir::current(), QDir(f.dir.path()));
@@ -277,8 +280,8 @@ void TestDocuments::openFailureLeavesEverything()
         QFile huge(f.path(QStringLiteral("énorme.txt")));
         QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(sorvane::text::kLargestTextFile + 1));
     }
-    f.main.richEdBrut->setWholeText(QStringLiteral("Reste\r\nici."));
-    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Reste\r\nici."));
+    ui(f.main).StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
     const QString before0 = f.sourcePanel(0);
 
     f.services.answerFileDialog(f.path(name));
@@ -290,7 +293,7 @@ void TestDocuments::openFailureLeavesEverything()
     QCOMPARE(box.title, QStringLiteral("Sorvane"));
     QCOMPARE(box.icon, Icon::Error);
     QCOMPARE(box.buttons, Buttons::Ok);
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
     QCOMPARE(f.sourcePanel(0), before0);
     QCOMPARE(f.sourcePanel(2), QStringLiteral("7 caractères capturés"));
 }
@@ -301,12 +304,12 @@ void TestDocuments::nearlyUtf8OpensWithANotice()
     // A UTF-8 book with one stray Windows-1252 byte: its accents stay accents.
     const QByteArray line = "L'\xC3\xA9t\xC3\xA9 arriv\xC3\xA9 dans la for\xC3\xAAt.\n";
     QVERIFY(writeFile(f.path(QStringLiteral("livre.txt")), line.repeated(40) + "\x92" + line.repeated(40)));
-    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+    ui(f.main).StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
     f.services.answerFileDialog(f.path(QStringLiteral("livre.txt")));
     f.main.btnOpenClick();
     QVERIFY(f.services.boxes.isEmpty());
     const QString shown = QStringLiteral("L'été arrivé dans la forêt.\r\n");
-    QCOMPARE(f.main.richEdBrut->wholeText(), shown.repeated(40) + QChar(0xFFFD) + shown.repeated(40));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), shown.repeated(40) + QChar(0xFFFD) + shown.repeated(40));
     QCOMPARE(f.sourcePanel(2),
              QStringLiteral("Le fichier contient 1 octet illisible en UTF-8, remplacé par « \uFFFD »."));
 }
@@ -326,25 +329,25 @@ void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
         ++i;
     }
     QVERIFY(writeFile(f.path(QStringLiteral("grand.txt")), bytes));
-    f.main.StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
+    ui(f.main).StatusBarBrut->setPanelText(2, QStringLiteral("7 caractères capturés"));
 
     f.services.answerFileDialog(f.path(QStringLiteral("grand.txt")));
     f.main.btnOpenClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!f.main.richEdBrut->isLoading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui(f.main).richEdBrut->isLoading(), 60000);
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(f.sourcePanel(2), QString());
     const QString expected = QString::fromLatin1(bytes)
                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                  .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QCOMPARE(f.main.richEdBrut->textLength(), expected.size());
-    QVERIFY(f.main.richEdBrut->wholeText() == expected);
+    QCOMPARE(ui(f.main).richEdBrut->textLength(), expected.size());
+    QVERIFY(ui(f.main).richEdBrut->wholeText() == expected);
 
     // The line panel gives the exact count once it is known.
     sorvane::text::SourceEditor reference;
     reference.setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
-    reference.setFont(f.main.richEdBrut->font());
-    reference.resize(f.main.richEdBrut->size());
+    reference.setFont(ui(f.main).richEdBrut->font());
+    reference.resize(ui(f.main).richEdBrut->size());
     reference.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reference));
     reference.setWholeText(expected);
@@ -355,7 +358,7 @@ void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
 void TestDocuments::linePanelFollowsBackgroundCountAndFontSize()
 {
     Fixture f;
-    sorvane::text::SourceEditor *editor = f.main.richEdBrut;
+    sorvane::text::SourceEditor *editor = ui(f.main).richEdBrut;
     sorvane::text::SourceEditor reference;
     reference.setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
     reference.resize(editor->size());
@@ -375,14 +378,14 @@ void TestDocuments::linePanelFollowsBackgroundCountAndFontSize()
     editor->setWholeText(text);
     QCOMPARE(f.sourcePanel(0), expectedLines());
     const QString small = f.sourcePanel(0);
-    f.main.edtFontSize->setText(QStringLiteral("20"));
+    ui(f.main).edtFontSize->setText(QStringLiteral("20"));
     QCOMPARE(editor->font().pointSize(), 20);
     QCOMPARE(f.sourcePanel(0), expectedLines());
     QVERIFY(f.sourcePanel(0) != small);
 
     // Counted in the background: "…" until the count is known.
     editor->setBackgroundCountFrom(0);
-    f.main.edtFontSize->setText(QStringLiteral("9"));
+    ui(f.main).edtFontSize->setText(QStringLiteral("9"));
     QVERIFY(editor->isCounting());
     QVERIFY(f.sourcePanel(0).startsWith(QStringLiteral("…")));
     QTRY_COMPARE(f.sourcePanel(0), expectedLines());
@@ -408,10 +411,10 @@ void TestDocuments::saveDialogSettings()
 {
     Fixture f;
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sorties")));
-    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Traduit."));
     f.services.answerFileDialog(f.path(QStringLiteral("sorties/un.txt")));
     f.main.btnEnregistrerClick();
-    f.main.richEdTrad->setWholeText(QStringLiteral("Encore."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Encore."));
     f.services.answerFileDialog(std::nullopt);
     f.main.btnEnregistrerClick();
 
@@ -430,7 +433,7 @@ void TestDocuments::saveDialogSettings()
     QCOMPARE(QDir(second.request.folder), QDir(f.path(QStringLiteral("sorties"))));
     QCOMPARE(second.request.fileName, QString());
     // Cancelled: nothing written, nothing cleared.
-    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("Encore."));
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), QStringLiteral("Encore."));
     QCOMPARE(readFile(f.path(QStringLiteral("sorties/un.txt"))), QByteArray("Traduit."));
 }
 
@@ -450,7 +453,7 @@ void TestDocuments::overwriteQuestion()
     Fixture f;
     const QString target = f.path(QStringLiteral("traduit.txt"));
     QVERIFY(writeFile(target, "ancien"));
-    f.main.richEdTrad->setWholeText(QStringLiteral("nouveau"));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("nouveau"));
     const QString panelBefore = f.resultPanel(1);
 
     f.services.answerFileDialog(target);
@@ -468,13 +471,13 @@ void TestDocuments::overwriteQuestion()
 
     if (replaced) {
         QCOMPARE(readFile(target), QByteArray("nouveau"));
-        QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+        QCOMPARE(ui(f.main).richEdTrad->textLength(), qsizetype(0));
         QCOMPARE(f.resultPanel(1),
                  QStringLiteral("Fichier traduit.txt enregistré dans ") + nativePath(f.dir.path()));
         return;
     }
     QCOMPARE(readFile(target), QByteArray("ancien"));
-    QCOMPARE(f.main.richEdTrad->wholeText(), QStringLiteral("nouveau"));
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), QStringLiteral("nouveau"));
     QCOMPARE(f.resultPanel(1), panelBefore);
 
     // The answer held for that save only: a new name asks nothing, an existing one asks again.
@@ -482,7 +485,7 @@ void TestDocuments::overwriteQuestion()
     f.main.btnEnregistrerClick();
     QCOMPARE(f.services.boxes.size(), qsizetype(1));
     QCOMPARE(readFile(f.path(QStringLiteral("autre.txt"))), QByteArray("nouveau"));
-    f.main.richEdTrad->setWholeText(QStringLiteral("nouveau"));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("nouveau"));
     f.services.answerFileDialog(target);
     f.services.answer(Button::No);
     f.main.btnEnregistrerClick();
@@ -531,7 +534,7 @@ void TestDocuments::appendToTheEnd()
     Fixture f;
     const QString target = f.path(QStringLiteral("livre.txt"));
     QVERIFY(writeFile(target, file));
-    f.main.richEdTrad->setWholeText(result);
+    ui(f.main).richEdTrad->setWholeText(result);
     const QString panelBefore = f.resultPanel(1);
     f.services.answerFileDialog(target);
     f.services.answer(Button::Append);
@@ -544,13 +547,13 @@ void TestDocuments::appendToTheEnd()
                      refusal.text.contains(QStringLiteral("\"→\"")),
                  qPrintable(refusal.text));
         QCOMPARE(readFile(target), file);
-        QCOMPARE(f.main.richEdTrad->wholeText(), result);
+        QCOMPARE(ui(f.main).richEdTrad->wholeText(), result);
         QCOMPARE(f.resultPanel(1), panelBefore);
         return;
     }
     QCOMPARE(f.services.boxes.size(), qsizetype(1));
     QCOMPARE(readFile(target), after);
-    QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+    QCOMPARE(ui(f.main).richEdTrad->textLength(), qsizetype(0));
     QCOMPARE(f.resultPanel(1),
              QStringLiteral("Fichier livre.txt enregistré dans ") + nativePath(f.dir.path()));
 }
@@ -564,10 +567,10 @@ void TestDocuments::pastedResultIsSavedAsUtf8()
     f.main.btnOpenClick();
     f.services.answer(Button::Yes);
     f.main.Supprimertoutletexte1Click();
-    QCOMPARE(f.main.richEdBrut->textLength(), qsizetype(0));
+    QCOMPARE(ui(f.main).richEdBrut->textLength(), qsizetype(0));
     QGuiApplication::clipboard()->setText(QStringLiteral("Collé.\r\nFin."));
     f.main.btnPasteClick();
-    f.main.richEdTrad->setWholeText(QStringLiteral("Été.\r\nFin."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Été.\r\nFin."));
     f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
     f.main.btnEnregistrerClick();
     QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), QByteArray("\xC3\x89t\xC3\xA9.\nFin."));
@@ -578,14 +581,14 @@ void TestDocuments::largeResultIsSavedInTheBackground()
     Fixture f;
     const QString sentence = QStringLiteral("Une phrase traduite\u00A0! Été.\r\n");
     const QString result = sentence.repeated(int(sorvane::app::kBackgroundSaveFrom / sentence.size()) + 10);
-    f.main.richEdTrad->setWholeText(result);
+    ui(f.main).richEdTrad->setWholeText(result);
     f.services.answerFileDialog(f.path(QStringLiteral("grand.txt")));
     f.main.btnEnregistrerClick();
     // Until the file is on disk, the text stays and cannot be changed.
-    QVERIFY(f.main.richEdTrad->isReadOnly());
-    QCOMPARE(f.main.richEdTrad->textLength(), result.size());
-    QTRY_COMPARE_WITH_TIMEOUT(f.main.richEdTrad->textLength(), qsizetype(0), 30000);
-    QVERIFY(!f.main.richEdTrad->isReadOnly());
+    QVERIFY(ui(f.main).richEdTrad->isReadOnly());
+    QCOMPARE(ui(f.main).richEdTrad->textLength(), result.size());
+    QTRY_COMPARE_WITH_TIMEOUT(ui(f.main).richEdTrad->textLength(), qsizetype(0), 30000);
+    QVERIFY(!ui(f.main).richEdTrad->isReadOnly());
     QVERIFY(f.services.boxes.isEmpty());
     QString expected = result;
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -599,20 +602,20 @@ void TestDocuments::failedBackgroundSaveKeepsTheText()
     Fixture f;
     const QString result =
         QStringLiteral("Une phrase.\r\n").repeated(int(sorvane::app::kBackgroundSaveFrom / 13) + 10);
-    f.main.richEdTrad->setWholeText(result);
+    ui(f.main).richEdTrad->setWholeText(result);
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("pris.txt"))); // a folder holds the name
     f.services.answerFileDialog(f.path(QStringLiteral("pris.txt")));
     f.main.btnEnregistrerClick();
     QTRY_COMPARE_WITH_TIMEOUT(f.services.boxes.size(), qsizetype(1), 30000);
     QCOMPARE(f.services.boxes.first().icon, Icon::Error);
-    QVERIFY(!f.main.richEdTrad->isReadOnly());
-    QCOMPARE(f.main.richEdTrad->wholeText(), result);
+    QVERIFY(!ui(f.main).richEdTrad->isReadOnly());
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), result);
 }
 
 void TestDocuments::nameWithoutExtensionGetsTxt()
 {
     Fixture f;
-    f.main.richEdTrad->setWholeText(QStringLiteral("Texte."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Texte."));
     f.services.answerFileDialog(f.path(QStringLiteral("traduction")));
     f.main.btnEnregistrerClick();
     QCOMPARE(readFile(f.path(QStringLiteral("traduction.TXT"))), QByteArray("Texte."));
@@ -645,7 +648,7 @@ void TestDocuments::failedSaveKeepsFileAndText()
     else
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("traduit.txt")));
     const QString text = QStringLiteral("Une phrase traduite et assez longue.\r\n").repeated(2000);
-    f.main.richEdTrad->setWholeText(text);
+    ui(f.main).richEdTrad->setWholeText(text);
     const QString panel0 = f.resultPanel(0);
     const QString panel1 = f.resultPanel(1);
 
@@ -673,7 +676,7 @@ void TestDocuments::failedSaveKeepsFileAndText()
     QCOMPARE(box.title, QStringLiteral("Sorvane"));
     QCOMPARE(box.icon, Icon::Error);
     QCOMPARE(box.buttons, Buttons::Ok);
-    QCOMPARE(f.main.richEdTrad->wholeText(), text);
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), text);
     QCOMPARE(f.resultPanel(0), panel0);
     QCOMPARE(f.resultPanel(1), panel1);
     if (fullDisk)
@@ -688,14 +691,14 @@ void TestDocuments::failedSaveKeepsFileAndText()
 void TestDocuments::pasteReplacesTheSelection()
 {
     Fixture f;
-    f.main.richEdBrut->setWholeText(QStringLiteral("Début XXX fin."));
-    QTextCursor cursor = f.main.richEdBrut->textCursor();
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Début XXX fin."));
+    QTextCursor cursor = ui(f.main).richEdBrut->textCursor();
     cursor.setPosition(6);
     cursor.setPosition(9, QTextCursor::KeepAnchor);
-    f.main.richEdBrut->setTextCursor(cursor);
+    ui(f.main).richEdBrut->setTextCursor(cursor);
     QGuiApplication::clipboard()->setText(QStringLiteral("collé\r\nici\u00A0!"));
     f.main.btnPasteClick();
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Début collé\r\nici\u00A0! fin."));
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Début collé\r\nici\u00A0! fin."));
     QCOMPARE(f.sourcePanel(0), QStringLiteral("2 lignes"));
     QCOMPARE(f.sourcePanel(1), QStringLiteral("23 caractères"));
 }
@@ -705,18 +708,18 @@ void TestDocuments::sourceMenuEnabling()
     Fixture f;
     QGuiApplication::clipboard()->clear();
     f.main.ppMenuHPopup();
-    QVERIFY(!f.main.Supprimertoutletexte1->isEnabled());
-    QVERIFY(!f.main.itemPaste->isEnabled());
+    QVERIFY(!ui(f.main).Supprimertoutletexte1->isEnabled());
+    QVERIFY(!ui(f.main).itemPaste->isEnabled());
 
-    f.main.richEdBrut->setWholeText(QStringLiteral("Du texte."));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Du texte."));
     QGuiApplication::clipboard()->setText(QStringLiteral("presse-papiers"));
     f.main.ppMenuHPopup();
-    QVERIFY(f.main.Supprimertoutletexte1->isEnabled());
-    QVERIFY(f.main.itemPaste->isEnabled());
+    QVERIFY(ui(f.main).Supprimertoutletexte1->isEnabled());
+    QVERIFY(ui(f.main).itemPaste->isEnabled());
 
-    f.main.richEdBrut->clear();
+    ui(f.main).richEdBrut->clear();
     f.main.ppMenuHPopup();
-    QVERIFY(!f.main.Supprimertoutletexte1->isEnabled());
+    QVERIFY(!ui(f.main).Supprimertoutletexte1->isEnabled());
 }
 
 void TestDocuments::clearQuestions_data()
@@ -741,8 +744,8 @@ void TestDocuments::clearQuestions()
     QVERIFY(f.services.boxes.isEmpty());
 
     const QString text = QStringLiteral("Ligne un.\r\nLigne deux.");
-    f.main.richEdBrut->setWholeText(text);
-    f.main.richEdTrad->setWholeText(text);
+    ui(f.main).richEdBrut->setWholeText(text);
+    ui(f.main).richEdTrad->setWholeText(text);
     f.services.answer(answer);
     upper ? f.main.Supprimertoutletexte1Click() : f.main.Supprimertoutletexte2Click();
     QCOMPARE(f.services.boxes.size(), qsizetype(1));
@@ -756,40 +759,40 @@ void TestDocuments::clearQuestions()
     const QString cleared0 = upper ? f.sourcePanel(0) : f.resultPanel(0);
     QCOMPARE(cleared0, cleared ? QStringLiteral("Nombre de lignes") : QStringLiteral("2 lignes"));
     // The other editor is never touched.
-    QCOMPARE((upper ? f.main.richEdTrad->wholeText() : f.main.richEdBrut->wholeText()), text);
-    QCOMPARE((upper ? f.main.richEdBrut->wholeText() : f.main.richEdTrad->wholeText()),
+    QCOMPARE((upper ? ui(f.main).richEdTrad->wholeText() : ui(f.main).richEdBrut->wholeText()), text);
+    QCOMPARE((upper ? ui(f.main).richEdBrut->wholeText() : ui(f.main).richEdTrad->wholeText()),
              cleared ? QString() : text);
 }
 
 void TestDocuments::menuEntriesRunTheCommands()
 {
     Fixture f;
-    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Traduit."));
     f.services.answerFileDialog(f.path(QStringLiteral("par-menu.txt")));
-    f.main.Enregistrer1->trigger();
+    ui(f.main).Enregistrer1->trigger();
     QCOMPARE(readFile(f.path(QStringLiteral("par-menu.txt"))), QByteArray("Traduit."));
 
-    f.main.richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Traduit."));
     f.services.answerFileDialog(f.path(QStringLiteral("par-bouton.txt")));
-    f.main.btnEnregistrer->click();
+    ui(f.main).btnEnregistrer->click();
     QCOMPARE(readFile(f.path(QStringLiteral("par-bouton.txt"))), QByteArray("Traduit."));
 
     f.services.answerFileDialog(f.path(QStringLiteral("par-menu.txt")));
-    f.main.btnOpen->trigger();
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Traduit."));
+    ui(f.main).btnOpen->trigger();
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Traduit."));
 
     QGuiApplication::clipboard()->setText(QStringLiteral(" Collé."));
-    f.main.richEdBrut->moveCursor(QTextCursor::End);
-    f.main.itemPaste->trigger();
-    QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Traduit. Collé."));
+    ui(f.main).richEdBrut->moveCursor(QTextCursor::End);
+    ui(f.main).itemPaste->trigger();
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Traduit. Collé."));
 
     f.services.answer(Button::Yes);
-    f.main.Supprimertoutletexte1->trigger();
-    QCOMPARE(f.main.richEdBrut->textLength(), qsizetype(0));
-    f.main.richEdTrad->setWholeText(QStringLiteral("Encore."));
+    ui(f.main).Supprimertoutletexte1->trigger();
+    QCOMPARE(ui(f.main).richEdBrut->textLength(), qsizetype(0));
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Encore."));
     f.services.answer(Button::Yes);
-    f.main.Supprimertoutletexte2->trigger();
-    QCOMPARE(f.main.richEdTrad->textLength(), qsizetype(0));
+    ui(f.main).Supprimertoutletexte2->trigger();
+    QCOMPARE(ui(f.main).richEdTrad->textLength(), qsizetype(0));
 }
 
 void TestDocuments::commandEditsAreUndoStepsOfTheirOwn_data()
@@ -822,7 +825,8 @@ void TestDocuments::commandEditsAreUndoStepsOfTheirOwn()
     QFETCH(QString, afterOneUndo);
     sorvane::testsupport::MainFixture f;
     TMain &m = f.main;
-    QWidget *editor = upper ? static_cast<QWidget *>(m.richEdBrut) : static_cast<QWidget *>(m.richEdTrad);
+    QWidget *editor =
+        upper ? static_cast<QWidget *>(ui(m).richEdBrut) : static_cast<QWidget *>(ui(m).richEdTrad);
     editor->setFocus();
     QTest::keyClicks(editor, typedBefore);
     if (command == QStringLiteral("paste")) {
@@ -834,10 +838,10 @@ void TestDocuments::commandEditsAreUndoStepsOfTheirOwn()
     }
     QTest::keyClicks(editor, typedAfter);
     if (upper)
-        m.richEdBrut->undo();
+        ui(m).richEdBrut->undo();
     else
-        m.Annuler1->trigger();
-    QCOMPARE(upper ? m.richEdBrut->wholeText() : m.richEdTrad->wholeText(), afterOneUndo);
+        ui(m).Annuler1->trigger();
+    QCOMPARE(upper ? ui(m).richEdBrut->wholeText() : ui(m).richEdTrad->wholeText(), afterOneUndo);
 }
 
 void TestDocuments::typedNameFindsTheExtensionInAnyCase_data()
@@ -875,11 +879,11 @@ void TestDocuments::typedNameFindsTheExtensionInAnyCase()
     if (opened.isEmpty()) {
         QCOMPARE(f.services.boxes.size(), qsizetype(1));
         QVERIFY(f.services.boxes.first().text.startsWith(QStringLiteral("Impossible d'ouvrir le fichier")));
-        QCOMPARE(f.main.richEdBrut->wholeText(), QString());
+        QCOMPARE(ui(f.main).richEdBrut->wholeText(), QString());
         return;
     }
     QVERIFY(f.services.boxes.isEmpty());
-    QCOMPARE(f.main.richEdBrut->wholeText(), opened);
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), opened);
 }
 
 void TestDocuments::commandsWaitForALoadingDocument_data()
@@ -900,8 +904,8 @@ void TestDocuments::commandsWaitForALoadingDocument()
     sorvane::testsupport::MainFixture f;
     TMain &m = f.main;
     const QString old = QStringLiteral("Ancien texte. Encore une phrase.");
-    m.richEdBrut->setWholeText(old);
-    m.richEdTrad->setWholeText(QStringLiteral("Résultat."));
+    ui(m).richEdBrut->setWholeText(old);
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Résultat."));
     QGuiApplication::clipboard()->setText(QStringLiteral("presse-papiers"));
     const QString loaded = QStringLiteral("Nouveau document.\r\n").repeated(16000);
     const QString file = f.dir.filePath(QStringLiteral("grand.txt"));
@@ -909,16 +913,16 @@ void TestDocuments::commandsWaitForALoadingDocument()
     QVERIFY(QFileInfo(file).size() >= sorvane::app::kBackgroundOpenFrom);
     f.services.answerFileDialog(file);
     m.btnOpenClick();
-    QVERIFY(m.richEdBrut->isLoading());
+    QVERIFY(ui(m).richEdBrut->isLoading());
 
     // Whatever the command would open is closed again, so a fault cannot hang the test.
     sorvane::testsupport::whenModal([](QWidget *) {}, 100);
     if (command == QStringLiteral("trad") || command == QStringLiteral("vadel")) {
         m.workspace().mirror.modeTrad = command == QStringLiteral("trad");
         m.workspace().mirror.modeVadel = command == QStringLiteral("vadel");
-        m.BtnCopy->click();
+        ui(m).BtnCopy->click();
     } else if (command == QStringLiteral("preview")) {
-        m.btnGetCursor->click();
+        ui(m).btnGetCursor->click();
     } else if (command == QStringLiteral("paste")) {
         m.btnPasteClick();
     } else if (command == QStringLiteral("clear")) {
@@ -934,17 +938,17 @@ void TestDocuments::commandsWaitForALoadingDocument()
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(f.services.fileDialogs.size(), qsizetype(1));
     QCOMPARE(f.panel(2), QStringLiteral("Document en cours de chargement : veuillez patienter."));
-    QCOMPARE(m.richEdBrut->wholeText(), old);
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Résultat."));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), old);
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Résultat."));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("presse-papiers"));
     QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("sortie.txt"))));
 
     // The document arrives whole, with nothing of the old text.
-    QTRY_VERIFY_WITH_TIMEOUT(!m.richEdBrut->isLoading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui(m).richEdBrut->isLoading(), 60000);
     QVERIFY(!sorvane::testsupport::modalAnswered());
-    QVERIFY(m.richEdBrut->wholeText() == loaded);
+    QVERIFY(ui(m).richEdBrut->wholeText() == loaded);
     QCOMPARE(f.panel(2), QString());
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Résultat."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Résultat."));
 }
 
 QTEST_MAIN(TestDocuments)

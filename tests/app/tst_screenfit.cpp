@@ -11,12 +11,15 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include "MainControls.h"
 #include "Modal.h"
 
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
 #include <QtTest>
+
+using sorvane::testsupport::ui;
 
 using sorvane::widgets::fitOnScreen;
 using sorvane::widgets::keptInside;
@@ -128,22 +131,22 @@ void TestScreenFit::mainWindowShrinksAndItsEditorsTakeTheSpace()
     // Every full-width row follows the client area; the editors share what height there is.
     const int dx = client->width() - 674;
     const int dy = client->height() - 654;
-    QCOMPARE(m.BtnCopy->geometry().right(), 671 + dx);
-    QCOMPARE(m.richEdBrut->geometry().right(), 670 + dx);
-    QCOMPARE(m.richEdTrad->geometry().right(), 670 + dx);
-    QCOMPARE(m.btnEnregistrer->geometry().right(), 671 + dx);
-    QCOMPARE(m.StatusBarTrad->geometry().bottom(), 650 + dy);
-    QVERIFY(m.richEdBrut->geometry().bottom() < m.StatusBarBrut->geometry().top() + 1);
-    QVERIFY(m.StatusBarBrut->geometry().bottom() < m.BtnPasteTrad->geometry().top());
-    QVERIFY(m.BtnPasteTrad->geometry().bottom() < m.richEdTrad->geometry().top() + 1);
-    QVERIFY(m.richEdBrut->height() > 100);
-    QVERIFY(m.richEdTrad->height() > 50);
+    QCOMPARE(ui(m).BtnCopy->geometry().right(), 671 + dx);
+    QCOMPARE(ui(m).richEdBrut->geometry().right(), 670 + dx);
+    QCOMPARE(ui(m).richEdTrad->geometry().right(), 670 + dx);
+    QCOMPARE(ui(m).btnEnregistrer->geometry().right(), 671 + dx);
+    QCOMPARE(ui(m).StatusBarTrad->geometry().bottom(), 650 + dy);
+    QVERIFY(ui(m).richEdBrut->geometry().bottom() < ui(m).StatusBarBrut->geometry().top() + 1);
+    QVERIFY(ui(m).StatusBarBrut->geometry().bottom() < ui(m).BtnPasteTrad->geometry().top());
+    QVERIFY(ui(m).BtnPasteTrad->geometry().bottom() < ui(m).richEdTrad->geometry().top() + 1);
+    QVERIFY(ui(m).richEdBrut->height() > 100);
+    QVERIFY(ui(m).richEdTrad->height() > 50);
 
     // The user may resize it; the editors follow.
-    const int before = m.richEdBrut->height();
+    const int before = ui(m).richEdBrut->height();
     m.resize(m.width(), m.height() - 40);
-    QTRY_VERIFY(m.richEdBrut->height() < before);
-    QCOMPARE(m.StatusBarTrad->geometry().bottom(), 650 + client->height() - 654);
+    QTRY_VERIFY(ui(m).richEdBrut->height() < before);
+    QCOMPARE(ui(m).StatusBarTrad->geometry().bottom(), 650 + client->height() - 654);
 }
 
 void TestScreenFit::otherWindowsShrinkToo()
@@ -160,7 +163,8 @@ void TestScreenFit::otherWindowsShrinkToo()
     {
         sorvane::workspace::Workspace &ws = f.main.workspace();
         ws.mirror.fullScreen = false;
-        f.main.richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre phrase. Encore une phrase."));
+        ui(f.main).richEdBrut->setWholeText(
+            QStringLiteral("Une phrase. Une autre phrase. Encore une phrase."));
         TBoxCapture box(ws, &f.main);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));

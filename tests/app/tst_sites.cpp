@@ -1,9 +1,10 @@
+#include "MainControls.h"
 #include "MainFixture.h"
 #include "app/MainWindow.h"
-#include "sites/SitesList.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
 #include "platform/ShellTarget.h"
+#include "sites/SitesList.h"
 #include "text/TextEditors.h"
 #include "widgets/BgrColor.h"
 
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+using sorvane::testsupport::ui;
 
 namespace platform = sorvane::platform;
 using platform::ScriptedServices;
@@ -32,7 +35,7 @@ struct Fixture : sorvane::testsupport::MainFixture
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    QListWidget *list() const { return main.lstBoxURL; }
+    QListWidget *list() const { return ui(main).lstBoxURL; }
     QStringList entries() const
     {
         QStringList texts;
@@ -40,7 +43,7 @@ struct Fixture : sorvane::testsupport::MainFixture
             texts << list()->item(i)->text();
         return texts;
     }
-    void press() { main.btnURL->trigger(); }
+    void press() { ui(main).btnURL->trigger(); }
     QPoint rowCentre(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
 };
 
@@ -172,7 +175,7 @@ void TestSites::selectedRowBoldBlueOnItsColour()
                    << (picture.pixelColor(x, rect.bottom()).rgb() & 0xFFFFFF);
         return pixels;
     };
-    f.main.richEdBrut->setFocus();
+    ui(f.main).richEdBrut->setFocus();
     QTRY_VERIFY(!f.list()->hasFocus());
     const QImage unfocused = f.list()->viewport()->grab().toImage();
     QVERIFY(!edge(unfocused).isEmpty());
@@ -299,7 +302,7 @@ void TestSites::openByDownArrow()
     Fixture f;
     f.writeSites("https://a.example/\nhttps://b.example/\n");
     f.press();
-    f.main.richEdBrut->setFocus();
+    ui(f.main).richEdBrut->setFocus();
     QTest::mouseMove(f.list()->viewport(), f.rowCentre(1));
     QTRY_VERIFY(f.list()->hasFocus());
     QVERIFY(f.services.opens.isEmpty());
@@ -418,12 +421,12 @@ void TestSites::sourceEditorClickHides()
     f.writeSites("https://a.example/\n");
     f.press();
     // The tool bar, a button and the result editor leave it shown.
-    QTest::mouseClick(f.main.StandardToolBar, Qt::LeftButton, Qt::NoModifier, QPoint(590, 15));
-    QTest::mouseClick(f.main.richEdTrad->viewport(), Qt::LeftButton);
-    QTest::mouseClick(f.main.btnEnregistrer, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    QTest::mouseClick(ui(f.main).StandardToolBar, Qt::LeftButton, Qt::NoModifier, QPoint(590, 15));
+    QTest::mouseClick(ui(f.main).richEdTrad->viewport(), Qt::LeftButton);
+    QTest::mouseClick(ui(f.main).btnEnregistrer, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
     QVERIFY(f.list()->isVisible());
     // A click in the source editor, beside the list, hides it.
-    QTest::mouseClick(f.main.richEdBrut->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 200));
+    QTest::mouseClick(ui(f.main).richEdBrut->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 200));
     QVERIFY(f.list()->isHidden());
     QVERIFY(f.services.opens.isEmpty());
 }
@@ -432,9 +435,9 @@ void TestSites::productPage()
 {
     Fixture f;
     qputenv("SORVANE_SITE_BASE_URL", "https://essai.example/sorvane/");
-    f.main.itemWebPage->trigger();
+    ui(f.main).itemWebPage->trigger();
     qunsetenv("SORVANE_SITE_BASE_URL");
-    f.main.itemWebPage->trigger();
+    ui(f.main).itemWebPage->trigger();
     QCOMPARE(f.services.opens.size(), 2);
     QCOMPARE(f.services.opens.at(0).verb, QStringLiteral("Open"));
     QCOMPARE(f.services.opens.at(0).target, QStringLiteral("https://essai.example/sorvane/sorvane.php"));

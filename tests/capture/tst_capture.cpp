@@ -8,6 +8,7 @@
 #include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
 
+#include "MainControls.h"
 #include "MainFixture.h"
 #include "Modal.h"
 
@@ -21,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+using sorvane::testsupport::ui;
 
 namespace settings = sorvane::settings;
 namespace platform = sorvane::platform;
@@ -51,8 +54,8 @@ struct Fixture
     ~Fixture()
     {
         // Nobody must be asked anything more while the window goes.
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
+        ui(main).richEdBrut->clear();
+        ui(main).richEdTrad->clear();
     }
 };
 
@@ -195,7 +198,7 @@ void TestCapture::unreadableColourText()
 void TestCapture::designValues()
 {
     Fixture f;
-    f.main.richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
     TBoxCapture box(f.ws, &f.main);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -254,7 +257,7 @@ void TestCapture::designValues()
 void TestCapture::helpMessage()
 {
     Fixture f;
-    f.main.richEdBrut->setWholeText(QStringLiteral("Une phrase."));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Une phrase."));
     TBoxCapture box(f.ws, &f.main);
     box.show();
     box.btnAide->click();
@@ -282,10 +285,10 @@ void TestCapture::walkThroughTheWindow()
 {
     Fixture f;
     TMain &m = f.main;
-    m.EdtNbrChars->setText(QStringLiteral("25"));
-    m.richEdTrad->setWholeText(QStringLiteral("Avant.\r\n"));
-    m.richEdBrut->setWholeText(QStringLiteral("Un bloc court.\r\nDeux\r\nlignes. Le dernier\u00A0! "
-                                              "Reste sans point du tout ici"));
+    ui(m).EdtNbrChars->setText(QStringLiteral("25"));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Avant.\r\n"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un bloc court.\r\nDeux\r\nlignes. Le dernier\u00A0! "
+                                                  "Reste sans point du tout ici"));
     const QString block1 = QStringLiteral("Un bloc court.");
     const QString block2 = QStringLiteral("\r\nDeux\r\nlignes.");
     const QString block3 = QStringLiteral(" Le dernier\u00A0!");
@@ -300,8 +303,8 @@ void TestCapture::walkThroughTheWindow()
 
         // The first block is shown and gone from the source.
         QCOMPARE(editor->wholeText(), block1);
-        QCOMPARE(m.richEdBrut->wholeText(), block2 + block3 + rest);
-        QCOMPARE(m.StatusBarBrut->panelText(2), QStringLiteral("14 caractères capturés"));
+        QCOMPARE(ui(m).richEdBrut->wholeText(), block2 + block3 + rest);
+        QCOMPARE(ui(m).StatusBarBrut->panelText(2), QStringLiteral("14 caractères capturés"));
 
         // Edited and marked: a double click on "bloc" marks it and leaves the caret before it.
         editor->moveCursor(QTextCursor::End);
@@ -321,11 +324,12 @@ void TestCapture::walkThroughTheWindow()
         // Accepted by the button: the plain edited text follows the earlier result.
         box->btnOK->click();
         QCOMPARE(clipboard(), block1 + QStringLiteral(" ajout"));
-        QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout"));
-        QVERIFY(!anyBackground(m.richEdTrad->document()));
+        QCOMPARE(ui(m).richEdTrad->wholeText(),
+                 QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout"));
+        QVERIFY(!anyBackground(ui(m).richEdTrad->document()));
         QCOMPARE(editor->wholeText(), block2);
         QVERIFY(!anyBackground(editor->document()));
-        QCOMPARE(m.richEdBrut->wholeText(), block3 + rest);
+        QCOMPARE(ui(m).richEdBrut->wholeText(), block3 + rest);
 
         // Shift+Enter breaks the line; Enter accepts and leaves the next block untouched.
         editor->setFocus();
@@ -335,8 +339,9 @@ void TestCapture::walkThroughTheWindow()
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(clipboard(), block2 + QStringLiteral("\r\nFin."));
         QCOMPARE(editor->wholeText(), block3);
-        QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout") +
-                                                block2 + QStringLiteral("\r\nFin."));
+        QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 +
+                                                    QStringLiteral(" ajout") + block2 +
+                                                    QStringLiteral("\r\nFin."));
 
         // The last block: accepted with Enter on the keypad; the rest cannot be cut, the
         // refusal is shown and the window closes with the rest left in the source.
@@ -349,15 +354,15 @@ void TestCapture::walkThroughTheWindow()
         QCOMPARE(refusal.icon, Icon::Information);
         QCOMPARE(refusal.owner.data(), box);
         QVERIFY(!box->isVisible());
-        QCOMPARE(box->accumulator(), m.richEdTrad->wholeText());
+        QCOMPARE(box->accumulator(), ui(m).richEdTrad->wholeText());
     });
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QVERIFY(modalAnswered());
     QVERIFY(opened.isNull()); // destroyed once closed
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout") +
-                                            block2 + QStringLiteral("\r\nFin.") + block3);
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout") +
+                                                block2 + QStringLiteral("\r\nFin.") + block3);
     QCOMPARE(clipboard(), block3); // no-break space kept
-    QCOMPARE(m.richEdBrut->wholeText(), rest);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), rest);
     QCOMPARE(f.ws.mirror.nameFont, platform::designFont());
     QCOMPARE(f.ws.mirror.fontSize, QStringLiteral("12"));
     QCOMPARE(f.ws.mirror.colorFont, QStringLiteral("$00A00000"));
@@ -368,22 +373,22 @@ void TestCapture::lastBlockClosesTheWindow()
 {
     Fixture f;
     TMain &m = f.main;
-    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois."));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois."));
     whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral("Un. Deux. Trois."));
-        QCOMPARE(m.richEdBrut->textLength(), 0);
+        QCOMPARE(ui(m).richEdBrut->textLength(), 0);
         box->btnOK->click();
         QVERIFY(!box->isVisible());
     });
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QVERIFY(modalAnswered());
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Vadel"));
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Un. Deux. Trois."));
-    QCOMPARE(m.richEdBrut->textLength(), 0); // the accepted block is not put back
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Un. Deux. Trois."));
+    QCOMPARE(ui(m).richEdBrut->textLength(), 0); // the accepted block is not put back
 }
 
 void TestCapture::blankRestClosesTheWindow_data()
@@ -406,22 +411,22 @@ void TestCapture::blankRestClosesTheWindow()
     QFETCH(QString, lastBlock);
     Fixture f;
     TMain &m = f.main;
-    m.EdtNbrChars->setText(blockSize);
-    m.richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(blockSize);
+    ui(m).richEdBrut->setWholeText(text);
     whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), lastBlock);
-        QCOMPARE(m.richEdBrut->textLength(), 0);
+        QCOMPARE(ui(m).richEdBrut->textLength(), 0);
         box->btnOK->click();
         QVERIFY(!box->isVisible());
     });
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QVERIFY(modalAnswered());
     // The walk ends as on an empty source: no refusal about the blanks.
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
-    QCOMPARE(m.richEdTrad->wholeText(), lastBlock);
+    QCOMPARE(ui(m).richEdTrad->wholeText(), lastBlock);
 }
 
 void TestCapture::fallbackCutOpensTheWindow_data()
@@ -444,15 +449,15 @@ void TestCapture::fallbackCutOpensTheWindow()
     TMain &m = f.main;
     f.ws.mirror.fallbackCut = true;
     f.ws.notifySettingsChanged();
-    m.EdtNbrChars->setText(QStringLiteral("20"));
-    m.richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(QStringLiteral("20"));
+    ui(m).richEdBrut->setWholeText(text);
     if (shown.isEmpty()) {
-        m.BtnCopy->click();
+        ui(m).BtnCopy->click();
         QCOMPARE(f.services.boxes.size(), 1);
         QCOMPARE(f.services.boxes.at(0).text,
                  QStringLiteral("Dans le texte délimité par 20 caractères, n'existe plus aucun séparateur de "
                                 "référence."));
-        QCOMPARE(m.richEdBrut->wholeText(), text);
+        QCOMPARE(ui(m).richEdBrut->wholeText(), text);
         return;
     }
     whenModal([&](QWidget *modal) {
@@ -461,9 +466,9 @@ void TestCapture::fallbackCutOpensTheWindow()
         QCOMPARE(box->richEdCapture->wholeText(), shown);
         box->reject();
     });
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QVERIFY(modalAnswered());
-    QCOMPARE(m.richEdBrut->wholeText(), text); // the block on show went back
+    QCOMPARE(ui(m).richEdBrut->wholeText(), text); // the block on show went back
 }
 
 void TestCapture::closesItselfWhenShownWithNothingToCut()
@@ -493,11 +498,11 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
     TMain &m = f.main;
     m.workspace().mirror.modeTrad = false;
     m.workspace().mirror.modeVadel = true;
-    m.EdtNbrChars->setText(QStringLiteral("15"));
-    m.richEdTrad->setFocus();
+    ui(m).EdtNbrChars->setText(QStringLiteral("15"));
+    ui(m).richEdTrad->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("Résultat antérieur. "));
-    m.richEdTrad->paste();
-    m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
+    ui(m).richEdTrad->paste();
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
     whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
@@ -505,24 +510,24 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
         QTest::keyClick(box->richEdCapture, Qt::Key_Return);
         QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
     });
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QVERIFY(modalAnswered());
     const QString earlier = QStringLiteral("Résultat antérieur. ");
-    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
 
     // Each "Annuler" takes back one accepted block, then the paste; typing in between is a step
     // of its own too.
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
-    m.richEdTrad->setFocus();
-    m.richEdTrad->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m.richEdTrad, QStringLiteral(" Fin"));
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), earlier);
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), QString());
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
+    ui(m).richEdTrad->setFocus();
+    ui(m).richEdTrad->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(m).richEdTrad, QStringLiteral(" Fin"));
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier);
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QString());
 }
 
 void TestCapture::enterAcceptsFromTheEditorOnly_data()
@@ -538,8 +543,8 @@ void TestCapture::enterAcceptsFromTheEditorOnly()
 {
     QFETCH(QString, where);
     Fixture f;
-    f.main.EdtNbrChars->setText(QStringLiteral("15"));
-    f.main.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta."));
+    ui(f.main).EdtNbrChars->setText(QStringLiteral("15"));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta."));
     TBoxCapture box(f.ws, &f.main);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -548,7 +553,7 @@ void TestCapture::enterAcceptsFromTheEditorOnly()
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
     const bool accepted = where == QStringLiteral("richEdCapture");
-    QCOMPARE(f.main.richEdTrad->wholeText(), accepted ? QStringLiteral("Alpha beta.") : QString());
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), accepted ? QStringLiteral("Alpha beta.") : QString());
     QCOMPARE(box.richEdCapture->wholeText(),
              accepted ? QStringLiteral(" Gamma delta.") : QStringLiteral("Alpha beta."));
     QVERIFY(box.isVisible());
@@ -561,31 +566,31 @@ void TestCapture::loadedDocumentWaitsForTheWindow()
     TMain &m = f.main;
     m.workspace().mirror.modeTrad = false;
     m.workspace().mirror.modeVadel = true;
-    m.EdtNbrChars->setText(QStringLiteral("15"));
-    m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("15"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
     bool arrived = false;
     whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
-        m.richEdBrut->loadInBackground(
+        ui(m).richEdBrut->loadInBackground(
             [] { return std::optional<QString>(QStringLiteral("Nouveau document.")); },
             [&](bool loaded) { arrived = loaded; });
-        QTRY_VERIFY(m.richEdBrut->loadWaiting());
+        QTRY_VERIFY(ui(m).richEdBrut->loadWaiting());
         // The window goes on with the text it cut from.
         QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral("Alpha beta."));
         QTest::keyClick(box->richEdCapture, Qt::Key_Return);
         QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral(" Gamma delta."));
-        QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Epsilon zeta."));
+        QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral(" Epsilon zeta."));
         QVERIFY(!arrived);
         QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
     });
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QVERIFY(modalAnswered());
     // Once the window has closed, the document takes the place of the old text whole.
     QVERIFY(arrived);
-    QVERIFY(!m.richEdBrut->isLoading());
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Nouveau document."));
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Alpha beta."));
+    QVERIFY(!ui(m).richEdBrut->isLoading());
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Nouveau document."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Alpha beta."));
 }
 
 void TestCapture::userCloseReturnsTheBlock_data()
@@ -601,16 +606,16 @@ void TestCapture::userCloseReturnsTheBlock()
     QFETCH(QString, how);
     Fixture f;
     TMain &m = f.main;
-    m.richEdTrad->setWholeText(QStringLiteral("Déjà là."));
-    m.richEdBrut->setWholeText(QStringLiteral("Premier bloc. Second bloc."));
-    m.EdtNbrChars->setText(QStringLiteral("20"));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Déjà là."));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Premier bloc. Second bloc."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("20"));
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
     {
         TBoxCapture box(f.ws, &m);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("Premier bloc."));
-        QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Second bloc."));
+        QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral(" Second bloc."));
         box.richEdCapture->moveCursor(QTextCursor::Start);
         QTest::keyClicks(box.richEdCapture, QStringLiteral("Le "));
         if (how == QStringLiteral("escape-editor"))
@@ -621,11 +626,11 @@ void TestCapture::userCloseReturnsTheBlock()
             box.close();
         QVERIFY(!box.isVisible());
     }
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Le Premier bloc. Second bloc."));
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Déjà là."));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Le Premier bloc. Second bloc."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Déjà là."));
     QCOMPARE(clipboard(), QStringLiteral("avant"));
     // The capture is undone: the status no longer reports it.
-    QCOMPARE(m.StatusBarBrut->panelText(2), QStringLiteral("Nombre de caractères capturés"));
+    QCOMPARE(ui(m).StatusBarBrut->panelText(2), QStringLiteral("Nombre de caractères capturés"));
     QVERIFY(f.services.boxes.isEmpty());
 
     // The next opening shows the block again, as the user left it.
@@ -639,9 +644,9 @@ void TestCapture::blockSizeZero()
 {
     Fixture f;
     TMain &m = f.main;
-    m.EdtNbrChars->setText(QStringLiteral("0"));
-    m.richEdTrad->setWholeText(QStringLiteral("Avant."));
-    m.richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("0"));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Avant."));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
     whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
@@ -651,16 +656,16 @@ void TestCapture::blockSizeZero()
         QVERIFY(box->isVisible());
         QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral("Mot"));
         box->btnOK->click();
-        QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.MotMot"));
+        QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Avant.MotMot"));
         QCOMPARE(clipboard(), QStringLiteral("Mot"));
         QTest::keyClick(box->btnOK, Qt::Key_Escape);
     });
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     QVERIFY(modalAnswered());
     QVERIFY(f.services.boxes.isEmpty());
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.MotMot"));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Avant.MotMot"));
     // Nothing was cut, so nothing goes back.
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Une phrase. Une autre."));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Une phrase. Une autre."));
 }
 
 void TestCapture::shownColours_data()
@@ -699,7 +704,7 @@ void TestCapture::shownColours()
     f.ws.mirror.colorFont = fontText;
     f.ws.mirror.colorBack = backText;
     f.ws.mirror.fontSize = QStringLiteral("douze");
-    f.main.richEdBrut->setWholeText(QStringLiteral("Une phrase."));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Une phrase."));
     TBoxCapture box(f.ws, &f.main);
     box.show();
     QCOMPARE(box.richEdCapture->palette().color(QPalette::Text), font);
@@ -730,7 +735,7 @@ void TestCapture::appearanceRoundTrip()
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         sorvane::workspace::Workspace &ws = main.workspace();
         QVERIFY(ws.mirror.modeVadel);
-        main.richEdBrut->setWholeText(QStringLiteral("Une phrase."));
+        ui(main).richEdBrut->setWholeText(QStringLiteral("Une phrase."));
 
         TBoxCapture box(ws, &main);
         box.show();
@@ -774,7 +779,7 @@ void TestCapture::appearanceRoundTrip()
         QCOMPARE(again.edtFontSize->text(), QStringLiteral("20"));
         QCOMPARE(again.richEdCapture->palette().color(QPalette::Base), QColor(186, 117, 255));
         again.close();
-        main.richEdBrut->clear();
+        ui(main).richEdBrut->clear();
         main.close();
         QVERIFY(!main.isVisible());
     }
@@ -788,7 +793,7 @@ void TestCapture::appearanceRoundTrip()
     TMain main(dir.path());
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    main.richEdBrut->setWholeText(QStringLiteral("Une phrase."));
+    ui(main).richEdBrut->setWholeText(QStringLiteral("Une phrase."));
     TBoxCapture box(main.workspace(), &main);
     box.show();
     QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("Une phrase."));
@@ -797,7 +802,7 @@ void TestCapture::appearanceRoundTrip()
     QCOMPARE(box.richEdCapture->palette().color(QPalette::Text), QColor(0, 0, 128));
     QCOMPARE(box.richEdCapture->palette().color(QPalette::Base), QColor(186, 117, 255));
     box.close();
-    main.richEdBrut->clear();
+    ui(main).richEdBrut->clear();
     main.close();
 }
 
@@ -805,7 +810,7 @@ void TestCapture::fullScreen()
 {
     Fixture f;
     f.ws.mirror.fullScreen = true;
-    f.main.richEdBrut->setWholeText(QStringLiteral("Une phrase."));
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Une phrase."));
     TBoxCapture box(f.ws, &f.main);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));

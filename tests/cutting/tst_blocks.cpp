@@ -1,3 +1,4 @@
+#include "MainControls.h"
 #include "MainFixture.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <QtTest>
+
+using sorvane::testsupport::ui;
 
 namespace platform = sorvane::platform;
 
@@ -40,8 +43,8 @@ void setClipboard(const QString &text)
 // A Mode Trad capture without the box that shows the block.
 void capture(TMain &m)
 {
-    m.CheckBoxCapture->setChecked(true);
-    m.BtnCopy->click();
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).BtnCopy->click();
 }
 
 } // namespace
@@ -87,17 +90,17 @@ void TestBlocks::pasteRestoresSpacing()
     QFETCH(QString, result);
     Fixture f;
     TMain &m = f.main;
-    m.richEdBrut->setWholeText(QStringLiteral("First.\r\n\r\nNext block. And the rest"));
-    m.EdtNbrChars->setText(QStringLiteral("20"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("First.\r\n\r\nNext block. And the rest"));
+    ui(m).EdtNbrChars->setText(QStringLiteral("20"));
     capture(m);
     setClipboard(QStringLiteral("Premier."));
-    m.BtnPasteTrad->click();
+    ui(m).BtnPasteTrad->click();
     capture(m);
     QCOMPARE(m.workspace().lastBlock, QStringLiteral("\r\n\r\nNext block."));
     setClipboard(translation);
-    m.BtnPasteTrad->click();
-    QCOMPARE(m.richEdTrad->wholeText(), result);
-    QCOMPARE(m.richEdTrad->textCursor().position(), m.richEdTrad->document()->characterCount() - 1);
+    ui(m).BtnPasteTrad->click();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), result);
+    QCOMPARE(ui(m).richEdTrad->textCursor().position(), ui(m).richEdTrad->document()->characterCount() - 1);
     QVERIFY(f.services.boxes.isEmpty());
 }
 
@@ -105,16 +108,16 @@ void TestBlocks::pasteIsOneUndoStep()
 {
     Fixture f;
     TMain &m = f.main;
-    m.richEdBrut->setWholeText(QStringLiteral("\r\nUne phrase. La suite"));
-    m.EdtNbrChars->setText(QStringLiteral("15"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("\r\nUne phrase. La suite"));
+    ui(m).EdtNbrChars->setText(QStringLiteral("15"));
     capture(m);
-    m.richEdTrad->setFocus();
-    QTest::keyClicks(m.richEdTrad, QStringLiteral("abc"));
+    ui(m).richEdTrad->setFocus();
+    QTest::keyClicks(ui(m).richEdTrad, QStringLiteral("abc"));
     setClipboard(QStringLiteral("A sentence."));
-    m.BtnPasteTrad->click();
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("abc\r\nA sentence."));
-    m.Annuler1->trigger();
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("abc"));
+    ui(m).BtnPasteTrad->click();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("abc\r\nA sentence."));
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("abc"));
 }
 
 void TestBlocks::pasteGuard_data()
@@ -142,13 +145,13 @@ void TestBlocks::pasteGuard()
     QFETCH(QString, result);
     Fixture f;
     TMain &m = f.main;
-    m.richEdBrut->setWholeText(QStringLiteral("Un bloc.\r\nSur deux lignes. Et la suite"));
-    m.EdtNbrChars->setText(QStringLiteral("30"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un bloc.\r\nSur deux lignes. Et la suite"));
+    ui(m).EdtNbrChars->setText(QStringLiteral("30"));
     capture(m);
     setClipboard(clipboard);
     if (asked)
         f.services.answer(answer);
-    m.BtnPasteTrad->click();
+    ui(m).BtnPasteTrad->click();
     QCOMPARE(f.services.boxes.size(), asked ? 1 : 0);
     if (asked) {
         const auto box = f.services.boxes.at(0);
@@ -160,7 +163,7 @@ void TestBlocks::pasteGuard()
         QCOMPARE(box.buttons, Buttons::YesNo);
         QCOMPARE(box.defaultButton, 1);
     }
-    QCOMPARE(m.richEdTrad->wholeText(), result);
+    QCOMPARE(ui(m).richEdTrad->wholeText(), result);
 }
 
 void TestBlocks::counterMatchesTheWalk_data()
@@ -203,26 +206,26 @@ void TestBlocks::counterMatchesTheWalk()
     m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
     m.workspace().mirror.fallbackCut = fallback;
     m.workspace().notifySettingsChanged();
-    m.EdtNbrChars->setText(QString::number(blockSize));
-    m.richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(QString::number(blockSize));
+    ui(m).richEdBrut->setWholeText(text);
     const std::optional<sorvane::cutting::BlockCount> rest = m.blockCounter().rest();
     QVERIFY(rest);
-    const QString stopText = rest->stopAt >= 0 ? m.richEdBrut->wholeText().mid(rest->stopAt) : QString();
+    const QString stopText = rest->stopAt >= 0 ? ui(m).richEdBrut->wholeText().mid(rest->stopAt) : QString();
 
     // Capture until the button refuses: the count said how many it would take, and where.
-    m.CheckBoxCapture->setChecked(true);
+    ui(m).CheckBoxCapture->setChecked(true);
     int captures = 0;
     while (f.services.boxes.isEmpty() && captures < 1000) {
-        m.BtnCopy->click();
+        ui(m).BtnCopy->click();
         if (f.services.boxes.isEmpty())
             ++captures;
     }
     QCOMPARE(captures, int(rest->blocks));
     if (rest->stopAt >= 0) {
-        QCOMPARE(m.richEdBrut->wholeText(), stopText);
+        QCOMPARE(ui(m).richEdBrut->wholeText(), stopText);
         QVERIFY(f.panel(3).contains(QStringLiteral("arrêt au bloc %1").arg(captures + 1)));
     } else {
-        QVERIFY(m.richEdBrut->textLength() < kShortestCapture);
+        QVERIFY(ui(m).richEdBrut->textLength() < kShortestCapture);
         QCOMPARE(f.panel(3), QStringLiteral("Bloc %1 / %1").arg(captures));
     }
 }
@@ -236,20 +239,20 @@ void TestBlocks::counterInTheBackground()
     for (int i = 0; i < 400; ++i)
         text += QStringLiteral("Phrase numéro %1 du texte. ").arg(i);
     text += QString(300, QLatin1Char('x'));
-    m.EdtNbrChars->setText(QStringLiteral("500"));
-    m.richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(QStringLiteral("500"));
+    ui(m).richEdBrut->setWholeText(text);
     QCOMPARE(f.panel(3), QStringLiteral("…"));
     QTRY_VERIFY(m.blockCounter().rest().has_value());
     const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
-        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
+        ui(m).richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
     QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
     QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
     QVERIFY(expected.stopAt > 0);
     QVERIFY(f.panel(3).startsWith(QStringLiteral("Bloc 0 / %1 — arrêt au bloc ").arg(expected.blocks)));
 
     // An edit during a count: the stale count never reaches the panel.
-    m.richEdBrut->moveCursor(QTextCursor::End);
-    m.richEdBrut->insertPlainText(QStringLiteral("."));
+    ui(m).richEdBrut->moveCursor(QTextCursor::End);
+    ui(m).richEdBrut->insertPlainText(QStringLiteral("."));
     QCOMPARE(f.panel(3), QStringLiteral("…"));
     QTRY_VERIFY(m.blockCounter().rest().has_value());
     QCOMPARE(m.blockCounter().rest()->stopAt, qsizetype(-1));
@@ -281,12 +284,12 @@ void TestBlocks::counterInSlicesKeepsTheRule()
         m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
         m.workspace().mirror.fallbackCut = random.bounded(2) == 0;
         m.workspace().notifySettingsChanged();
-        m.EdtNbrChars->setText(QString::number(1 + random.bounded(60)));
-        m.richEdBrut->setWholeText(text);
+        ui(m).EdtNbrChars->setText(QString::number(1 + random.bounded(60)));
+        ui(m).richEdBrut->setWholeText(text);
         m.blockCounter().recount();
         QTRY_VERIFY(m.blockCounter().rest().has_value());
         const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
-            m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
+            ui(m).richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
         QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
         QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
     }
@@ -302,12 +305,12 @@ void TestBlocks::counterInSlicesKeepsTheRule()
     m.workspace().mirror.separUnique = false;
     m.workspace().mirror.fallbackCut = false;
     m.workspace().notifySettingsChanged();
-    m.EdtNbrChars->setText(QStringLiteral("37"));
-    m.richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(QStringLiteral("37"));
+    ui(m).richEdBrut->setWholeText(text);
     m.blockCounter().recount();
     QTRY_VERIFY(m.blockCounter().rest().has_value());
     const sorvane::cutting::BlockCount expected = sorvane::cutting::countBlocks(
-        m.richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
+        ui(m).richEdBrut->wholeText(), sorvane::cutting::cutSettings(m.workspace()), kShortestCapture);
     QVERIFY(expected.stopAt > 100000);
     QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
     QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
@@ -319,8 +322,8 @@ void TestBlocks::statusTextsReadWhole()
     // only for it, and takes back its width when the counter is short again.
     Fixture f;
     TMain &m = f.main;
-    auto *report = m.StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel2"));
-    auto *counter = m.StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel3"));
+    auto *report = ui(m).StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel2"));
+    auto *counter = ui(m).StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel3"));
     QVERIFY(report && counter);
     const auto fits = [](const QLabel *panel) {
         return panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
@@ -328,28 +331,28 @@ void TestBlocks::statusTextsReadWhole()
     QString text;
     for (int i = 0; i < 400; ++i)
         text += QStringLiteral("Phrase numéro %1. ").arg(i);
-    m.richEdBrut->setWholeText(text + QString(40, QLatin1Char('x')));
-    m.EdtNbrChars->setText(QStringLiteral("30"));
+    ui(m).richEdBrut->setWholeText(text + QString(40, QLatin1Char('x')));
+    ui(m).EdtNbrChars->setText(QStringLiteral("30"));
     QVERIFY(f.panel(3).contains(QStringLiteral("arrêt au bloc")));
     QTRY_VERIFY(fits(counter));
     QVERIFY(report->width() < 250);
 
-    m.richEdBrut->setWholeText(text);
+    ui(m).richEdBrut->setWholeText(text);
     QVERIFY(!f.panel(3).contains(QStringLiteral("arrêt")));
     QTRY_COMPARE(report->width(), 250);
 
     // A report longer than its panel uses what the counter leaves; the bar's minimum stays as
     // designed, so the window can still be made narrower.
-    const int narrowest = m.StatusBarBrut->minimumSizeHint().width();
-    m.StatusBarBrut->setPanelText(
+    const int narrowest = ui(m).StatusBarBrut->minimumSizeHint().width();
+    ui(m).StatusBarBrut->setPanelText(
         2, QStringLiteral("Ce caractère n° 30 est un point de référence — un peu plus"));
     QTRY_VERIFY(report->width() > 250);
     QVERIFY(fits(counter));
-    QCOMPARE(m.StatusBarBrut->minimumSizeHint().width(), narrowest);
+    QCOMPARE(ui(m).StatusBarBrut->minimumSizeHint().width(), narrowest);
 
     // Still too long: the whole text shows in a hint.
     const QString longReport = QString(300, QLatin1Char('m'));
-    m.StatusBarBrut->setPanelText(2, longReport);
+    ui(m).StatusBarBrut->setPanelText(2, longReport);
     QTRY_VERIFY(!fits(report));
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), report->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(report, &help);
@@ -361,19 +364,19 @@ void TestBlocks::clickShowsTheStop()
     Fixture f;
     TMain &m = f.main;
     const QString head = QStringLiteral("Une phrase. Une autre phrase.");
-    m.richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre sans point suffisamment long\r\nSuite."));
-    m.EdtNbrChars->setText(QStringLiteral("30"));
+    ui(m).richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre sans point suffisamment long\r\nSuite."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("30"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 1 — arrêt au bloc 2"));
-    auto *panel = m.StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel3"));
+    auto *panel = ui(m).StatusBarBrut->findChild<QLabel *>(QStringLiteral("panel3"));
     QVERIFY(panel);
     QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(Qt::red));
     QTest::mouseClick(panel, Qt::LeftButton);
     // The walk stops at the line break after the second sentence: the caret stands before it.
-    QCOMPARE(m.richEdBrut->textCursor().position(), int(head.size()));
-    QVERIFY(m.richEdBrut->hasFocus() || !m.isActiveWindow());
+    QCOMPARE(ui(m).richEdBrut->textCursor().position(), int(head.size()));
+    QVERIFY(ui(m).richEdBrut->hasFocus() || !m.isActiveWindow());
 
     // A separator added there lets the walk reach the end.
-    m.richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre. Suite."));
+    ui(m).richEdBrut->setWholeText(head + QStringLiteral("\r\nTitre. Suite."));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 2"));
     QVERIFY(panel->palette().color(QPalette::WindowText) != QColor(Qt::red));
 }
@@ -382,13 +385,13 @@ void TestBlocks::counterFollowsSettings()
 {
     Fixture f;
     TMain &m = f.main;
-    m.richEdBrut->setWholeText(QStringLiteral("Titre\r\nUne phrase. Une autre."));
-    m.EdtNbrChars->setText(QStringLiteral("10"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Titre\r\nUne phrase. Une autre."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("10"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 0 — arrêt au bloc 1"));
     m.workspace().mirror.fallbackCut = true;
     m.workspace().notifySettingsChanged();
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 4"));
-    m.EdtNbrChars->setText(QStringLiteral("500"));
+    ui(m).EdtNbrChars->setText(QStringLiteral("500"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 1"));
 }
 
@@ -397,10 +400,10 @@ void TestBlocks::stepBackInModeTrad()
     Fixture f;
     TMain &m = f.main;
     const QString text = QStringLiteral("\r\nUn. Deux.\r\n\r\nTrois. Quatre. Fin");
-    m.richEdBrut->setWholeText(text);
-    m.EdtNbrChars->setText(QStringLiteral("12"));
-    QVERIFY(!m.itemAnnulerCapture->isEnabled());
-    QCOMPARE(m.itemAnnulerCapture->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    ui(m).richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(QStringLiteral("12"));
+    QVERIFY(!ui(m).itemAnnulerCapture->isEnabled());
+    QCOMPARE(ui(m).itemAnnulerCapture->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
     const QString first = f.panel(3);
     QCOMPARE(first, QStringLiteral("Bloc 0 / 3"));
 
@@ -408,22 +411,22 @@ void TestBlocks::stepBackInModeTrad()
     capture(m);
     capture(m);
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 3 / 3"));
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Fin"));
-    QVERIFY(m.itemAnnulerCapture->isEnabled());
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral(" Fin"));
+    QVERIFY(ui(m).itemAnnulerCapture->isEnabled());
 
     // Taken back one by one: each block returns to the head as it was cut.
     QTest::keyClick(&m, Qt::Key_F5, Qt::ShiftModifier);
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
     QCOMPARE(f.panel(2), QStringLiteral("10 caractères capturés"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
     QCOMPARE(m.workspace().lastBlock, QStringLiteral("\r\n\r\nTrois."));
-    m.itemAnnulerCapture->trigger();
-    m.itemAnnulerCapture->trigger();
-    QCOMPARE(m.richEdBrut->wholeText(), text);
+    ui(m).itemAnnulerCapture->trigger();
+    ui(m).itemAnnulerCapture->trigger();
+    QCOMPARE(ui(m).richEdBrut->wholeText(), text);
     QCOMPARE(f.panel(2), QStringLiteral("Nombre de caractères capturés"));
     QCOMPARE(f.panel(3), first);
-    QVERIFY(!m.itemAnnulerCapture->isEnabled());
-    QCOMPARE(m.itemAnnulerCapture->toolTip(), QStringLiteral(" Aucune capture à annuler "));
+    QVERIFY(!ui(m).itemAnnulerCapture->isEnabled());
+    QCOMPARE(ui(m).itemAnnulerCapture->toolTip(), QStringLiteral(" Aucune capture à annuler "));
 
     // The walk again gives the same blocks.
     capture(m);
@@ -437,42 +440,42 @@ void TestBlocks::stepBackRefusedAfterAnEdit()
     QString rest;
     for (int i = 0; i < 6; ++i)
         rest += QStringLiteral(" Une phrase de plus.");
-    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux.") + rest);
-    m.EdtNbrChars->setText(QStringLiteral("10"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un. Deux.") + rest);
+    ui(m).EdtNbrChars->setText(QStringLiteral("10"));
     capture(m);
-    QCOMPARE(m.richEdBrut->wholeText(), rest);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), rest);
     // An edit far from the head leaves the step back possible.
-    m.richEdBrut->moveCursor(QTextCursor::End);
-    m.richEdBrut->insertPlainText(QStringLiteral(" Six."));
-    QVERIFY(m.itemAnnulerCapture->isEnabled());
+    ui(m).richEdBrut->moveCursor(QTextCursor::End);
+    ui(m).richEdBrut->insertPlainText(QStringLiteral(" Six."));
+    QVERIFY(ui(m).itemAnnulerCapture->isEnabled());
     // An edit at the head does not.
-    m.richEdBrut->moveCursor(QTextCursor::Start);
-    m.richEdBrut->insertPlainText(QStringLiteral("X"));
-    QVERIFY(!m.itemAnnulerCapture->isEnabled());
-    QCOMPARE(m.itemAnnulerCapture->toolTip(),
+    ui(m).richEdBrut->moveCursor(QTextCursor::Start);
+    ui(m).richEdBrut->insertPlainText(QStringLiteral("X"));
+    QVERIFY(!ui(m).itemAnnulerCapture->isEnabled());
+    QCOMPARE(ui(m).itemAnnulerCapture->toolTip(),
              QStringLiteral(" Le début du texte a changé depuis la capture "));
-    m.itemAnnulerCapture->trigger();
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("X") + rest + QStringLiteral(" Six."));
+    ui(m).itemAnnulerCapture->trigger();
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("X") + rest + QStringLiteral(" Six."));
     // Undoing the edit makes it possible again.
-    m.richEdBrut->undo();
-    QVERIFY(m.itemAnnulerCapture->isEnabled());
-    m.itemAnnulerCapture->trigger();
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("Un. Deux.") + rest + QStringLiteral(" Six."));
+    ui(m).richEdBrut->undo();
+    QVERIFY(ui(m).itemAnnulerCapture->isEnabled());
+    ui(m).itemAnnulerCapture->trigger();
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Un. Deux.") + rest + QStringLiteral(" Six."));
 }
 
 void TestBlocks::newTextStartsTheWalkAgain()
 {
     Fixture f;
     TMain &m = f.main;
-    m.richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois et quatre. Cinq."));
-    m.EdtNbrChars->setText(QStringLiteral("20"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois et quatre. Cinq."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("20"));
     capture(m);
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 2"));
-    m.richEdBrut->selectAll();
+    ui(m).richEdBrut->selectAll();
     setClipboard(QStringLiteral("Autre texte. Tout neuf."));
     m.btnPasteClick();
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 2"));
-    QVERIFY(!m.itemAnnulerCapture->isEnabled());
+    QVERIFY(!ui(m).itemAnnulerCapture->isEnabled());
 }
 
 void TestBlocks::stepBackInModeVadel()
@@ -482,8 +485,8 @@ void TestBlocks::stepBackInModeVadel()
     sorvane::workspace::Workspace &ws = m.workspace();
     ws.mirror.modeTrad = false;
     ws.mirror.modeVadel = true;
-    m.richEdBrut->setWholeText(QStringLiteral("\r\nUn. Deux.\r\n\r\nTrois. Quatre. Fin"));
-    m.EdtNbrChars->setText(QStringLiteral("12"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("\r\nUn. Deux.\r\n\r\nTrois. Quatre. Fin"));
+    ui(m).EdtNbrChars->setText(QStringLiteral("12"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
 
     TBoxCapture box(ws, &m);
@@ -498,33 +501,33 @@ void TestBlocks::stepBackInModeVadel()
     // The edit lost the leading line break: the acceptance puts it back.
     box.richEdCapture->setPlainText(QStringLiteral("One. Two."));
     box.btnOK->click();
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
     QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\n\r\nTrois."));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
     QVERIFY(box.btnPrecedent->isEnabled());
 
     box.btnPrecedent->click();
-    QCOMPARE(m.richEdTrad->wholeText(), QString());
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QString());
     QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\nOne. Two."));
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
     QVERIFY(!box.btnPrecedent->isEnabled());
 
     // Accepted again, then two more; the step back then takes the last one only.
     box.btnOK->click();
     box.btnOK->click();
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two.\r\n\r\nTrois."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two.\r\n\r\nTrois."));
     QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral(" Quatre."));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
     box.btnPrecedent->click();
-    QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("\r\nOne. Two."));
     QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\n\r\nTrois."));
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral(" Quatre. Fin"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
-    QCOMPARE(box.accumulator(), m.richEdTrad->wholeText());
+    QCOMPARE(box.accumulator(), ui(m).richEdTrad->wholeText());
     box.close();
     // The block on show went back to the source at the close.
-    QCOMPARE(m.richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
 }
 

@@ -1,3 +1,4 @@
+#include "MainControls.h"
 #include "MainFixture.h"
 #include "app/MainWindow.h"
 #include "platform/ScriptedServices.h"
@@ -18,6 +19,8 @@
 #include <QToolTip>
 #include <QtTest>
 
+using sorvane::testsupport::ui;
+
 namespace platform = sorvane::platform;
 
 namespace {
@@ -26,11 +29,11 @@ namespace {
 struct Fixture : sorvane::testsupport::MainFixture
 {
     sorvane::workspace::Workspace &ws() { return main.workspace(); }
-    QString panel() const { return main.StatusBarBrut->panelText(2); }
+    QString panel() const { return ui(main).StatusBarBrut->panelText(2); }
     // Characters before the caret, a line break counting two.
     qsizetype caretAfter() const
     {
-        QTextCursor cursor = main.richEdBrut->textCursor();
+        QTextCursor cursor = ui(main).richEdBrut->textCursor();
         cursor.setPosition(0, QTextCursor::KeepAnchor);
         return sorvane::text::withCrLf(cursor.selectedText()).size();
     }
@@ -172,17 +175,17 @@ void TestPreview::report()
     Fixture f;
     TMain &m = f.main;
     f.useSeparators(standard, unique, caption);
-    m.richEdBrut->setWholeText(text);
-    m.EdtNbrChars->setText(blockSize);
-    m.StatusBarBrut->setPanelText(2, QStringLiteral("avant"));
-    m.richEdTrad->setFocus();
+    ui(m).richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(blockSize);
+    ui(m).StatusBarBrut->setPanelText(2, QStringLiteral("avant"));
+    ui(m).richEdTrad->setFocus();
 
-    QTest::mouseClick(m.btnGetCursor, Qt::LeftButton);
+    QTest::mouseClick(ui(m).btnGetCursor, Qt::LeftButton);
 
     QCOMPARE(f.panel(), expected == QStringLiteral("(kept)") ? QStringLiteral("avant") : expected);
     QCOMPARE(f.caretAfter(), caretAfter);
-    QVERIFY(!m.richEdBrut->textCursor().hasSelection());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m.richEdBrut));
+    QVERIFY(!ui(m).richEdBrut->textCursor().hasSelection());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui(m).richEdBrut));
     QVERIFY(f.services.boxes.isEmpty());
 }
 
@@ -227,20 +230,20 @@ void TestPreview::fallbackNote()
     f.useSeparators(!unique, unique, QStringLiteral("#"));
     f.ws().mirror.fallbackCut = fallback;
     f.ws().notifySettingsChanged();
-    m.richEdBrut->setWholeText(text);
-    m.EdtNbrChars->setText(QStringLiteral("20"));
-    m.btnGetCursor->click();
+    ui(m).richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(QStringLiteral("20"));
+    ui(m).btnGetCursor->click();
     QCOMPARE(f.panel(), expected);
 
     // The note says what the capture then does.
-    m.CheckBoxCapture->setChecked(true);
-    m.BtnCopy->click();
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).BtnCopy->click();
     if (captured > 0) {
         QVERIFY(f.services.boxes.isEmpty());
         QCOMPARE(QApplication::clipboard()->text(), text.left(captured));
     } else {
         QCOMPARE(f.services.boxes.size(), 1);
-        QCOMPARE(m.richEdBrut->wholeText(), text);
+        QCOMPARE(ui(m).richEdBrut->wholeText(), text);
     }
 }
 
@@ -248,8 +251,8 @@ void TestPreview::emptyText()
 {
     Fixture f;
     TMain &m = f.main;
-    m.StatusBarBrut->setPanelText(2, QStringLiteral("12 caractères capturés"));
-    m.btnGetCursor->click();
+    ui(m).StatusBarBrut->setPanelText(2, QStringLiteral("12 caractères capturés"));
+    ui(m).btnGetCursor->click();
     QCOMPARE(f.services.boxes.size(), 1);
     const platform::ScriptedServices::Box box = f.services.boxes.at(0);
     QCOMPARE(box.text, QStringLiteral("Il n'existe aucun texte à traiter."));
@@ -280,8 +283,8 @@ void TestPreview::caretLineAtTop()
     QStringList lines;
     for (int i = 0; i < 400; ++i)
         lines << QStringLiteral("Ligne %1.").arg(i, 3, 10, QLatin1Char('0'));
-    m.richEdBrut->setWholeText(lines.join(QStringLiteral("\r\n")));
-    QScrollBar *bar = m.richEdBrut->verticalScrollBar();
+    ui(m).richEdBrut->setWholeText(lines.join(QStringLiteral("\r\n")));
+    QScrollBar *bar = ui(m).richEdBrut->verticalScrollBar();
     if (startAt == QStringLiteral("end"))
         bar->setValue(bar->maximum());
     else if (startAt == QStringLiteral("middle"))
@@ -290,13 +293,13 @@ void TestPreview::caretLineAtTop()
         bar->setValue(0);
 
     // N on the full stop that ends the line: the caret stands on that line.
-    m.EdtNbrChars->setText(QString::number(line * 12 + 10));
-    m.btnGetCursor->click();
+    ui(m).EdtNbrChars->setText(QString::number(line * 12 + 10));
+    ui(m).btnGetCursor->click();
 
     QCOMPARE(f.panel(), QStringLiteral("Ce caractère n° %1 est un point de référence").arg(line * 12 + 10));
-    QCOMPARE(m.richEdBrut->textCursor().blockNumber(), line);
+    QCOMPARE(ui(m).richEdBrut->textCursor().blockNumber(), line);
     // The line at the top of the view.
-    QCOMPARE(m.richEdBrut->cursorForPosition(QPoint(4, 4)).blockNumber(), line);
+    QCOMPARE(ui(m).richEdBrut->cursorForPosition(QPoint(4, 4)).blockNumber(), line);
 }
 
 void TestPreview::caretLineAtTopInWrappedText()
@@ -307,20 +310,20 @@ void TestPreview::caretLineAtTopInWrappedText()
     QStringList paragraphs;
     for (int i = 0; i < 80; ++i)
         paragraphs << QString(600, QLatin1Char('m')).replace(QLatin1Char('m'), QStringLiteral("mot "));
-    m.richEdBrut->setWholeText(paragraphs.join(QStringLiteral("\r\n")));
-    m.richEdBrut->verticalScrollBar()->setValue(m.richEdBrut->verticalScrollBar()->maximum());
+    ui(m).richEdBrut->setWholeText(paragraphs.join(QStringLiteral("\r\n")));
+    ui(m).richEdBrut->verticalScrollBar()->setValue(ui(m).richEdBrut->verticalScrollBar()->maximum());
     // In the middle of the 31st paragraph: the caret's shown line is not its paragraph's first.
     const qsizetype n = 30 * (2400 + 2) + 1300;
-    m.EdtNbrChars->setText(QString::number(n));
-    m.btnGetCursor->click();
+    ui(m).EdtNbrChars->setText(QString::number(n));
+    ui(m).btnGetCursor->click();
 
     QCOMPARE(f.caretAfter(), n);
-    QCOMPARE(m.richEdBrut->textCursor().blockNumber(), 30);
-    const QRect caret = m.richEdBrut->cursorRect();
+    QCOMPARE(ui(m).richEdBrut->textCursor().blockNumber(), 30);
+    const QRect caret = ui(m).richEdBrut->cursorRect();
     QVERIFY2(caret.top() >= 0 && caret.top() < caret.height(), qPrintable(QString::number(caret.top())));
     // The paragraph's start is above the view: its first shown lines scrolled out.
-    QVERIFY(m.richEdBrut->cursorForPosition(QPoint(4, 4)).position() >
-            m.richEdBrut->textCursor().block().position());
+    QVERIFY(ui(m).richEdBrut->cursorForPosition(QPoint(4, 4)).position() >
+            ui(m).richEdBrut->textCursor().block().position());
 }
 
 void TestPreview::clickChangesNoText()
@@ -328,11 +331,11 @@ void TestPreview::clickChangesNoText()
     Fixture f;
     TMain &m = f.main;
     const QString text = QStringLiteral("Un. Deux.\r\nTrois quatre.");
-    m.richEdBrut->setWholeText(text);
-    m.EdtNbrChars->setText(QStringLiteral("6"));
-    m.btnGetCursor->click();
-    QCOMPARE(m.richEdBrut->wholeText(), text);
-    QCOMPARE(m.EdtNbrChars->text(), QStringLiteral("6"));
+    ui(m).richEdBrut->setWholeText(text);
+    ui(m).EdtNbrChars->setText(QStringLiteral("6"));
+    ui(m).btnGetCursor->click();
+    QCOMPARE(ui(m).richEdBrut->wholeText(), text);
+    QCOMPARE(ui(m).EdtNbrChars->text(), QStringLiteral("6"));
     QCOMPARE(f.panel(), QStringLiteral("Ce caractère n° 6 est un \"e\""));
 }
 
@@ -377,14 +380,14 @@ void TestPreview::hint()
     TMain &m = f.main;
     f.useSeparators(!unique, unique, QStringLiteral("§x"));
     f.ws().mirror.fallbackCut = fallback;
-    m.EdtNbrChars->setText(QStringLiteral("0500"));
-    QTest::mouseMove(m.btnGetCursor, QPoint(5, 5));
-    QTRY_COMPARE(m.btnGetCursor->toolTip(), expected);
+    ui(m).EdtNbrChars->setText(QStringLiteral("0500"));
+    QTest::mouseMove(ui(m).btnGetCursor, QPoint(5, 5));
+    QTRY_COMPARE(ui(m).btnGetCursor->toolTip(), expected);
 
     // The hint follows the settings as they stand at the next move.
-    m.EdtNbrChars->setText(QStringLiteral("42"));
-    QTest::mouseMove(m.btnGetCursor, QPoint(8, 6));
-    QTRY_VERIFY(m.btnGetCursor->toolTip().startsWith(
+    ui(m).EdtNbrChars->setText(QStringLiteral("42"));
+    QTest::mouseMove(ui(m).btnGetCursor, QPoint(8, 6));
+    QTRY_VERIFY(ui(m).btnGetCursor->toolTip().startsWith(
         QStringLiteral(" Visualiser la position du curseur après ces 42 caractères. ")));
 }
 
@@ -394,12 +397,12 @@ void TestPreview::hintSettingsHoldForEveryHint()
     TMain &m = f.main;
     // The window's first show set 15 seconds.
     QCOMPARE(sorvane::widgets::hints::hintHideTime(), 15000);
-    QTest::mouseMove(m.btnGetCursor, QPoint(5, 5));
+    QTest::mouseMove(ui(m).btnGetCursor, QPoint(5, 5));
     QTRY_COMPARE(sorvane::widgets::hints::hintHideTime(), 50000);
     QCOMPARE(sorvane::widgets::hints::hintPause(), 0);
     QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), sorvane::widgets::colorFromBgr(0x00FFFFF0));
     // Leaving the button changes nothing: the settings hold for the whole program.
-    QTest::mouseMove(m.richEdTrad, QPoint(20, 20));
+    QTest::mouseMove(ui(m).richEdTrad, QPoint(20, 20));
     QCOMPARE(sorvane::widgets::hints::hintHideTime(), 50000);
 }
 

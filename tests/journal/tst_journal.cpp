@@ -1,8 +1,9 @@
+#include "MainControls.h"
 #include "MainFixture.h"
-#include "text/Statistics.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
 #include "platform/SafeFile.h"
+#include "text/Statistics.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
@@ -21,6 +22,8 @@
 #include <cstdio>
 #include <optional>
 
+using sorvane::testsupport::ui;
+
 using namespace sorvane::journal;
 namespace platform = sorvane::platform;
 using Fixture = sorvane::testsupport::MainFixture;
@@ -36,8 +39,8 @@ struct Shown
 
 Shown shownBy(TMain &m)
 {
-    return {m.richEdBrut->wholeText(), m.richEdTrad->wholeText(), m.EdtNbrChars->text(),
-            m.StatusBarBrut->panelText(2)};
+    return {ui(m).richEdBrut->wholeText(), ui(m).richEdTrad->wholeText(), ui(m).EdtNbrChars->text(),
+            ui(m).StatusBarBrut->panelText(2)};
 }
 
 QByteArray b64(const QString &text)
@@ -69,7 +72,7 @@ int runChild(const QString &folder)
 {
     Fixture f;
     TMain &m = f.main;
-    m.CheckBoxCapture->setChecked(true); // captures show no box
+    ui(m).CheckBoxCapture->setChecked(true); // captures show no box
     SessionJournal journal(m.workspace(), folder);
     if (!journal.start())
         return 2;
@@ -89,14 +92,16 @@ int runChild(const QString &folder)
         const QList<QByteArray> w = line.split(' ');
         const QByteArray command = w[0];
         if (command == "source") {
-            m.richEdBrut->setWholeText(unb64(w.value(1)));
+            ui(m).richEdBrut->setWholeText(unb64(w.value(1)));
         } else if (command == "type") {
             // Typed at the end of the result editor, key by key.
-            m.richEdTrad->moveCursor(QTextCursor::End);
+            ui(m).richEdTrad->moveCursor(QTextCursor::End);
             for (const QChar c : unb64(w.value(1)))
-                QTest::sendKeyEvent(QTest::Click, m.richEdTrad, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, ui(m).richEdTrad, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
         } else if (command == "edit") {
-            QTextDocument *doc = w.value(1) == "0" ? m.richEdBrut->document() : m.richEdTrad->document();
+            QTextDocument *doc =
+                w.value(1) == "0" ? ui(m).richEdBrut->document() : ui(m).richEdTrad->document();
             const int last = doc->characterCount() - 1;
             const int from = qMin(w.value(2).toInt(), last);
             const int to = qMin(from + w.value(3).toInt(), last);
@@ -105,12 +110,12 @@ int runChild(const QString &folder)
             cursor.setPosition(to, QTextCursor::KeepAnchor);
             cursor.insertText(unb64(w.value(4)));
         } else if (command == "capture") {
-            m.BtnCopy->click();
+            ui(m).BtnCopy->click();
         } else if (command == "paste") {
             QGuiApplication::clipboard()->setText(unb64(w.value(1)));
             m.BtnPasteTradClick();
         } else if (command == "blocksize") {
-            m.EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
+            ui(m).EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
         }
         QCoreApplication::processEvents();
         if (command == "sync") {
@@ -346,8 +351,10 @@ void TestJournal::restoreAfterKill()
     QCOMPARE(shownBy(f.main).blockSize, before.blockSize);
     QCOMPARE(shownBy(f.main).report, before.report);
     // The statistics follow the restored texts.
-    QTRY_COMPARE(f.main.StatusBarBrut->panelText(1), sorvane::text::characterCountText(before.source.size()));
-    QTRY_COMPARE(f.main.StatusBarTrad->panelText(1), sorvane::text::characterCountText(before.result.size()));
+    QTRY_COMPARE(ui(f.main).StatusBarBrut->panelText(1),
+                 sorvane::text::characterCountText(before.source.size()));
+    QTRY_COMPARE(ui(f.main).StatusBarTrad->panelText(1),
+                 sorvane::text::characterCountText(before.result.size()));
     journal.finish();
 }
 
@@ -366,7 +373,7 @@ void TestJournal::refusedRestoreDiscardsTheJournal()
         SessionJournal journal(f.main.workspace(), folder.path());
         QVERIFY(journal.start());
         QCOMPARE(f.services.boxes.size(), qsizetype(1));
-        QCOMPARE(f.main.richEdBrut->textLength(), qsizetype(0));
+        QCOMPARE(ui(f.main).richEdBrut->textLength(), qsizetype(0));
         // Killed again without a change: the journal now holds this session's empty editors.
         journal.sync();
     }
@@ -394,7 +401,7 @@ void TestJournal::restoreKeepsTheSourceFormat()
         QVERIFY(journal.start());
         f.services.answerFileDialog(document);
         f.main.btnOpenClick();
-        QCOMPARE(f.main.richEdBrut->wholeText(), QStringLiteral("Un été.\r\nDeux.\r\n"));
+        QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Un été.\r\nDeux.\r\n"));
         journal.sync();
     }
     Fixture f;
@@ -492,7 +499,7 @@ void TestJournal::normalEndLeavesNothingAndAsksNothing()
         SessionJournal journal(f.main.workspace(), folder.path());
         QVERIFY(journal.start());
         path = journal.journalPath();
-        f.main.richEdBrut->setWholeText(QStringLiteral("Un texte."));
+        ui(f.main).richEdBrut->setWholeText(QStringLiteral("Un texte."));
         journal.sync();
         QVERIFY(QFile::exists(path));
         // The folder is the user's alone.
@@ -531,22 +538,22 @@ void TestJournal::writesInProportionToTheEdit()
     QTemporaryDir folder;
     Fixture f;
     TMain &m = f.main;
-    m.CheckBoxCapture->setChecked(true);
+    ui(m).CheckBoxCapture->setChecked(true);
     SessionJournal journal(m.workspace(), folder.path());
     QVERIFY(journal.start());
-    m.richEdBrut->setWholeText(QStringLiteral("Une phrase de taille moyenne. ").repeated(20000));
-    m.EdtNbrChars->setText(QStringLiteral("500"));
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Une phrase de taille moyenne. ").repeated(20000));
+    ui(m).EdtNbrChars->setText(QStringLiteral("500"));
     journal.sync();
     const qint64 start = QFileInfo(journal.journalPath()).size();
     QVERIFY(start > 1000000);
 
-    m.richEdTrad->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m.richEdTrad, QStringLiteral("x"));
+    ui(m).richEdTrad->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(m).richEdTrad, QStringLiteral("x"));
     journal.sync();
     const qint64 typed = QFileInfo(journal.journalPath()).size() - start;
     QVERIFY2(typed > 0 && typed < 200, qPrintable(QString::number(typed)));
 
-    m.BtnCopy->click();
+    ui(m).BtnCopy->click();
     journal.sync();
     const qint64 captured = QFileInfo(journal.journalPath()).size() - start - typed;
     QVERIFY2(captured > 0 && captured < 400, qPrintable(QString::number(captured)));
@@ -562,23 +569,23 @@ void TestJournal::compactionKeepsTheState()
     TMain &m = f.main;
     SessionJournal journal(m.workspace(), folder.path());
     QVERIFY(journal.start());
-    m.richEdTrad->setWholeText(QStringLiteral("Résultat\u00A0!\r\n"));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Résultat\u00A0!\r\n"));
     const QString big = QStringLiteral("Une phrase.\r\n").repeated(400000); // 10 MB of UTF-16
-    m.richEdBrut->setWholeText(big);
+    ui(m).richEdBrut->setWholeText(big);
     journal.sync();
     const qint64 afterBig = QFileInfo(journal.journalPath()).size();
     // Compacted: one snapshot, not the empty base followed by the whole text as an edit.
     QVERIFY2(afterBig < qint64(big.size()) * 2 + 4096, qPrintable(QString::number(afterBig)));
-    m.richEdBrut->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m.richEdBrut, QStringLiteral("fin"));
+    ui(m).richEdBrut->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(m).richEdBrut, QStringLiteral("fin"));
     journal.sync();
     const platform::ReadResult read = platform::readRegularFile(journal.journalPath(), kMaxJournalBytes);
     QVERIFY(read.bytes);
     const std::optional<SessionState> state = decode(*read.bytes);
     QVERIFY(state);
-    QCOMPARE(state->texts[0].size(), qsizetype(m.richEdBrut->document()->characterCount() - 1));
-    QCOMPARE(state->texts[0], m.richEdBrut->document()->toRawText());
-    QCOMPARE(state->texts[1], m.richEdTrad->document()->toRawText());
+    QCOMPARE(state->texts[0].size(), qsizetype(ui(m).richEdBrut->document()->characterCount() - 1));
+    QCOMPARE(state->texts[0], ui(m).richEdBrut->document()->toRawText());
+    QCOMPARE(state->texts[1], ui(m).richEdTrad->document()->toRawText());
     journal.finish();
 }
 

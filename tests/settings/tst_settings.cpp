@@ -1,5 +1,7 @@
 // The settings file as the main window reads and writes it, and the preferences dialog that
 // edits the settings mirror.
+#include "MainControls.h"
+#include "app/EditorAppearance.h"
 #include "app/MainWindow.h"
 #include "platform/DesignFont.h"
 #include "platform/Paths.h"
@@ -32,6 +34,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+using sorvane::testsupport::ui;
 
 namespace platform = sorvane::platform;
 
@@ -371,21 +375,21 @@ void SettingsTest::restartRoundTrip()
         QVERIFY(showMain(main));
 
         // A family other than the current one, whose name finds its own entry again.
-        for (int i = 0; i < main.EdtFontName->count() && family.isEmpty(); ++i) {
-            const QString name = main.EdtFontName->itemText(i);
-            if (i != main.EdtFontName->currentIndex() &&
-                main.EdtFontName->findText(name, Qt::MatchFixedString) == i) {
-                main.EdtFontName->setCurrentIndex(i);
+        for (int i = 0; i < ui(main).EdtFontName->count() && family.isEmpty(); ++i) {
+            const QString name = ui(main).EdtFontName->itemText(i);
+            if (i != ui(main).EdtFontName->currentIndex() &&
+                ui(main).EdtFontName->findText(name, Qt::MatchFixedString) == i) {
+                ui(main).EdtFontName->setCurrentIndex(i);
                 main.EdtFontNameChange();
                 family = name;
             }
         }
         QVERIFY2(!family.isEmpty(), "the font box needs a second family");
 
-        main.edtFontSize->setText(QStringLiteral("17"));
-        main.EdtNbrChars->setText(QStringLiteral("1234"));
-        main.setEditorColors(main.richEdBrut, sourceText, sourceBack);
-        main.setEditorColors(main.richEdTrad, resultText, resultBack);
+        ui(main).edtFontSize->setText(QStringLiteral("17"));
+        ui(main).EdtNbrChars->setText(QStringLiteral("1234"));
+        sorvane::app::setEditorColors(ui(main).richEdBrut, sourceText, sourceBack);
+        sorvane::app::setEditorColors(ui(main).richEdTrad, resultText, resultBack);
         setMirror(main, choice);
         main.workspace().mirror.nameFont = QStringLiteral("Nimbus Mono");
         main.workspace().mirror.fontSize = QStringLiteral("31");
@@ -399,22 +403,22 @@ void SettingsTest::restartRoundTrip()
     TMain again(dir.path());
     QVERIFY(showMain(again));
 
-    QCOMPARE(again.EdtFontName->currentText(), family);
-    QCOMPARE(again.richEdBrut->font().family(), family);
-    QCOMPARE(again.edtFontSize->text(), QStringLiteral("17"));
-    QCOMPARE(again.richEdBrut->font().pointSize(), 17);
-    QCOMPARE(again.richEdTrad->font().pointSize(), 17);
-    QCOMPARE(again.EdtNbrChars->text(), QStringLiteral("1234"));
-    QCOMPARE(again.editorTextColor(again.richEdBrut), sourceText);
-    QCOMPARE(again.editorBackColor(again.richEdBrut), sourceBack);
-    QCOMPARE(again.editorTextColor(again.richEdTrad), resultText);
-    QCOMPARE(again.editorBackColor(again.richEdTrad), resultBack);
+    QCOMPARE(ui(again).EdtFontName->currentText(), family);
+    QCOMPARE(ui(again).richEdBrut->font().family(), family);
+    QCOMPARE(ui(again).edtFontSize->text(), QStringLiteral("17"));
+    QCOMPARE(ui(again).richEdBrut->font().pointSize(), 17);
+    QCOMPARE(ui(again).richEdTrad->font().pointSize(), 17);
+    QCOMPARE(ui(again).EdtNbrChars->text(), QStringLiteral("1234"));
+    QCOMPARE(sorvane::app::editorTextColor(ui(again).richEdBrut), sourceText);
+    QCOMPARE(sorvane::app::editorBackColor(ui(again).richEdBrut), sourceBack);
+    QCOMPARE(sorvane::app::editorTextColor(ui(again).richEdTrad), resultText);
+    QCOMPARE(sorvane::app::editorBackColor(ui(again).richEdTrad), resultBack);
     QCOMPARE(mirrorOf(again), choice);
     QCOMPARE(again.workspace().mirror.nameFont, QStringLiteral("Nimbus Mono"));
     QCOMPARE(again.workspace().mirror.fontSize, QStringLiteral("31"));
     QCOMPARE(again.workspace().mirror.colorFont, QStringLiteral("$00123456"));
     QCOMPARE(again.workspace().mirror.colorBack, QStringLiteral("$00ABCDEF"));
-    QCOMPARE(again.lblChoixMode->text(), caption);
+    QCOMPARE(ui(again).lblChoixMode->text(), caption);
     QCOMPARE(again.modeControlsVisible(), controlsVisible);
     QVERIFY(services.boxes.isEmpty());
 }
@@ -438,10 +442,10 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
     QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("23"));
     QCOMPARE(main.workspace().mirror.colorFont, QStringLiteral("$00FF75BA"));
     QCOMPARE(main.workspace().mirror.colorBack, QStringLiteral("$00000040"));
-    QCOMPARE(main.lblChoixMode->text(), tradStandard());
+    QCOMPARE(ui(main).lblChoixMode->text(), tradStandard());
     QVERIFY(main.modeControlsVisible());
 
-    const QByteArray name = main.EdtFontName->currentText().toLatin1();
+    const QByteArray name = ui(main).EdtFontName->currentText().toLatin1();
     QVERIFY(main.close());
     QVERIFY(services.boxes.isEmpty());
 
@@ -491,11 +495,11 @@ void SettingsTest::noFileMeansNoFile()
 
     // The design values, untouched by any file default.
     QCOMPARE(mirrorOf(main), Choice{});
-    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
+    QCOMPARE(ui(main).lblChoixMode->text(), QStringLiteral("Mode"));
     QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("12"));
     QCOMPARE(main.workspace().mirror.colorFont, QStringLiteral("$00A00000"));
     QCOMPARE(main.workspace().mirror.colorBack, QStringLiteral("$00FFC4C4"));
-    QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
+    QCOMPARE(ui(main).EdtNbrChars->text(), QStringLiteral("500"));
     QVERIFY(main.modeControlsVisible());
 
     // The user's own file is made at the first close, never one beside the program.
@@ -523,7 +527,7 @@ void SettingsTest::installedProgramKeepsItsSettingsInTheUserFolder()
         QVERIFY(showMain(main));
         QCOMPARE(main.settingsPath(), configFile);
         main.workspace().mirror.uniqueSeparator = QStringLiteral("*");
-        main.EdtNbrChars->setText(QStringLiteral("321"));
+        ui(main).EdtNbrChars->setText(QStringLiteral("321"));
         QVERIFY(main.close());
     }
     QVERIFY(services.boxes.isEmpty());
@@ -532,7 +536,7 @@ void SettingsTest::installedProgramKeepsItsSettingsInTheUserFolder()
         TMain again(installed);
         QVERIFY(showMain(again));
         QCOMPARE(again.workspace().mirror.uniqueSeparator, QStringLiteral("*"));
-        QCOMPARE(again.EdtNbrChars->text(), QStringLiteral("321"));
+        QCOMPARE(ui(again).EdtNbrChars->text(), QStringLiteral("321"));
         QVERIFY(again.close());
     }
     QFile::remove(configFile);
@@ -654,13 +658,13 @@ void SettingsTest::readMirror()
     QVERIFY(showMain(main));
 
     QCOMPARE(mirrorOf(main), mirror);
-    QCOMPARE(main.lblChoixMode->text(), caption);
+    QCOMPARE(ui(main).lblChoixMode->text(), caption);
     QCOMPARE(main.modeControlsVisible(), controlsVisible);
     // Each of the four answers for itself.
-    QCOMPARE(main.btnURL->isVisible(), controlsVisible);
-    QCOMPARE(main.separ12->isVisible(), controlsVisible);
-    QCOMPARE(main.BtnPasteTrad->isVisible(), controlsVisible);
-    QCOMPARE(main.CheckBoxCapture->isVisible(), controlsVisible);
+    QCOMPARE(ui(main).btnURL->isVisible(), controlsVisible);
+    QCOMPARE(ui(main).separ12->isVisible(), controlsVisible);
+    QCOMPARE(ui(main).BtnPasteTrad->isVisible(), controlsVisible);
+    QCOMPARE(ui(main).CheckBoxCapture->isVisible(), controlsVisible);
     QVERIFY(services.boxes.isEmpty());
 }
 
@@ -709,14 +713,14 @@ void SettingsTest::readColours()
     platform::ScriptedServices services;
     TMain main(dir.path());
     // Something else first, so a read that leaves the colours alone shows.
-    main.setEditorColors(main.richEdBrut, QColor(7, 7, 7), QColor(8, 8, 8));
-    main.setEditorColors(main.richEdTrad, QColor(9, 9, 9), QColor(10, 10, 10));
+    sorvane::app::setEditorColors(ui(main).richEdBrut, QColor(7, 7, 7), QColor(8, 8, 8));
+    sorvane::app::setEditorColors(ui(main).richEdTrad, QColor(9, 9, 9), QColor(10, 10, 10));
     QVERIFY(showMain(main));
 
-    QCOMPARE(main.editorTextColor(main.richEdBrut), sourceText);
-    QCOMPARE(main.editorBackColor(main.richEdBrut), sourceBack);
-    QCOMPARE(main.editorTextColor(main.richEdTrad), resultText);
-    QCOMPARE(main.editorBackColor(main.richEdTrad), resultBack);
+    QCOMPARE(sorvane::app::editorTextColor(ui(main).richEdBrut), sourceText);
+    QCOMPARE(sorvane::app::editorBackColor(ui(main).richEdBrut), sourceBack);
+    QCOMPARE(sorvane::app::editorTextColor(ui(main).richEdTrad), resultText);
+    QCOMPARE(sorvane::app::editorBackColor(ui(main).richEdTrad), resultBack);
 }
 
 void SettingsTest::readTexts_data()
@@ -778,14 +782,14 @@ void SettingsTest::readTexts()
     TMain main(dir.path());
     QVERIFY(showMain(main));
 
-    QCOMPARE(main.richEdBrut->font().family(), family);
-    QCOMPARE(main.richEdBrut->font().pointSize(), points);
-    QCOMPARE(main.edtFontSize->text(), QString::number(points));
+    QCOMPARE(ui(main).richEdBrut->font().family(), family);
+    QCOMPARE(ui(main).richEdBrut->font().pointSize(), points);
+    QCOMPARE(ui(main).edtFontSize->text(), QString::number(points));
     // The size field's own handler passes the size on to the result editor.
-    QCOMPARE(main.richEdTrad->font().pointSize(), points);
-    QCOMPARE(main.EdtNbrChars->text(), blockSize);
+    QCOMPARE(ui(main).richEdTrad->font().pointSize(), points);
+    QCOMPARE(ui(main).EdtNbrChars->text(), blockSize);
     // Loading "500" over the design "500" is no change, so the design caption stays.
-    QCOMPARE(main.BtnCopy->text(),
+    QCOMPARE(ui(main).BtnCopy->text(),
              blockSize == QLatin1String("500")
                  ? QStringLiteral("Capturer un à un chaque bloc basé sur 500 caractères")
                  : QStringLiteral("Capture de chaque bloc un à un de %1 caractères maximum").arg(blockSize));
@@ -794,7 +798,7 @@ void SettingsTest::readTexts()
     QCOMPARE(main.workspace().mirror.colorFont, colorCapt);
     QCOMPARE(main.workspace().mirror.colorBack, backCapt);
     // The design font is not installed anywhere: the box shows the family drawn in its place.
-    QCOMPARE(main.EdtFontName->currentText(), shown);
+    QCOMPARE(ui(main).EdtFontName->currentText(), shown);
     QVERIFY(services.boxes.isEmpty());
 }
 
@@ -878,7 +882,7 @@ void SettingsTest::folderInPlaceOfFile()
 
     // Nothing read: the design values stay.
     QCOMPARE(mirrorOf(main), Choice{});
-    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
+    QCOMPARE(ui(main).lblChoixMode->text(), QStringLiteral("Mode"));
     QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("12"));
 
     QVERIFY(main.close());
@@ -962,11 +966,11 @@ void SettingsTest::garbageFile()
                                      .unique = true,
                                      .fullScreen = true,
                                      .separator = QStringLiteral("#")}));
-    QCOMPARE(main.lblChoixMode->text(), tradStandard());
-    QCOMPARE(main.editorTextColor(main.richEdBrut), QColor(255, 255, 0));
-    QCOMPARE(main.editorBackColor(main.richEdTrad), QColor(74, 74, 0));
+    QCOMPARE(ui(main).lblChoixMode->text(), tradStandard());
+    QCOMPARE(sorvane::app::editorTextColor(ui(main).richEdBrut), QColor(255, 255, 0));
+    QCOMPARE(sorvane::app::editorBackColor(ui(main).richEdTrad), QColor(74, 74, 0));
     QCOMPARE(main.workspace().mirror.fontSize, QStringLiteral("23"));
-    QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
+    QCOMPARE(ui(main).EdtNbrChars->text(), QStringLiteral("500"));
 
     QVERIFY(main.close());
     QVERIFY(services.boxes.isEmpty());
@@ -1010,8 +1014,8 @@ void SettingsTest::unusableFile()
     TMain main(dir.path());
     QVERIFY(showMain(main));
     QCOMPARE(mirrorOf(main), Choice{});
-    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode"));
-    QCOMPARE(main.EdtNbrChars->text(), QStringLiteral("500"));
+    QCOMPARE(ui(main).lblChoixMode->text(), QStringLiteral("Mode"));
+    QCOMPARE(ui(main).EdtNbrChars->text(), QStringLiteral("500"));
     QVERIFY(main.modeControlsVisible());
     QVERIFY(services.boxes.isEmpty());
 
@@ -1138,10 +1142,10 @@ void SettingsTest::preferencesLoadAndStore()
     QCOMPARE(seen, shown);
     QCOMPARE(mirrorOf(main), after);
     QCOMPARE(fieldAfterClose, after.separator);
-    QCOMPARE(main.lblChoixMode->text(), caption);
+    QCOMPARE(ui(main).lblChoixMode->text(), caption);
     QCOMPARE(main.modeControlsVisible(), controlsVisible);
-    QCOMPARE(main.BtnPasteTrad->isHidden(), !controlsVisible);
-    QCOMPARE(main.CheckBoxCapture->isHidden(), !controlsVisible);
+    QCOMPARE(ui(main).BtnPasteTrad->isHidden(), !controlsVisible);
+    QCOMPARE(ui(main).CheckBoxCapture->isHidden(), !controlsVisible);
 }
 
 void SettingsTest::preferencesWarnings_data()
@@ -1212,7 +1216,7 @@ void SettingsTest::preferencesWarnings()
     QCOMPARE(services.boxes.size(), warnings.size());
     QCOMPARE(fieldAfterClose, stored);
     QCOMPARE(main.workspace().mirror.uniqueSeparator, stored);
-    QCOMPARE(main.lblChoixMode->text(), tradUnique(stored));
+    QCOMPARE(ui(main).lblChoixMode->text(), tradUnique(stored));
 }
 
 void SettingsTest::preferencesModeHidesControls()
@@ -1232,12 +1236,12 @@ void SettingsTest::preferencesModeHidesControls()
     QVERIFY(run->closedByAction);
     QVERIFY(!main.workspace().mirror.modeTrad);
     QVERIFY(main.workspace().mirror.modeVadel);
-    QVERIFY(!main.btnURL->isVisible());
-    QVERIFY(!main.separ12->isVisible());
-    QVERIFY(main.BtnPasteTrad->isHidden());
-    QVERIFY(main.CheckBoxCapture->isHidden());
+    QVERIFY(!ui(main).btnURL->isVisible());
+    QVERIFY(!ui(main).separ12->isVisible());
+    QVERIFY(ui(main).BtnPasteTrad->isHidden());
+    QVERIFY(ui(main).CheckBoxCapture->isHidden());
     QVERIFY(!main.modeControlsVisible());
-    QCOMPARE(main.lblChoixMode->text(), vadelStandard());
+    QCOMPARE(ui(main).lblChoixMode->text(), vadelStandard());
 
     bool vadelShown = false;
     run = whenPreferencesOpen([&vadelShown](TPreferences *dialog) {
@@ -1250,12 +1254,12 @@ void SettingsTest::preferencesModeHidesControls()
     QVERIFY(vadelShown);
     QVERIFY(main.workspace().mirror.modeTrad);
     QVERIFY(!main.workspace().mirror.modeVadel);
-    QVERIFY(main.btnURL->isVisible());
-    QVERIFY(main.separ12->isVisible());
-    QVERIFY(main.BtnPasteTrad->isVisible());
-    QVERIFY(main.CheckBoxCapture->isVisible());
+    QVERIFY(ui(main).btnURL->isVisible());
+    QVERIFY(ui(main).separ12->isVisible());
+    QVERIFY(ui(main).BtnPasteTrad->isVisible());
+    QVERIFY(ui(main).CheckBoxCapture->isVisible());
     QVERIFY(main.modeControlsVisible());
-    QCOMPARE(main.lblChoixMode->text(), tradStandard());
+    QCOMPARE(ui(main).lblChoixMode->text(), tradStandard());
 }
 
 enum class CloseWay
@@ -1323,7 +1327,7 @@ void SettingsTest::preferencesCloseWays()
                                      .unique = true,
                                      .fullScreen = true,
                                      .separator = QStringLiteral("@")}));
-    QCOMPARE(main.lblChoixMode->text(), vadelUnique(QStringLiteral("@")));
+    QCOMPARE(ui(main).lblChoixMode->text(), vadelUnique(QStringLiteral("@")));
     QVERIFY(!main.modeControlsVisible());
     QVERIFY(services.boxes.isEmpty());
 }
@@ -1351,7 +1355,7 @@ void SettingsTest::preferencesUniqueSeparatorCaption()
     main.PreferencesClick();
 
     QVERIFY(run->closedByAction);
-    QCOMPARE(main.lblChoixMode->text(), QStringLiteral("Mode Trad séparateur unique : §"));
+    QCOMPARE(ui(main).lblChoixMode->text(), QStringLiteral("Mode Trad séparateur unique : §"));
     QCOMPARE(mirrorOf(main), (Choice{.trad = true,
                                      .vadel = false,
                                      .standard = false,
@@ -1375,14 +1379,14 @@ void SettingsTest::captionClickOpensPreferences()
         dialog->rbModeVadel->click();
         dialog->btnOK->click();
     });
-    QTest::mouseClick(main.lblChoixMode, Qt::LeftButton);
+    QTest::mouseClick(ui(main).lblChoixMode, Qt::LeftButton);
 
     QVERIFY(run->seen);
     QVERIFY(run->modal);
     QVERIFY(run->closedByAction);
     QCOMPARE(parent, &main);
     QVERIFY(main.workspace().mirror.modeVadel);
-    QCOMPARE(main.lblChoixMode->text(), vadelStandard());
+    QCOMPARE(ui(main).lblChoixMode->text(), vadelStandard());
 }
 
 QTEST_MAIN(SettingsTest)

@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 
+#include "MainControls.h"
 #include "platform/Paths.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -43,8 +44,8 @@ MainFixture::MainFixture(const std::optional<QByteArray> &settings)
 MainFixture::~MainFixture()
 {
     // Nobody must be asked anything more while the window goes.
-    main.richEdBrut->clear();
-    main.richEdTrad->clear();
+    ui(main).richEdBrut->clear();
+    ui(main).richEdTrad->clear();
     window.reset();
     platform::setProgramFolder(QString());
     QDir::setCurrent(m_previousCurrent);
@@ -58,12 +59,12 @@ QString MainFixture::settingsPath() const
 
 QString MainFixture::panel(int i) const
 {
-    return main.StatusBarBrut->panelText(i);
+    return ui(main).StatusBarBrut->panelText(i);
 }
 
 QString MainFixture::resultPanel(int i) const
 {
-    return main.StatusBarTrad->panelText(i);
+    return ui(main).StatusBarTrad->panelText(i);
 }
 
 } // namespace sorvane::testsupport

@@ -1,13 +1,14 @@
 // The translation helpers in the real program: the block in a site's address, the automatic
 // paste of a copied translation, and the user's engine (the real apertium es-fr, and small
 // scripts of our own for its failures).
+#include "MainControls.h"
 #include "MainFixture.h"
 #include "Modal.h"
 #include "app/MainWindow.h"
-#include "sites/SiteTemplate.h"
 #include "capture/CaptureWindow.h"
 #include "platform/ScriptedServices.h"
 #include "platform/ShellTarget.h"
+#include "sites/SiteTemplate.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "translation/Translator.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using sorvane::testsupport::ui;
 
 using sorvane::platform::ScriptedServices;
 using sorvane::testsupport::child;
@@ -42,17 +45,17 @@ QByteArray settings(const QByteArray &options, const QByteArray &blockSize = "40
 
 QString sourceText(TMain &m)
 {
-    return sorvane::text::wholeText(m.richEdBrut->document());
+    return sorvane::text::wholeText(ui(m).richEdBrut->document());
 }
 
 QString resultText(TMain &m)
 {
-    return sorvane::text::wholeText(m.richEdTrad->document());
+    return sorvane::text::wholeText(ui(m).richEdTrad->document());
 }
 
 void setSource(TMain &m, const QString &text)
 {
-    m.richEdBrut->setPlainText(sorvane::text::toEditorText(text));
+    ui(m).richEdBrut->setPlainText(sorvane::text::toEditorText(text));
 }
 
 // Three Spanish blocks at a block size of 40, with a blank line and a line break between them.
@@ -149,12 +152,12 @@ void TestTranslation::templates()
     sites.write(line.toUtf8() + "\r\n");
     sites.close();
     setSource(f.main, source);
-    f.main.CheckBoxCapture->setChecked(true);
+    ui(f.main).CheckBoxCapture->setChecked(true);
     if (capture)
         f.main.BtnCopyClick();
-    f.main.btnURL->trigger();
-    QCOMPARE(f.main.lstBoxURL->count(), 1);
-    f.main.lstBoxURL->item(0)->setSelected(true);
+    ui(f.main).btnURL->trigger();
+    QCOMPARE(ui(f.main).lstBoxURL->count(), 1);
+    ui(f.main).lstBoxURL->item(0)->setSelected(true);
     QCOMPARE(f.services.opens.size(), 1);
     QCOMPARE(f.services.opens.last().target, address);
 }
@@ -230,7 +233,7 @@ void TestTranslation::clipboardWatch()
                            "20"));
     QClipboard *clipboard = QApplication::clipboard();
     setSource(f.main, QStringLiteral("Uno dos tres.\r\n\r\nCuatro cinco.\r\nSeis siete."));
-    f.main.CheckBoxCapture->setChecked(true);
+    ui(f.main).CheckBoxCapture->setChecked(true);
     f.main.BtnCopyClick();
     QCOMPARE(clipboard->text(), QStringLiteral("Uno dos tres."));
 
@@ -272,18 +275,18 @@ void TestTranslation::engineButtonShownWithACommand()
 {
     {
         MainFixture f(settings(""));
-        QVERIFY(f.main.BtnMoteur->isHidden());
-        QCOMPARE(f.main.BtnCopy->width(), 669);
+        QVERIFY(ui(f.main).BtnMoteur->isHidden());
+        QCOMPARE(ui(f.main).BtnCopy->width(), 669);
     }
     MainFixture f(settings("Moteur=apertium es-fr\r\n"));
-    QVERIFY(f.main.BtnMoteur->isVisible());
-    QCOMPARE(f.main.BtnMoteur->text(), QStringLiteral("Traduire avec le moteur"));
-    QVERIFY(f.main.BtnCopy->geometry().right() < f.main.BtnMoteur->geometry().left());
+    QVERIFY(ui(f.main).BtnMoteur->isVisible());
+    QCOMPARE(ui(f.main).BtnMoteur->text(), QStringLiteral("Traduire avec le moteur"));
+    QVERIFY(ui(f.main).BtnCopy->geometry().right() < ui(f.main).BtnMoteur->geometry().left());
     // Mode Vadel hides it.
     f.main.workspace().mirror.modeTrad = false;
     f.main.workspace().mirror.modeVadel = true;
     f.main.workspace().showTradControls(false);
-    QVERIFY(f.main.BtnMoteur->isHidden());
+    QVERIFY(ui(f.main).BtnMoteur->isHidden());
 }
 
 void TestTranslation::engineBlockByBlock()
@@ -296,12 +299,12 @@ void TestTranslation::engineBlockByBlock()
         QTest::keyClick(&f.main, Qt::Key_F7);
         QVERIFY(f.main.translator().running());
         // The block stays in the source until its translation is in.
-        QVERIFY(f.main.richEdBrut->isReadOnly());
+        QVERIFY(ui(f.main).richEdBrut->isReadOnly());
         QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
         QVERIFY(f.services.boxes.isEmpty());
     }
     QCOMPARE(sourceText(f.main), QString());
-    QVERIFY(!f.main.richEdBrut->isReadOnly());
+    QVERIFY(!ui(f.main).richEdBrut->isReadOnly());
     const QStringList lines = resultText(f.main).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("Salut")), qPrintable(lines.at(0)));
@@ -317,7 +320,7 @@ void TestTranslation::wholeTextToTheEnd()
     MainFixture f(settings("Moteur=apertium es-fr\r\n"));
     // The line break after the last sentence ends the run quietly.
     setSource(f.main, kSpanish + QStringLiteral("\r\n"));
-    f.main.itemTraduireTout->trigger();
+    ui(f.main).itemTraduireTout->trigger();
     QDialog *progress = f.main.translator().progressWindow();
     QVERIFY(progress);
     QVERIFY(progress->isVisible());
@@ -335,7 +338,7 @@ void TestTranslation::wholeTextStopped()
 {
     MainFixture f(settings("Moteur=apertium es-fr\r\n"));
     setSource(f.main, kSpanish);
-    f.main.itemTraduireTout->trigger();
+    ui(f.main).itemTraduireTout->trigger();
     QDialog *progress = f.main.translator().progressWindow();
     QVERIFY(progress);
     child<QPushButton>(progress, QStringLiteral("btnArreter"))->click();
@@ -351,7 +354,7 @@ void TestTranslation::wholeTextStoppedByARefusal()
     MainFixture f(settings("Moteur=apertium es-fr\r\n"));
     const QString rest = QStringLiteral(" una lista sin punto que no se puede cortar nunca jamás");
     setSource(f.main, QStringLiteral("Hola, ¿cómo estás? El gato come pescado.") + rest);
-    f.main.itemTraduireTout->trigger();
+    ui(f.main).itemTraduireTout->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
     QCOMPARE(f.services.boxes.size(), 1);
     QVERIFY(f.services.boxes.at(0).text.startsWith(QStringLiteral("Dans le texte délimité par 40")));
@@ -428,11 +431,11 @@ void TestTranslation::failures()
     MainFixture f(settings("Moteur=" + command + "\r\nDelaiMoteur=" + delay + "\r\n"));
     const QString source = QStringLiteral("Hola amigo.\r\nEl gato come pescado.");
     setSource(f.main, source);
-    f.main.richEdTrad->setPlainText(QStringLiteral("déjà là"));
+    ui(f.main).richEdTrad->setPlainText(QStringLiteral("déjà là"));
     for (bool whole : {false, true}) {
         f.services.boxes.clear();
         if (whole)
-            f.main.itemTraduireTout->trigger();
+            ui(f.main).itemTraduireTout->trigger();
         else
             f.main.BtnMoteurClick();
         QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
@@ -441,7 +444,7 @@ void TestTranslation::failures()
         QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Traduction"));
         QCOMPARE(sourceText(f.main), source);
         QCOMPARE(resultText(f.main), QStringLiteral("déjà là"));
-        QVERIFY(!f.main.richEdBrut->isReadOnly());
+        QVERIFY(!ui(f.main).richEdBrut->isReadOnly());
     }
 }
 

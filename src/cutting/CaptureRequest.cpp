@@ -1,0 +1,21 @@
+#include "cutting/CaptureRequest.h"
+
+#include "cutting/BlockCutter.h"
+
+namespace sorvane::cutting {
+
+CaptureRequest captureRequest(qsizetype sourceLength, bool modeTrad, bool modeVadel)
+{
+    if (sourceLength == 0)
+        return {CaptureStep::Refuse, QStringLiteral("Le contenu texte est vide.")};
+    if (sourceLength < kShortestCapture)
+        return {CaptureStep::Refuse, QStringLiteral("Avec seulement ") + QString::number(sourceLength) +
+                                         QStringLiteral(" caractères, le contenu texte est quasi vide.")};
+    if (modeTrad)
+        return {CaptureStep::ModeTrad, QString()};
+    if (modeVadel)
+        return {CaptureStep::ModeVadel, QString()};
+    return {};
+}
+
+} // namespace sorvane::cutting
