@@ -73,9 +73,6 @@ public:
     bool showFontInBox(const QFont &font);
     /// Opens a document as the open button does once a file is chosen (command line, drops).
     void openDocumentFile(const QString &path);
-    /// Places the window: centred at its design size where it fits the screen, else resizable,
-    /// at the largest size that fits. Whether it had to shrink.
-    bool placeOnScreen();
 
     // Tool bar and top row.
     QToolBar *StandardToolBar = nullptr;
@@ -201,7 +198,6 @@ private:
     void buildTranslation(QWidget *central);
     void openCaptureWindow();
     void wireEvents();
-    void centreOnScreen();
     void buildKeyboard();
     void layOutClientArea();
     bool handleDrop(QEvent *event);

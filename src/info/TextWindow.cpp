@@ -1,8 +1,8 @@
 #include "info/TextWindow.h"
 
 #include "info/Maker.h"
+#include "widgets/FramedPlacement.h"
 #include "widgets/OkButton.h"
-#include "widgets/WindowPlacement.h"
 
 #include <QDialog>
 #include <QFile>
@@ -53,7 +53,7 @@ TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resou
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     dialog->setFixedSize(width, 274);
-    widgets::centreOnScreenWhenShown(dialog);
+    widgets::placeWhenFramed(dialog);
 
     TextWindowParts parts;
     parts.panel = new QFrame(dialog);
