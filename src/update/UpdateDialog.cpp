@@ -130,8 +130,9 @@ TUpdateVersion::TUpdateVersion(QWidget *parent) : QDialog(parent)
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 
-    // Centred by its outer size.
+    // Centred by its outer size; shrunk to fit a small screen, it keeps its buttons in view.
     sorvane::widgets::placeWhenFramed(this);
+    sorvane::widgets::keepRightColumn(this, 300);
 
     connect(btnUpdate, &QPushButton::clicked, this, &TUpdateVersion::btnUpdateClick);
     connect(btnCancelDownload, &QPushButton::clicked, this, &TUpdateVersion::btnCancelDownloadClick);

@@ -20,6 +20,20 @@ namespace {
 // no window manager) never sends one.
 constexpr int kEventsWithoutFrame = 32;
 
+// The window's events that may follow its framing by the window manager.
+bool isWindowSystemNews(QEvent::Type type)
+{
+    return type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize ||
+           type == QEvent::WindowActivate || type == QEvent::UpdateRequest;
+}
+
+// Read while the window manager is still building the frame, the margins come out negative or
+// without the title bar.
+bool isFrame(const QMargins &margins)
+{
+    return margins.top() > 0 && margins.left() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+}
+
 class Placement : public QObject
 {
 public:
@@ -34,8 +48,7 @@ public:
         if (watched == m_window && event->type() == QEvent::Show) {
             m_window->removeEventFilter(this);
             firstShow();
-        } else if (watched == m_handle && (event->type() == QEvent::Expose || event->type() == QEvent::Move ||
-                                           event->type() == QEvent::Resize)) {
+        } else if (watched == m_handle && isWindowSystemNews(event->type())) {
             framed();
         }
         return false;
@@ -47,7 +60,8 @@ private:
         if (!m_design.size.isValid())
             m_design.size = m_window->size().expandedTo(m_window->minimumSize());
         m_handle = m_window->windowHandle();
-        const QMargins known = m_handle ? m_handle->frameMargins() : QMargins();
+        const QMargins margins = m_handle ? m_handle->frameMargins() : QMargins();
+        const QMargins known = isFrame(margins) ? margins : QMargins();
         const bool awaitsFrame = known.isNull() && m_handle &&
                                  QGuiApplication::platformName() == QLatin1String("xcb") &&
                                  !(m_window->windowFlags() & Qt::FramelessWindowHint);
@@ -64,7 +78,7 @@ private:
     void framed()
     {
         const QMargins margins = m_handle->frameMargins();
-        if (margins.isNull()) {
+        if (!isFrame(margins)) {
             if (++m_eventsWithoutFrame >= kEventsWithoutFrame)
                 finish();
             return;
@@ -114,18 +128,18 @@ private:
     int m_eventsWithoutFrame = 0;
 };
 
-// The controls' design places, and the window's design height they belong to.
-class BottomRow : public QObject
+// The controls' design places, and the window's design size they belong to.
+class KeptInView : public QObject
 {
 public:
-    BottomRow(QWidget *window, int bottomRowTop)
-        : QObject(window), m_window(window), m_height(window->height())
+    KeptInView(QWidget *window, int bottomRowTop, int rightColumnLeft)
+        : QObject(window), m_window(window), m_size(window->size()), m_rowTop(bottomRowTop),
+          m_columnLeft(rightColumnLeft)
     {
         for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!child->isWindow())
                 m_places.append({child, child->geometry()});
         }
-        m_rowTop = bottomRowTop;
         window->installEventFilter(this);
     }
 
@@ -139,28 +153,34 @@ public:
 private:
     void layOut()
     {
-        const int dy = m_window->height() - m_height;
-        // At its design height the window's own code places its controls.
-        if (dy == 0 && !m_moved)
+        const int dx = m_window->width() - m_size.width();
+        const int dy = m_window->height() - m_size.height();
+        // At its design size the window's own code places its controls.
+        if (dx == 0 && dy == 0 && !m_moved)
             return;
-        m_moved = dy != 0;
-        // Just above the row: a gap between the row and what stands over it stays.
-        const int reach = m_rowTop - 16;
+        m_moved = dx != 0 || dy != 0;
+        // What reaches this close to the row or column takes the change of size: a gap stays.
+        constexpr int reach = 16;
         for (const auto &[child, design] : std::as_const(m_places)) {
             if (!child)
                 continue;
             QRect place = design;
             if (design.top() >= m_rowTop)
                 place.moveTop(design.top() + dy);
-            else if (design.bottom() >= reach)
+            else if (design.bottom() >= m_rowTop - reach)
                 place.setHeight(std::max(1, design.height() + dy));
+            if (design.left() >= m_columnLeft)
+                place.moveLeft(design.left() + dx);
+            else if (design.right() >= m_columnLeft - reach)
+                place.setWidth(std::max(1, design.width() + dx));
             child->setGeometry(place);
         }
     }
 
     QWidget *m_window;
-    int m_height;
-    int m_rowTop = 0;
+    QSize m_size;
+    int m_rowTop;
+    int m_columnLeft;
     bool m_moved = false;
     QList<std::pair<QPointer<QWidget>, QRect>> m_places;
 };
@@ -169,7 +189,12 @@ private:
 
 void keepBottomRow(QWidget *window, int bottomRowTop)
 {
-    new BottomRow(window, bottomRowTop);
+    new KeptInView(window, bottomRowTop, QWIDGETSIZE_MAX);
+}
+
+void keepRightColumn(QWidget *window, int rightColumnLeft)
+{
+    new KeptInView(window, QWIDGETSIZE_MAX, rightColumnLeft);
 }
 
 void placeWhenFramed(QWidget *window, const WindowDesign &design, std::function<void()> unlock)

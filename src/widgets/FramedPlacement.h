@@ -20,4 +20,8 @@ void placeWhenFramed(QWidget *window, const WindowDesign &design = {}, std::func
 /// buttons stay in view.
 void keepBottomRow(QWidget *window, int bottomRowTop);
 
+/// The same across: the controls from rightColumnLeft rightwards keep their distance to the
+/// window's right edge, and those reaching to that column take the change of width.
+void keepRightColumn(QWidget *window, int rightColumnLeft);
+
 } // namespace sorvane::widgets
