@@ -24,7 +24,7 @@
 #include "widgets/BgrColor.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/EditorLooks.h"
-#include "widgets/FitToScreen.h"
+#include "widgets/FramedPlacement.h"
 #include "widgets/Hints.h"
 #include "widgets/Icons.h"
 #include "widgets/MouseMoves.h"
@@ -47,8 +47,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -441,7 +439,12 @@ void TMain::FormCreate()
 
     itemPaste->setEnabled(platform::services().clipboardHoldsText());
 
-    centreOnScreen();
+    // Centred by its outer size; on a small or highly scaled screen it shrinks to fit and the
+    // client area gives up its fixed size, the editors taking what there is.
+    sorvane::widgets::placeWhenFramed(this, {}, [this] {
+        centralWidget()->setMinimumSize(QSize(200, 200));
+        centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    });
 
     richEdBrut->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(richEdBrut, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -453,31 +456,6 @@ void TMain::FormCreate()
         ppMenuBPopup();
         ppMenuB->exec(richEdTrad->mapToGlobal(pos));
     });
-}
-
-void TMain::centreOnScreen()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    // Before the first show the frame is unknown: the window's own size stands for it.
-    const QSize outer = frameGeometry().size().expandedTo(size()).expandedTo(sizeHint());
-    // move() places the frame's corner for a window.
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-}
-
-bool TMain::placeOnScreen()
-{
-    const bool shrunk = sorvane::widgets::applyScreenFit(this, [this] {
-        // The client area gives up its fixed size; the editors take what there is.
-        centralWidget()->setMinimumSize(QSize(200, 200));
-        centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-    });
-    if (!shrunk && centralWidget()->size() == QSize(674, 654))
-        centreOnScreen();
-    return shrunk;
 }
 
 void TMain::layOutClientArea()
@@ -518,11 +496,10 @@ void TMain::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
-        placeOnScreen();
-        // Placed again by its outer size once the window system has framed it.
-        QTimer::singleShot(0, this, &TMain::placeOnScreen);
-        QTimer::singleShot(150, this, &TMain::placeOnScreen);
-        QTimer::singleShot(500, this, &TMain::placeOnScreen);
+        // The show handler gives some controls their design widths: a client area shrunk to fit
+        // the screen when the window was shown lays them out again.
+        if (centralWidget()->size() != QSize(674, 654))
+            layOutClientArea();
     }
 }
 

@@ -71,9 +71,6 @@ public:
 
     /// Opens a document as the open button does once a file is chosen (command line, drops).
     void openDocumentFile(const QString &path);
-    /// Places the window: centred at its design size where it fits the screen, else resizable,
-    /// at the largest size that fits. Whether it had to shrink.
-    bool placeOnScreen();
 
 public Q_SLOTS:
     void FormCreate();
@@ -144,7 +141,6 @@ private:
     void buildMenus();
     void buildTranslation(QWidget *central);
     void wireEvents();
-    void centreOnScreen();
     void buildKeyboard();
     void layOutClientArea();
     bool handleDrop(QEvent *event);

@@ -9,7 +9,7 @@
 #include "translation/Engine.h"
 #include "widgets/BgrColor.h"
 #include "widgets/EditorLooks.h"
-#include "widgets/FitToScreen.h"
+#include "widgets/FramedPlacement.h"
 #include "widgets/Icons.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
@@ -22,9 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -125,8 +123,6 @@ TBoxCapture::TBoxCapture(sorvane::workspace::Workspace &workspace, QWidget *pare
     setFont(fontOf(designFont(), 8));
     // Client area of a 724 x 507 window with its caption and borders.
     resize(716, 473);
-    // On a small or highly scaled screen the window shrinks to fit, centred.
-    sorvane::widgets::fitToScreenWhenShown(this);
     buildControls();
     // Earlier results stay: the accepted blocks are appended after them.
     m_accumulator = m_ws.result->wholeText();
@@ -239,41 +235,19 @@ void TBoxCapture::buildControls()
 
 void TBoxCapture::FormCreate()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    sorvane::widgets::WindowDesign design;
     if (m_ws.mirror.fullScreen) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (screen)
-            setGeometry(screen->geometry());
         setWindowState(windowState() | Qt::WindowFullScreen);
+        design.place = sorvane::widgets::DesignPlace::FullScreen;
     }
 
     const int index = EdtFontName->findText(designFont(), Qt::MatchFixedString);
     EdtFontName->setCurrentIndex(index >= 0 ? index : 0);
 
-    centreOnScreen();
-}
-
-void TBoxCapture::centreOnScreen()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || m_ws.mirror.fullScreen)
-        return;
-    const QRect area = screen->geometry();
-    // Before the first show the frame is unknown: the window's own size stands for it.
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    // move() places the frame's corner for a window.
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-}
-
-void TBoxCapture::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    // The window manager frames the window some time after it is shown: centred again, once,
-    // when its frame is first known.
-    if (m_shown && !m_centredByFrame && frameGeometry().size() != size()) {
-        m_centredByFrame = true;
-        centreOnScreen();
-    }
+    // Centred by its outer size, or over the whole screen; on a small or highly scaled screen it
+    // shrinks to fit.
+    sorvane::widgets::placeWhenFramed(this, design);
 }
 
 void TBoxCapture::showEvent(QShowEvent *event)
@@ -281,8 +255,6 @@ void TBoxCapture::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        // Centred again by its outer size once the window system has framed it.
-        QTimer::singleShot(0, this, &TBoxCapture::centreOnScreen);
         m_inShow = true;
         FormShow();
         m_inShow = false;

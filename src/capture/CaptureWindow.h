@@ -85,12 +85,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
-    void centreOnScreen();
     void buildControls();
     void endWindow();
     void showBlock(const QString &block);
@@ -117,7 +115,6 @@ private:
     QList<Accepted> m_accepted;
     void updatePrecedent();
     bool m_shown = false;
-    bool m_centredByFrame = false;
     bool m_inShow = false;
     bool m_closed = false;
     sorvane::settings::ColorValue m_fontColor = 0x00A00000;

@@ -3,10 +3,10 @@
 #include "info/Maker.h"
 #include "info/SystemFigures.h"
 #include "platform/Services.h"
+#include "widgets/FramedPlacement.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/OkButton.h"
 #include "widgets/ShadowLabel.h"
-#include "widgets/WindowPlacement.h"
 
 #include <QDir>
 #include <QFrame>
@@ -97,7 +97,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("A propos..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(385, 434);
-    widgets::centreOnScreenWhenShown(this);
+    widgets::placeWhenFramed(this);
 
     PnlBack = named(new QFrame(this), "PnlBack");
     PnlBack->setGeometry(11, 8, 362, 365);
@@ -205,6 +205,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Bouton1 = named(widgets::okButton(QStringLiteral("OK"), this), "Bouton1");
     Bouton1->setGeometry(152, 388, 81, 30);
     connect(Bouton1, &QPushButton::clicked, this, &QDialog::accept);
+    // Shrunk to fit a small screen, the box keeps its OK button in view.
+    widgets::keepBottomRow(this, 380);
 
     FormCreate();
 }

@@ -6,7 +6,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "text/AnsiText.h"
-#include "widgets/WindowPlacement.h"
+#include "widgets/FramedPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,11 +56,16 @@ TInfos::TInfos(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    // The size and place are the frame's, set again once the window system has framed it.
     resize(765, 516);
     move(291, 152);
-    // On a small or highly scaled screen the window then shrinks to fit, centred.
-    sorvane::widgets::placeFrameWhenShown(this, QRect(291, 152, 765, 516));
+    // The design size and place are the frame's; on a small or highly scaled screen the window
+    // shrinks to fit, centred.
+    sorvane::widgets::WindowDesign design;
+    design.place = sorvane::widgets::DesignPlace::TopLeft;
+    design.topLeft = QPoint(291, 152);
+    design.size = QSize(765, 516);
+    design.sizeIsOuter = true;
+    sorvane::widgets::placeWhenFramed(this, design);
 
     richEdInfos = new QTextEdit(this);
     richEdInfos->setObjectName(QStringLiteral("richEdInfos"));

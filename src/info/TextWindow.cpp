@@ -2,8 +2,8 @@
 
 #include "info/Maker.h"
 #include "platform/DesignFont.h"
+#include "widgets/FramedPlacement.h"
 #include "widgets/OkButton.h"
-#include "widgets/WindowPlacement.h"
 
 #include <QDialog>
 #include <QFile>
@@ -54,7 +54,7 @@ TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resou
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     dialog->setFixedSize(width, 274);
-    widgets::centreOnScreenWhenShown(dialog);
+    widgets::placeWhenFramed(dialog);
 
     TextWindowParts parts;
     parts.panel = new QFrame(dialog);

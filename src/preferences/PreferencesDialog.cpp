@@ -5,7 +5,7 @@
 #include "settings/ModeCaption.h"
 #include "update/UpdateCheck.h"
 #include "widgets/ClickableLabel.h"
-#include "widgets/FitToScreen.h"
+#include "widgets/FramedPlacement.h"
 #include "workspace/Workspace.h"
 
 #include <QButtonGroup>
@@ -48,7 +48,10 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     setFixedSize(346, 427);
     move(341, 128);
     // On a small or highly scaled screen the window shrinks to fit, centred.
-    sorvane::widgets::fitToScreenWhenShown(this);
+    sorvane::widgets::WindowDesign design;
+    design.place = sorvane::widgets::DesignPlace::TopLeft;
+    design.topLeft = QPoint(341, 128);
+    sorvane::widgets::placeWhenFramed(this, design);
 
     PageCtrl = named(new QTabWidget(this), "PageCtrl");
     PageCtrl->setGeometry(8, 8, 330, 366);
@@ -171,6 +174,8 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
         Label1->setPalette(palette);
     }
     Label1->hide();
+    // Shrunk to fit a small screen, the dialog keeps its OK button in view.
+    sorvane::widgets::keepBottomRow(this, 380);
 
     connect(edtSeparUnique, &QLineEdit::textChanged, this, &TPreferences::edtSeparUniqueChange);
     connect(btnVerifMaJ, &QPushButton::clicked, this, &TPreferences::btnVerifMaJClick);

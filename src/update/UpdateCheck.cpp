@@ -6,6 +6,7 @@
 #include "platform/SiteAddress.h"
 #include "text/AnsiText.h"
 #include "update/UpdateDialog.h"
+#include "widgets/FramedPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
@@ -267,9 +267,8 @@ void showNotice(QWidget *owner, const Notice &notice)
     QObject::connect(ok, &QPushButton::clicked, ok,
                      [] { platform::services().closeWindowByCaption(platform::updateServiceCaption()); });
 
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    // Centred by its outer size.
+    widgets::placeWhenFramed(window);
 
     // Whatever ends the wait, the notice goes, and the up-to-date one takes the preferences along.
     const auto finish = qScopeGuard([&] {

@@ -5,15 +5,14 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "update/UpdateCheck.h"
+#include "widgets/FramedPlacement.h"
 
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include "text/AnsiText.h"
@@ -133,8 +132,9 @@ TUpdateVersion::TUpdateVersion(QWidget *parent) : QDialog(parent)
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 
-    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred by its outer size; shrunk to fit a small screen, it keeps its buttons in view.
+    sorvane::widgets::placeWhenFramed(this);
+    sorvane::widgets::keepRightColumn(this, 300);
 
     connect(btnUpdate, &QPushButton::clicked, this, &TUpdateVersion::btnUpdateClick);
     connect(btnCancelDownload, &QPushButton::clicked, this, &TUpdateVersion::btnCancelDownloadClick);

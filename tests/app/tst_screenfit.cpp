@@ -1,14 +1,14 @@
-// The screen-fit rule: a window too big for the screen's available area becomes resizable, takes
-// the largest size that fits and is centred; where it fits nothing changes. This program runs on
-// a 640 x 480 screen, too small for the main window, the help window and the capture window.
+// Where windows go: the placement rule with real frames, and the windows themselves on a
+// 640 x 480 screen, too small for the main window, the help window and the capture window. The
+// offscreen platform draws a thin frame only, so real frames are the rule table's business.
 #include "MainFixture.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
 #include "info/HelpWindow.h"
 #include "preferences/PreferencesDialog.h"
 #include "text/TextEditors.h"
-#include "widgets/ScreenFit.h"
 #include "widgets/StatusPanels.h"
+#include "widgets/WindowPlacement.h"
 #include "workspace/Workspace.h"
 
 #include "MainControls.h"
@@ -21,10 +21,13 @@
 
 using sorvane::testsupport::ui;
 
-using sorvane::widgets::fitOnScreen;
-using sorvane::widgets::keptInside;
-using sorvane::widgets::ScreenFit;
+using sorvane::widgets::DesignPlace;
+using sorvane::widgets::placeWindow;
+using sorvane::widgets::WindowDesign;
+using sorvane::widgets::WindowPlace;
 using Fixture = sorvane::testsupport::MainFixture;
+
+Q_DECLARE_METATYPE(sorvane::widgets::WindowDesign)
 
 namespace {
 
@@ -39,6 +42,31 @@ void checkShrunk(QWidget *window)
     QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
 }
 
+WindowDesign centred(const QSize &size)
+{
+    WindowDesign design;
+    design.size = size;
+    return design;
+}
+
+WindowDesign at(const QPoint &topLeft, const QSize &size, bool sizeIsOuter = false)
+{
+    WindowDesign design;
+    design.place = DesignPlace::TopLeft;
+    design.topLeft = topLeft;
+    design.size = size;
+    design.sizeIsOuter = sizeIsOuter;
+    return design;
+}
+
+WindowDesign fullScreen(const QSize &size)
+{
+    WindowDesign design;
+    design.place = DesignPlace::FullScreen;
+    design.size = size;
+    return design;
+}
+
 } // namespace
 
 class TestScreenFit : public QObject
@@ -47,76 +75,126 @@ class TestScreenFit : public QObject
 private Q_SLOTS:
     void rule_data();
     void rule();
-    void keptInsideTheArea_data();
-    void keptInsideTheArea();
     void mainWindowShrinksAndItsEditorsTakeTheSpace();
     void otherWindowsShrinkToo();
 };
 
 void TestScreenFit::rule_data()
 {
-    QTest::addColumn<QSize>("design");
-    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("screen");
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<WindowDesign>("design");
+    QTest::addColumn<QPoint>("topLeft");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<bool>("shrunk");
+
+    // The main window's inner size: the client area below its menu bar.
     const QSize main(674, 678);
-    const QMargins frame(4, 28, 4, 4);
-    QTest::newRow("nominal: full HD, fits")
-        << main << frame << QRect(0, 0, 1920, 1040) << true << QSize() << QPoint();
-    QTest::newRow("nominal: 1366 x 768 laptop with a top panel, fits")
-        << main << frame << QRect(0, 27, 1366, 741) << true << QSize() << QPoint();
-    QTest::newRow("nominal: exactly the area, fits")
-        << main << frame << QRect(0, 0, 682, 710) << true << QSize() << QPoint();
-    QTest::newRow("shrinks: 1280 x 1024 at scale 2")
-        << main << frame << QRect(0, 0, 640, 488) << false << QSize(632, 456) << QPoint(0, 0);
-    QTest::newRow("shrinks: 800 x 600, only the height")
-        << main << frame << QRect(0, 0, 800, 600) << false << QSize(674, 568) << QPoint(59, 0);
-    QTest::newRow("shrinks: one pixel too high")
-        << main << frame << QRect(0, 0, 1024, 709) << false << QSize(674, 677) << QPoint(171, 0);
-    QTest::newRow("shrinks: second screen with a left panel")
-        << main << frame << QRect(1980, 10, 700, 600) << false << QSize(674, 568) << QPoint(1989, 10);
-    QTest::newRow("shrinks: help window on 1024 x 600 netbook")
-        << QSize(765, 516) << frame << QRect(0, 24, 1024, 536) << false << QSize(765, 504) << QPoint(125, 24);
-    QTest::newRow("robustness: no frame known yet")
-        << main << QMargins() << QRect(0, 0, 640, 480) << false << QSize(640, 480) << QPoint(0, 0);
+    const QSize preferences(346, 427);
+    const QSize about(385, 434);
+    const QSize capture(716, 473);
+    const QRect large(0, 0, 1280, 1024);
+    const QRect usual(0, 0, 1024, 768);
+    // 1024 x 768 at a scale of 2, in the logical pixels windows are placed in.
+    const QRect scaled(0, 0, 512, 384);
+    const QRect small(0, 0, 640, 480);
+    // Frames as openbox draws them (borders, title bar, bottom handle), and none.
+    const QMargins openbox(1, 20, 1, 5);
+    const QMargins openboxScaled(1, 10, 1, 3);
+    const QMargins thick(4, 30, 4, 4);
+    const QMargins none;
+
+    QTest::newRow("nominal: main window centred by its outer size on 1280 x 1024")
+        << large << large << openbox << centred(main) << QPoint(302, 160) << main << false;
+    QTest::newRow("nominal: main window on 1024 x 768, odd remainder truncated")
+        << usual << usual << openbox << centred(main) << QPoint(174, 32) << main << false;
+    QTest::newRow("shrinks: main window on 1024 x 768 at scale 2")
+        << scaled << scaled << openboxScaled << centred(main) << QPoint(0, 0) << QSize(510, 371) << true;
+    QTest::newRow("shrinks: main window on 640 x 480 without a frame")
+        << small << small << none << centred(main) << QPoint(0, 0) << QSize(640, 480) << true;
+    QTest::newRow("nominal: main window below a top panel")
+        << QRect(0, 0, 1366, 768) << QRect(0, 27, 1366, 741) << thick << centred(main) << QPoint(342, 41)
+        << main << false;
+    QTest::newRow("nominal: main window beside a left panel")
+        << large << QRect(48, 0, 1232, 1024) << openbox << centred(main) << QPoint(326, 160) << main << false;
+    QTest::newRow("shrinks: main window, only its height, below a top panel")
+        << QRect(0, 0, 1024, 600) << QRect(0, 24, 1024, 576) << thick << centred(main) << QPoint(171, 24)
+        << QSize(674, 542) << true;
+    QTest::newRow("edge: the frame fills the available area exactly")
+        << QRect(0, 0, 676, 703) << QRect(0, 0, 676, 703) << openbox << centred(main) << QPoint(0, 0) << main
+        << false;
+    QTest::newRow("edge: one pixel short, shrinks")
+        << QRect(0, 0, 676, 702) << QRect(0, 0, 676, 702) << openbox << centred(main) << QPoint(0, 0)
+        << QSize(674, 677) << true;
+    QTest::newRow("edge: second screen with a top panel, shrinks")
+        << QRect(1280, 0, 640, 480) << QRect(1280, 24, 640, 456) << openbox << centred(main)
+        << QPoint(1280, 24) << QSize(638, 431) << true;
+
+    QTest::newRow("nominal: preferences at their design place on 1280 x 1024")
+        << large << large << openbox << at(QPoint(341, 128), preferences) << QPoint(341, 128) << preferences
+        << false;
+    QTest::newRow("nominal: preferences at their design place on 1024 x 768")
+        << usual << usual << openbox << at(QPoint(341, 128), preferences) << QPoint(341, 128) << preferences
+        << false;
+    QTest::newRow("moves: preferences moved just inside 640 x 480")
+        << small << small << none << at(QPoint(341, 128), preferences) << QPoint(294, 53) << preferences
+        << false;
+    QTest::newRow("moves: preferences right of a wide left panel")
+        << large << QRect(400, 0, 880, 1024) << openbox << at(QPoint(341, 128), preferences)
+        << QPoint(400, 128) << preferences << false;
+    QTest::newRow("shrinks: preferences on 1024 x 768 at scale 2, centred")
+        << scaled << scaled << openboxScaled << at(QPoint(341, 128), preferences) << QPoint(82, 0)
+        << QSize(346, 371) << true;
+
+    QTest::newRow("nominal: help window, its design size and place the frame's")
+        << large << large << openbox << at(QPoint(291, 152), QSize(765, 516), true) << QPoint(291, 152)
+        << QSize(763, 491) << false;
+    QTest::newRow("moves: help window on 1024 x 768, left to fit")
+        << usual << usual << openbox << at(QPoint(291, 152), QSize(765, 516), true) << QPoint(259, 152)
+        << QSize(763, 491) << false;
+    QTest::newRow("shrinks: help window on 1024 x 768 at scale 2")
+        << scaled << scaled << openboxScaled << at(QPoint(291, 152), QSize(765, 516), true) << QPoint(0, 0)
+        << QSize(510, 371) << true;
+
+    QTest::newRow("shrinks: about box on 1024 x 768 at scale 2 keeps its title bar")
+        << scaled << scaled << openboxScaled << centred(about) << QPoint(62, 0) << QSize(385, 371) << true;
+    QTest::newRow("nominal: about box with a thick frame")
+        << large << large << thick << centred(about) << QPoint(443, 278) << about << false;
+    QTest::newRow("nominal: capture window centred on 1024 x 768")
+        << usual << usual << openbox << centred(capture) << QPoint(153, 135) << capture << false;
+    QTest::newRow("nominal: full-screen capture window covers the screen, panel included")
+        << usual << QRect(0, 24, 1024, 744) << openbox << fullScreen(capture) << QPoint(0, 0)
+        << QSize(1024, 768) << false;
+    QTest::newRow("nominal: full screen on a second screen")
+        << QRect(1280, 0, 1024, 768) << QRect(1280, 0, 1024, 768) << openbox << fullScreen(capture)
+        << QPoint(1280, 0) << QSize(1024, 768) << false;
+
+    WindowDesign stubborn = centred(QSize(700, 600));
+    stubborn.minimum = QSize(600, 500);
+    QTest::newRow("robustness: a minimum larger than the screen keeps the title bar on it")
+        << scaled << scaled << none << stubborn << QPoint(0, 0) << QSize(600, 500) << true;
 }
 
 void TestScreenFit::rule()
 {
-    QFETCH(QSize, design);
-    QFETCH(QMargins, frame);
+    QFETCH(QRect, screen);
     QFETCH(QRect, available);
-    QFETCH(bool, fits);
+    QFETCH(QMargins, frame);
+    QFETCH(WindowDesign, design);
+    QFETCH(QPoint, topLeft);
     QFETCH(QSize, size);
-    QFETCH(QPoint, position);
-    const ScreenFit fit = fitOnScreen(design, frame, available);
-    QCOMPARE(fit.fits, fits);
-    if (fits)
+    QFETCH(bool, shrunk);
+    const WindowPlace place = placeWindow(screen, available, frame, design);
+    QCOMPARE(place.frameTopLeft, topLeft);
+    QCOMPARE(place.size, size);
+    QCOMPARE(place.shrunk, shrunk);
+    if (design.place == DesignPlace::FullScreen)
         return;
-    QCOMPARE(fit.size, size);
-    QCOMPARE(fit.framePosition, position);
-    // The whole frame, title bar included, lies in the area.
-    const QRect outer(fit.framePosition, fit.size.grownBy(frame));
-    QVERIFY(available.contains(outer));
-}
-
-void TestScreenFit::keptInsideTheArea_data()
-{
-    QTest::addColumn<QRect>("frame");
-    QTest::addColumn<QPoint>("position");
-    const QRect area(0, 0, 640, 480);
-    QTest::newRow("inside stays") << QRect(10, 20, 300, 200) << QPoint(10, 20);
-    QTest::newRow("design place off the right") << QRect(341, 128, 354, 459) << QPoint(286, 21);
-    QTest::newRow("above the top") << QRect(100, -30, 300, 200) << QPoint(100, 0);
-}
-
-void TestScreenFit::keptInsideTheArea()
-{
-    QFETCH(QRect, frame);
-    QFETCH(QPoint, position);
-    QCOMPARE(keptInside(frame, QRect(0, 0, 640, 480)), position);
+    // Wherever the smallest size fits, the whole frame, title bar included, lies in the area.
+    const QSize smallest = design.minimum.grownBy(frame);
+    if (smallest.width() <= available.width() && smallest.height() <= available.height())
+        QVERIFY(available.contains(QRect(place.frameTopLeft, place.size.grownBy(frame))));
 }
 
 void TestScreenFit::mainWindowShrinksAndItsEditorsTakeTheSpace()
@@ -173,12 +251,16 @@ void TestScreenFit::otherWindowsShrinkToo()
         box.close();
     }
     {
-        // The preferences dialog (346 x 427) fits: its size stays, its frame is inside the area.
+        // The preferences dialog (346 x 427) fits: its size stays, its design place (341, 128)
+        // moves just inside the area.
         TPreferences preferences(&f.main.workspace(), &f.main);
         preferences.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preferences));
         QCOMPARE(preferences.size(), QSize(346, 427));
-        QTRY_VERIFY(preferences.screen()->availableGeometry().contains(preferences.frameGeometry()));
+        const QSize outer = preferences.frameGeometry().size();
+        QTRY_COMPARE(preferences.frameGeometry().topLeft(),
+                     QPoint(640 - outer.width(), 480 - outer.height()));
+        QVERIFY(preferences.screen()->availableGeometry().contains(preferences.frameGeometry()));
         preferences.close();
     }
 }
