@@ -1,6 +1,6 @@
 #include "cutting/CutPreview.h"
 
-#include "cutting/CaptureCycle.h"
+#include "cutting/SourceCut.h"
 #include "cutting/PreviewReport.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"

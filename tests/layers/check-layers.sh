@@ -14,6 +14,7 @@ allowed() {
     cutting) echo "workspace settings text widgets platform" ;;
     capture) echo "translation cutting workspace settings text widgets platform" ;;
     journal) echo "workspace settings text widgets platform" ;;
+    sites) echo "workspace settings text widgets platform" ;;
     preferences) echo "update workspace settings text widgets platform" ;;
     translation) echo "cutting workspace settings text widgets platform" ;;
     app) echo "*" ;;
