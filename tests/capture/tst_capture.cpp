@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace capture = sorvane::capture;
+namespace settings = sorvane::settings;
 namespace platform = sorvane::platform;
 using platform::Icon;
 using platform::ScriptedServices;

@@ -195,7 +195,7 @@ void TestTranslation::shippedTemplates()
     const QString block = QStringLiteral("¿Qué tal? A&B #1 + 2 = 3/4\r\n\U0001F600");
     for (const QString &line :
          QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (!line.contains(sorvane::app::kBlockPlaceholder))
+        if (!line.contains(sorvane::sites::kBlockPlaceholder))
             continue;
         ++templates;
         const QString address = sorvane::sites::fillSiteTemplate(line, block);
