@@ -8,7 +8,7 @@
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
-#include "cutting/CaptureCycle.h"
+#include "cutting/SourceCut.h"
 #include "info/HelpWindow.h"
 #include "journal/SessionJournal.h"
 #include "platform/Paths.h"

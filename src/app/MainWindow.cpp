@@ -8,10 +8,11 @@
 #include "app/StatusCounts.h"
 #include "app/TranslationWiring.h"
 #include "capture/CaptureWindow.h"
+#include "capture/TradCapture.h"
 #include "cutting/BlockCounter.h"
-#include "cutting/CaptureCycle.h"
 #include "cutting/CaptureRequest.h"
 #include "cutting/CutPreview.h"
+#include "cutting/SourceCut.h"
 #include "info/InfoWindows.h"
 #include "platform/DesignFont.h"
 #include "platform/Paths.h"
@@ -112,11 +113,11 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     m_counter = new sorvane::cutting::BlockCounter(ws, this);
     m_walkDocument = richEdBrut->document();
     connect(itemAnnulerCapture, &QAction::triggered, this, &TMain::itemAnnulerCaptureClick);
-    connect(&ws, &sorvane::workspace::Workspace::walkChanged, this, &TMain::updateTakeBack);
+    connect(&ws.walk, &sorvane::workspace::CaptureWalk::changed, this, &TMain::updateTakeBack);
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, [this] {
         if (richEdBrut->document() != m_walkDocument) {
             m_walkDocument = richEdBrut->document();
-            sorvane::cutting::newSourceText(*m_workspace);
+            m_workspace->walk.reset();
         }
         updateTakeBack();
     });
@@ -684,38 +685,17 @@ void TMain::BtnCopyClick()
 
 void TMain::ModeTrad()
 {
-    using namespace sorvane::cutting;
-    sorvane::workspace::Workspace &ws = *m_workspace;
-    const CutOutcome outcome = cutSourceText(ws, Caller::ModeTrad, this, QStringLiteral("Mode Trad"));
-    if (outcome.kind != CutKind::Cut)
-        return;
-    ws.lastBlock = outcome.block;
-    const QString panelBefore = m_workspace->captureReport();
-    removeBlock(
-        ws, ws.lastBlock.size(),
-        [this, &ws] {
-            if (!CheckBoxCapture->isChecked())
-                platform::services().messageBox(this, ws.lastBlock, capturedText(ws.lastBlock.size()),
-                                                platform::Icon::None, platform::Buttons::Ok);
-            platform::services().setClipboardText(ws.lastBlock);
-        },
-        outcome.removed);
-    recordCapture(ws, ws.lastBlock, panelBefore);
-    m_translator->armClipboardWatch();
+    sorvane::capture::captureNextBlock(*m_workspace, *m_translator, this, !CheckBoxCapture->isChecked());
 }
 
 void TMain::itemAnnulerCaptureClick()
 {
-    sorvane::cutting::takeBackCapture(*m_workspace);
+    sorvane::capture::takeBackCapture(*m_workspace);
 }
 
 void TMain::updateTakeBack()
 {
-    const QString refusal = sorvane::cutting::takeBackRefusal(*m_workspace);
-    itemAnnulerCapture->setEnabled(refusal.isEmpty());
-    itemAnnulerCapture->setToolTip(refusal.isEmpty()
-                                       ? QStringLiteral(" Remettre le dernier bloc capturé en tête du texte ")
-                                       : QLatin1Char(' ') + refusal + QLatin1Char(' '));
+    sorvane::capture::showTakeBack(*m_workspace, *itemAnnulerCapture);
 }
 
 void TMain::runSourceCommand(const std::function<void()> &command)
@@ -725,7 +705,7 @@ void TMain::runSourceCommand(const std::function<void()> &command)
     command();
     // A load in the background swaps the document later; the editor's change handler sees it.
     if (richEdBrut->document() == doc && doc->revision() != revision)
-        sorvane::cutting::newSourceText(*m_workspace);
+        m_workspace->walk.reset();
 }
 
 void TMain::VerifConditionGetBoxCapture()
@@ -736,16 +716,7 @@ void TMain::VerifConditionGetBoxCapture()
 
 void TMain::BtnPasteTradClick()
 {
-    const QString clipboard = platform::services().clipboardText();
-    if (clipboard.isEmpty()) {
-        platform::services().messageBox(this, QStringLiteral("Le contenu de votre Presse-Papiers est vide."),
-                                        QStringLiteral("Mode Trad"), platform::Icon::Information,
-                                        platform::Buttons::Ok);
-        return;
-    }
-    if (!sorvane::cutting::confirmUntranslatedPaste(*m_workspace, this, clipboard))
-        return;
-    sorvane::cutting::appendTranslation(*m_workspace, clipboard);
+    sorvane::capture::pasteTranslation(*m_workspace, this);
 }
 
 void TMain::ppMenuBPopup()

@@ -1,7 +1,7 @@
 #include "capture/CaptureWindow.h"
 
 #include "cutting/BlockSpacing.h"
-#include "cutting/CaptureCycle.h"
+#include "cutting/SourceCut.h"
 #include "platform/DesignFont.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
@@ -126,11 +126,17 @@ TBoxCapture::TBoxCapture(sorvane::workspace::Workspace &workspace, QWidget *pare
     buildControls();
     // Earlier results stay: the accepted blocks are appended after them.
     m_accumulator = m_ws.result->wholeText();
+    m_firstStep = m_ws.walk.taken();
     // Keyboard preview: Escape closes the window wherever the focus is.
     qApp->installEventFilter(this);
     // A document that finishes loading meanwhile must not replace the text the blocks come from.
     m_ws.source->holdLoads(true);
     FormCreate();
+}
+
+bool TBoxCapture::blockOnShow() const
+{
+    return m_ws.walk.blockOnShow();
 }
 
 TBoxCapture::~TBoxCapture()
@@ -302,15 +308,13 @@ void TBoxCapture::done(int result)
 void TBoxCapture::FormClose()
 {
     // A block cut from the source and not accepted goes back where it came from, as edited.
-    if (m_blockOnShow) {
-        m_blockOnShow = false;
-        m_ws.blockOnShow = false;
+    if (m_ws.walk.blockOnShow()) {
         const QString text = richEdCapture->wholeText();
         if (!text.isEmpty())
             m_ws.source->insertAsOneUndoStep(QTextCursor(m_ws.source->document()), text);
         // The capture that took it is undone: the status says what it said before.
         m_ws.setCaptureReport(m_panelBeforeCut);
-        m_ws.notifyWalkChanged();
+        m_ws.walk.setBlockOnShow(false);
     }
     sorvane::settings::Mirror &mirror = m_ws.mirror;
     const QFont font = richEdCapture->font();
@@ -344,8 +348,7 @@ void TBoxCapture::ModeVadel()
             m_ws, m_block.size(),
             [this] {
                 showBlock(m_block);
-                m_blockOnShow = true;
-                m_ws.blockOnShow = true;
+                m_ws.walk.setBlockOnShow(true);
             },
             outcome.removed);
         break;
@@ -373,11 +376,7 @@ void TBoxCapture::PP()
     const QString text = sorvane::cutting::restoreBlockSpacing(m_block, richEdCapture->wholeText());
     platform::services().setClipboardText(text);
     m_accumulator += text;
-    m_blockOnShow = false;
-    m_ws.blockOnShow = false;
-    m_accepted.append({m_block, text, m_panelBeforeCut});
-    ++m_ws.blocksTaken;
-    m_ws.notifyWalkChanged();
+    m_ws.walk.take(sorvane::workspace::CaptureWalk::Kind::Acceptance, m_block, m_panelBeforeCut, text);
     updatePrecedent();
     if (text.isEmpty())
         return;
@@ -390,11 +389,13 @@ void TBoxCapture::PP()
 
 bool TBoxCapture::BlocPrecedent()
 {
-    if (m_accepted.isEmpty())
+    const bool onShow = m_ws.walk.blockOnShow();
+    const std::optional<sorvane::workspace::CaptureWalk::Step> last =
+        m_ws.walk.takeBackAcceptance(m_firstStep);
+    if (!last)
         return false;
-    const Accepted last = m_accepted.takeLast();
     // The block on show goes back to the head of the source, as edited.
-    if (m_blockOnShow) {
+    if (onShow) {
         const QString text = richEdCapture->wholeText();
         if (!text.isEmpty()) {
             QTextCursor head(m_ws.source->document());
@@ -403,21 +404,17 @@ bool TBoxCapture::BlocPrecedent()
     }
     // The last acceptance was appended at the end of the result editor: it comes off there.
     QTextDocument *result = m_ws.result->document();
-    const int appended = int(sorvane::text::toEditorText(last.text).size());
+    const int appended = int(sorvane::text::toEditorText(last->resultText).size());
     QTextCursor tail(result);
     tail.movePosition(QTextCursor::End);
     tail.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, appended);
     tail.removeSelectedText();
-    m_accumulator.chop(last.text.size());
+    m_accumulator.chop(last->resultText.size());
 
-    m_block = last.block;
-    m_panelBeforeCut = last.panelBefore;
-    m_ws.setCaptureReport(sorvane::cutting::capturedText(last.block.size()));
-    showBlock(last.text);
-    m_blockOnShow = true;
-    m_ws.blockOnShow = true;
-    m_ws.blocksTaken = qMax<qsizetype>(0, m_ws.blocksTaken - 1);
-    m_ws.notifyWalkChanged();
+    m_block = last->block;
+    m_panelBeforeCut = last->reportBefore;
+    m_ws.setCaptureReport(sorvane::cutting::capturedText(last->block.size()));
+    showBlock(last->resultText);
     updatePrecedent();
     richEdCapture->setFocus();
     return true;
@@ -425,7 +422,7 @@ bool TBoxCapture::BlocPrecedent()
 
 void TBoxCapture::updatePrecedent()
 {
-    btnPrecedent->setEnabled(!m_accepted.isEmpty());
+    btnPrecedent->setEnabled(m_ws.walk.canTakeBackAcceptance(m_firstStep));
 }
 
 void TBoxCapture::btnTraduireClick()

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QList>
 
 class QAction;
 class QFontComboBox;
@@ -50,7 +49,7 @@ public:
     /// The blocks accepted since the window opened, after the result editor's earlier text.
     const QString &accumulator() const { return m_accumulator; }
     /// Whether the capture editor shows a block cut from the source and not yet accepted.
-    bool blockOnShow() const { return m_blockOnShow; }
+    bool blockOnShow() const;
 
     QToolBar *StandardToolBar = nullptr;
     QAction *btnURL = nullptr;
@@ -103,16 +102,9 @@ private:
     QString m_translated;
     QString m_accumulator;
     QString m_block;
-    bool m_blockOnShow = false;
     QString m_panelBeforeCut;
-    // What each acceptance did, so the last one can be taken back.
-    struct Accepted
-    {
-        QString block;       // as it was cut
-        QString text;        // as it was appended
-        QString panelBefore; // the capture report before its cut
-    };
-    QList<Accepted> m_accepted;
+    // The steps of the walk before the window opened: only its own acceptances are taken back.
+    qsizetype m_firstStep = 0;
     void updatePrecedent();
     bool m_shown = false;
     bool m_inShow = false;

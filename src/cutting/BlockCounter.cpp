@@ -1,6 +1,6 @@
 #include "cutting/BlockCounter.h"
 
-#include "cutting/CaptureCycle.h"
+#include "cutting/SourceCut.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -58,7 +58,7 @@ BlockCounter::BlockCounter(workspace::Workspace &ws, QObject *parent)
     connect(ws.source, &QPlainTextEdit::textChanged, this, &BlockCounter::schedule);
     connect(ws.blockSizeField, &QLineEdit::textChanged, this, &BlockCounter::schedule);
     connect(&ws, &workspace::Workspace::settingsChanged, this, &BlockCounter::schedule);
-    connect(&ws, &workspace::Workspace::walkChanged, this, &BlockCounter::schedule);
+    connect(&ws.walk, &workspace::CaptureWalk::changed, this, &BlockCounter::schedule);
     recount();
 }
 
@@ -167,9 +167,9 @@ void BlockCounter::show()
     const bool stops = m_rest && m_rest->stopAt >= 0;
     // A block on show in the capture window is out of the source and not yet taken.
     BlockCount all = m_rest.value_or(BlockCount());
-    all.blocks += m_ws.blockOnShow ? 1 : 0;
+    all.blocks += m_ws.walk.blockOnShow() ? 1 : 0;
     m_ws.sourceStatus->setPanelText(kPanel,
-                                    m_rest ? counterText(m_ws.blocksTaken, all) : QStringLiteral("…"));
+                                    m_rest ? counterText(m_ws.walk.taken(), all) : QStringLiteral("…"));
     QPalette palette = m_ws.sourceStatus->palette();
     if (stops)
         palette.setColor(QPalette::WindowText, Qt::red);

@@ -1,7 +1,7 @@
 #include "cutting/CutPreview.h"
 
-#include "cutting/CaptureCycle.h"
 #include "cutting/PreviewReport.h"
+#include "cutting/SourceCut.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"

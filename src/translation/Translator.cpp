@@ -1,11 +1,12 @@
 #include "translation/Translator.h"
 
 #include "cutting/BlockSpacing.h"
-#include "cutting/CaptureCycle.h"
+#include "cutting/SourceCut.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "translation/Engine.h"
+#include "translation/ResultPaste.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
@@ -143,9 +144,9 @@ void Translator::engineFinished(bool ok, const QString &output, const QString &e
     const QString panelBefore = m_ws.captureReport();
     cutting::removeBlock(
         m_ws, block.size(), [this, &block] { m_ws.lastBlock = block; }, m_removed);
+    const QString pasted = appendTranslation(m_ws, output);
     // A block translated by the engine counts in the walk, and can be taken back, like a capture.
-    cutting::recordCapture(m_ws, block, panelBefore);
-    cutting::appendTranslation(m_ws, output);
+    m_ws.walk.take(workspace::CaptureWalk::Kind::Translation, block, panelBefore, pasted);
     ++m_done;
     if (!m_whole || m_stopAsked) {
         finishRun();
@@ -244,7 +245,7 @@ void Translator::clipboardChanged()
     if (text.isEmpty() || cutting::sameTextAsBlock(text, m_ws.lastBlock))
         return;
     m_armed = false;
-    cutting::appendTranslation(m_ws, text);
+    appendTranslation(m_ws, text);
     m_ws.sourceStatus->setPanelText(2, QStringLiteral("Traduction collée automatiquement"));
     if (m_ws.mirror.translation.captureAuto && captureNext) {
         // After the clipboard's own signal has returned.

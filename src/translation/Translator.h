@@ -25,7 +25,7 @@ class Engine;
 
 // The translation helpers of Mode Trad: the next block through the engine, the whole rest
 // through it block by block in a progress window, and the watch that appends the first
-// translation copied after a capture. Each append goes through the capture cycle's one append.
+// translation copied after a capture. Each append goes through the result editor's one paste.
 class Translator : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "settings/SettingsValues.h"
-#include "widgets/StatusPanels.h"
 #include "text/AnsiText.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/CaptureWalk.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -25,9 +25,9 @@ class ClickableLabel;
 namespace sorvane::workspace {
 
 // What two or more windows share: the two editors with their status bars, the block-size field,
-// the mode caption, the capture state and the settings mirror. The main window builds the
-// widgets and owns this object; the other windows and the commands take it instead of the main
-// window. It holds state only: features live in the windows and commands that use it.
+// the mode caption, the capture state, the capture walk and the settings mirror. The main window
+// builds the widgets and owns this object; the other windows and the commands take it instead of
+// the main window. It holds state only: features live in the windows and commands that use it.
 class Workspace : public QObject
 {
     Q_OBJECT
@@ -76,31 +76,17 @@ public:
     QString captureReport() const { return sourceStatus->panelText(CaptureReport); }
     void setCaptureReport(const QString &text) { sourceStatus->setPanelText(CaptureReport, text); }
 
-    // The walk through the source text since it was opened or pasted in.
-    struct Capture
-    {
-        QString block;       // as it was cut
-        QString panelBefore; // the capture report before it
-        QString headAfter;   // the head of the source text just after it
-    };
-    /// Blocks captured (Mode Trad) or accepted (Mode Vadel) since then.
-    qsizetype blocksTaken = 0;
-    /// The capture window shows a block cut from the source and not yet accepted.
-    bool blockOnShow = false;
-    /// The Mode Trad captures that can be taken back, the last one last.
-    QList<Capture> captures;
+    /// Every block taken off the source text since it came in.
+    CaptureWalk walk{*this};
 
     /// Shows or hides the controls that exist for Mode Trad only.
     void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }
     /// Tells the readers of the mirror that it has changed.
     void notifySettingsChanged() { Q_EMIT settingsChanged(); }
-    /// Tells the block counter and the step back that the walk has moved.
-    void notifyWalkChanged() { Q_EMIT walkChanged(); }
 
 Q_SIGNALS:
     void tradControlsShown(bool visible);
     void settingsChanged();
-    void walkChanged();
 };
 
 } // namespace sorvane::workspace

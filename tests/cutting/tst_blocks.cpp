@@ -4,7 +4,7 @@
 #include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/BlockCutter.h"
-#include "cutting/CaptureCycle.h"
+#include "cutting/SourceCut.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -69,6 +69,7 @@ private Q_SLOTS:
     void stepBackRefusedAfterAnEdit();
     void newTextStartsTheWalkAgain();
     void stepBackInModeVadel();
+    void stepBackAcrossTheModes();
 };
 
 void TestBlocks::pasteRestoresSpacing_data()
@@ -529,6 +530,51 @@ void TestBlocks::stepBackInModeVadel()
     // The block on show went back to the source at the close.
     QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("\r\n\r\nTrois. Quatre. Fin"));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
+}
+
+void TestBlocks::stepBackAcrossTheModes()
+{
+    Fixture f;
+    TMain &m = f.main;
+    sorvane::workspace::Workspace &ws = m.workspace();
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois. Quatre."));
+    ui(m).EdtNbrChars->setText(QStringLiteral("8"));
+    capture(m);
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 1 / 3"));
+    QVERIFY(ui(m).itemAnnulerCapture->isEnabled());
+
+    ws.mirror.modeTrad = false;
+    ws.mirror.modeVadel = true;
+    {
+        TBoxCapture box(ws, &m);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral(" Deux."));
+        QVERIFY(!box.btnPrecedent->isEnabled()); // the capture before the window is not its own
+        box.btnOK->click();
+        QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
+        QVERIFY(box.btnPrecedent->isEnabled());
+        box.close();
+    }
+    // The block on show went back; the accepted one stands between the capture and the head.
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral(" Trois. Quatre."));
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
+    QVERIFY(!ui(m).itemAnnulerCapture->isEnabled());
+    QCOMPARE(ui(m).itemAnnulerCapture->toolTip(),
+             QStringLiteral(" Le début du texte a changé depuis la capture "));
+    ui(m).itemAnnulerCapture->trigger();
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral(" Trois. Quatre."));
+
+    // A window of its own takes back only its own acceptances.
+    TBoxCapture again(ws, &m);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.richEdCapture->wholeText(), QStringLiteral(" Trois."));
+    QVERIFY(!again.btnPrecedent->isEnabled());
+    QVERIFY(!again.BlocPrecedent());
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral(" Deux."));
+    again.close();
+    QCOMPARE(f.panel(3), QStringLiteral("Bloc 2 / 3"));
 }
 
 QTEST_MAIN(TestBlocks)

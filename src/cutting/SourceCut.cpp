@@ -1,16 +1,12 @@
-#include "cutting/CaptureCycle.h"
+#include "cutting/SourceCut.h"
 
-#include "cutting/BlockSpacing.h"
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
-#include "widgets/EditorLooks.h"
 #include "workspace/Workspace.h"
 
-#include <QFontComboBox>
 #include <QLineEdit>
-#include <QTextCursor>
 
 namespace sorvane::cutting {
 
@@ -34,9 +30,6 @@ SearchSpan readSearchSpan(const workspace::Workspace &ws)
     span.head = text::head(doc, qMax<qsizetype>(span.settings.blockSize, 0));
     return span;
 }
-
-// Enough of the head to see that it is no longer the one a capture left.
-constexpr qsizetype kHeadMark = 64;
 
 void inform(QWidget *owner, const QString &text, const QString &title)
 {
@@ -96,78 +89,6 @@ void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void
     callerStep();
     ws.source->setFocus();
     text::removeHead(ws.source->document(), qMax(n, removed));
-}
-
-void appendTranslation(workspace::Workspace &ws, const QString &translation)
-{
-    text::RichEditor *editor = ws.result;
-    QFont font = editor->font();
-    if (ws.fontNameBox)
-        font.setFamily(ws.fontNameBox->currentText());
-    bool ok = false;
-    const int points = ws.fontSizeField ? ws.fontSizeField->text().toInt(&ok) : 0;
-    if (ok)
-        font = widgets::withPointSize(font, points);
-    editor->setFont(font);
-    editor->pasteText(restoreBlockSpacing(ws.lastBlock, translation));
-    editor->moveCursor(QTextCursor::End);
-    editor->ensureCursorVisible();
-}
-
-void recordCapture(workspace::Workspace &ws, const QString &block, const QString &panelBefore)
-{
-    ws.captures.append({block, panelBefore, text::head(ws.source->document(), kHeadMark)});
-    ++ws.blocksTaken;
-    ws.notifyWalkChanged();
-}
-
-QString takeBackRefusal(const workspace::Workspace &ws)
-{
-    if (ws.captures.isEmpty())
-        return QStringLiteral("Aucune capture à annuler");
-    // The block goes back before what the capture left; an edit there would be mixed with it.
-    if (text::head(ws.source->document(), kHeadMark) != ws.captures.last().headAfter)
-        return QStringLiteral("Le début du texte a changé depuis la capture");
-    return {};
-}
-
-bool takeBackCapture(workspace::Workspace &ws)
-{
-    if (!takeBackRefusal(ws).isEmpty())
-        return false;
-    const workspace::Workspace::Capture last = ws.captures.takeLast();
-    QTextCursor cursor(ws.source->document());
-    cursor.beginEditBlock();
-    cursor.setPosition(0);
-    cursor.insertText(text::toEditorText(last.block));
-    cursor.endEditBlock();
-    ws.setCaptureReport(last.panelBefore);
-    ws.lastBlock = ws.captures.isEmpty() ? QString() : ws.captures.last().block;
-    ws.blocksTaken = qMax<qsizetype>(0, ws.blocksTaken - 1);
-    ws.source->setFocus();
-    ws.source->moveCursor(QTextCursor::Start);
-    ws.notifyWalkChanged();
-    return true;
-}
-
-void newSourceText(workspace::Workspace &ws)
-{
-    ws.blocksTaken = 0;
-    ws.captures.clear();
-    ws.notifyWalkChanged();
-}
-
-bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text)
-{
-    if (ws.lastBlock.isEmpty() || !sameTextAsBlock(text, ws.lastBlock))
-        return true;
-    // Non first: the default button answers a hurried Enter.
-    return platform::services().messageBox(
-               owner,
-               QStringLiteral("Le presse-papiers contient encore le bloc capturé, non traduit.\r\n\r\n"
-                              "Le coller quand même ?"),
-               QStringLiteral("Mode Trad"), platform::Icon::Warning, platform::Buttons::YesNo,
-               1) == platform::Button::Yes;
 }
 
 } // namespace sorvane::cutting

@@ -10,6 +10,7 @@ namespace sorvane::workspace {
 class Workspace;
 }
 
+// The cut on the source editor that Mode Trad, the capture window and the engine share.
 namespace sorvane::cutting {
 
 struct CutOutcome
@@ -36,28 +37,5 @@ bool separatorInSpan(workspace::Workspace &ws, QWidget *owner, const QString &ti
 /// when `removed` says more than n.
 void removeBlock(workspace::Workspace &ws, qsizetype n, const std::function<void()> &callerStep,
                  qsizetype removed = 0);
-
-/// Every translation the result editor takes comes through here: the line breaks and blanks
-/// around the last captured block put back where the translation lost them, the tool bar's font,
-/// the text at the caret as one undo step of its own, then the caret at the end in view.
-void appendTranslation(workspace::Workspace &ws, const QString &translation);
-
-/// A Mode Trad capture just made: counted, and kept so it can be taken back. `panelBefore` is
-/// the capture report it replaced.
-void recordCapture(workspace::Workspace &ws, const QString &block, const QString &panelBefore);
-
-/// Why the last capture cannot be taken back now, or an empty text when it can.
-QString takeBackRefusal(const workspace::Workspace &ws);
-
-/// Puts the last captured block back at the head of the source text, as it was cut, with the
-/// capture report and the count as they were before it. False when it cannot be taken back.
-bool takeBackCapture(workspace::Workspace &ws);
-
-/// A new source text (opened, pasted in, cleared): the walk starts again from nothing.
-void newSourceText(workspace::Workspace &ws);
-
-/// False when the text is still the last captured block, untranslated, and the user chose not
-/// to paste it after all.
-bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text);
 
 } // namespace sorvane::cutting

@@ -1,0 +1,72 @@
+#include "capture/TradCapture.h"
+
+#include "cutting/SourceCut.h"
+#include "platform/Services.h"
+#include "text/TextEditors.h"
+#include "translation/ResultPaste.h"
+#include "translation/Translator.h"
+#include "workspace/Workspace.h"
+
+#include <QAction>
+#include <QTextCursor>
+
+namespace sorvane::capture {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Mode Trad");
+
+} // namespace
+
+void captureNextBlock(workspace::Workspace &ws, translation::Translator &translator, QWidget *owner,
+                      bool showBlock)
+{
+    using namespace sorvane::cutting;
+    const CutOutcome outcome = cutSourceText(ws, Caller::ModeTrad, owner, kTitle);
+    if (outcome.kind != CutKind::Cut)
+        return;
+    ws.lastBlock = outcome.block;
+    const QString panelBefore = ws.captureReport();
+    removeBlock(
+        ws, ws.lastBlock.size(),
+        [&ws, owner, showBlock] {
+            if (showBlock)
+                platform::services().messageBox(owner, ws.lastBlock, capturedText(ws.lastBlock.size()),
+                                                platform::Icon::None, platform::Buttons::Ok);
+            platform::services().setClipboardText(ws.lastBlock);
+        },
+        outcome.removed);
+    ws.walk.take(workspace::CaptureWalk::Kind::TradCapture, ws.lastBlock, panelBefore);
+    translator.armClipboardWatch();
+}
+
+void pasteTranslation(workspace::Workspace &ws, QWidget *owner)
+{
+    const QString clipboard = platform::services().clipboardText();
+    if (clipboard.isEmpty()) {
+        platform::services().messageBox(owner, QStringLiteral("Le contenu de votre Presse-Papiers est vide."),
+                                        kTitle, platform::Icon::Information, platform::Buttons::Ok);
+        return;
+    }
+    if (!translation::confirmUntranslatedPaste(ws, owner, clipboard))
+        return;
+    translation::appendTranslation(ws, clipboard);
+}
+
+void takeBackCapture(workspace::Workspace &ws)
+{
+    if (!ws.walk.takeBack())
+        return;
+    ws.source->setFocus();
+    ws.source->moveCursor(QTextCursor::Start);
+}
+
+void showTakeBack(const workspace::Workspace &ws, QAction &entry)
+{
+    const QString refusal = ws.walk.takeBackRefusal();
+    entry.setEnabled(refusal.isEmpty());
+    entry.setToolTip(refusal.isEmpty() ? QStringLiteral(" Remettre le dernier bloc capturé en tête du texte ")
+                                       : QLatin1Char(' ') + refusal + QLatin1Char(' '));
+}
+
+} // namespace sorvane::capture

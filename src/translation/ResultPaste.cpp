@@ -1,0 +1,46 @@
+#include "translation/ResultPaste.h"
+
+#include "cutting/BlockSpacing.h"
+#include "platform/Services.h"
+#include "text/TextEditors.h"
+#include "widgets/EditorLooks.h"
+#include "workspace/Workspace.h"
+
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QTextCursor>
+
+namespace sorvane::translation {
+
+QString appendTranslation(workspace::Workspace &ws, const QString &translation)
+{
+    text::RichEditor *editor = ws.result;
+    QFont font = editor->font();
+    if (ws.fontNameBox)
+        font.setFamily(ws.fontNameBox->currentText());
+    bool ok = false;
+    const int points = ws.fontSizeField ? ws.fontSizeField->text().toInt(&ok) : 0;
+    if (ok)
+        font = widgets::withPointSize(font, points);
+    editor->setFont(font);
+    const QString text = cutting::restoreBlockSpacing(ws.lastBlock, translation);
+    editor->pasteText(text);
+    editor->moveCursor(QTextCursor::End);
+    editor->ensureCursorVisible();
+    return text;
+}
+
+bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text)
+{
+    if (ws.lastBlock.isEmpty() || !cutting::sameTextAsBlock(text, ws.lastBlock))
+        return true;
+    // Non first: the default button answers a hurried Enter.
+    return platform::services().messageBox(
+               owner,
+               QStringLiteral("Le presse-papiers contient encore le bloc capturé, non traduit.\r\n\r\n"
+                              "Le coller quand même ?"),
+               QStringLiteral("Mode Trad"), platform::Icon::Warning, platform::Buttons::YesNo,
+               1) == platform::Button::Yes;
+}
+
+} // namespace sorvane::translation

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace sorvane::workspace {
+class Workspace;
+}
+
+namespace sorvane::translation {
+
+/// Every translation the result editor takes comes through here: the line breaks and blanks
+/// around the last captured block put back where the translation lost them, the tool bar's font,
+/// the text at the caret as one undo step of its own, then the caret at the end in view. Gives
+/// the text as it went in.
+QString appendTranslation(workspace::Workspace &ws, const QString &translation);
+
+/// False when the text is still the last captured block, untranslated, and the user chose not
+/// to paste it after all.
+bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text);
+
+} // namespace sorvane::translation

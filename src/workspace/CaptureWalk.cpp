@@ -1,0 +1,103 @@
+#include "workspace/CaptureWalk.h"
+
+#include "text/EditorText.h"
+#include "text/TextEditors.h"
+#include "workspace/Workspace.h"
+
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace sorvane::workspace {
+
+namespace {
+
+// Enough of the head to see that it is no longer the one a capture left.
+constexpr qsizetype kHeadMark = 64;
+
+bool byModeTrad(const CaptureWalk::Step &step)
+{
+    return step.kind != CaptureWalk::Kind::Acceptance;
+}
+
+} // namespace
+
+CaptureWalk::CaptureWalk(Workspace &ws) : m_ws(ws) {}
+
+QString CaptureWalk::sourceHead() const
+{
+    return text::head(m_ws.source->document(), kHeadMark);
+}
+
+void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBefore,
+                       const QString &resultText)
+{
+    m_steps.append({kind, block, reportBefore, sourceHead(), resultText});
+    m_blockOnShow = false;
+    Q_EMIT changed();
+}
+
+QString CaptureWalk::takeBackRefusal() const
+{
+    if (std::none_of(m_steps.cbegin(), m_steps.cend(), byModeTrad))
+        return QStringLiteral("Aucune capture à annuler");
+    // The block goes back before what the capture left; an edit there would be mixed with it.
+    // Blocks accepted in the capture window since then have taken that head away too.
+    if (!byModeTrad(m_steps.last()) || sourceHead() != m_steps.last().headAfter)
+        return QStringLiteral("Le début du texte a changé depuis la capture");
+    return {};
+}
+
+bool CaptureWalk::takeBack()
+{
+    if (!takeBackRefusal().isEmpty())
+        return false;
+    const Step last = m_steps.takeLast();
+    QTextCursor cursor(m_ws.source->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(0);
+    cursor.insertText(text::toEditorText(last.block));
+    cursor.endEditBlock();
+    m_ws.setCaptureReport(last.reportBefore);
+    const auto before = std::find_if(m_steps.crbegin(), m_steps.crend(), byModeTrad);
+    m_ws.lastBlock = before == m_steps.crend() ? QString() : before->block;
+    Q_EMIT changed();
+    return true;
+}
+
+bool CaptureWalk::canTakeBackAcceptance(qsizetype since) const
+{
+    return m_steps.size() > since && m_steps.last().kind == Kind::Acceptance;
+}
+
+std::optional<CaptureWalk::Step> CaptureWalk::takeBackAcceptance(qsizetype since)
+{
+    if (!canTakeBackAcceptance(since))
+        return std::nullopt;
+    Step last = m_steps.takeLast();
+    m_blockOnShow = true;
+    Q_EMIT changed();
+    return last;
+}
+
+void CaptureWalk::reset()
+{
+    m_steps.clear();
+    Q_EMIT changed();
+}
+
+qsizetype CaptureWalk::taken(Kind kind) const
+{
+    return std::count_if(m_steps.cbegin(), m_steps.cend(),
+                         [kind](const Step &step) { return step.kind == kind; });
+}
+
+void CaptureWalk::setBlockOnShow(bool onShow)
+{
+    if (m_blockOnShow == onShow)
+        return;
+    m_blockOnShow = onShow;
+    Q_EMIT changed();
+}
+
+} // namespace sorvane::workspace

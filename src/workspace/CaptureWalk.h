@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace sorvane::workspace {
+
+class Workspace;
+
+// The walk through the source text since it was opened or pasted in: every block taken off its
+// head, in order, with what is needed to take it back. Mode Trad's captures, the capture
+// window's acceptances and the engine's translations all go through here; the block counter,
+// the step back and the windows read it.
+class CaptureWalk : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind
+    {
+        TradCapture, // Mode Trad's capture button
+        Acceptance,  // the capture window's acceptance
+        Translation, // the engine, one block or the whole text
+    };
+
+    struct Step
+    {
+        Kind kind = Kind::TradCapture;
+        QString block;        // as it was cut
+        QString reportBefore; // the capture report before it
+        QString headAfter;    // the head of the source text just after it
+        QString resultText;   // what went to the result editor (acceptance, translation)
+    };
+
+    explicit CaptureWalk(Workspace &ws);
+
+    /// A block just cut off the source and taken: counted and kept, the head it left noted. A
+    /// block on show in the capture window is no longer on show once taken.
+    void take(Kind kind, const QString &block, const QString &reportBefore, const QString &resultText = {});
+
+    /// Why Mode Trad's step back cannot take the last block back now, or an empty text when it can.
+    QString takeBackRefusal() const;
+    /// Puts the last captured or translated block back at the head of the source text, as it
+    /// was cut, with the capture report and the last block as they were before it. False when
+    /// it cannot be taken back.
+    bool takeBack();
+
+    /// Whether the last step is an acceptance made after the first `since` steps.
+    bool canTakeBackAcceptance(qsizetype since) const;
+    /// The capture window's step back: the last acceptance, when made after the first `since`
+    /// steps, is off the walk and its block on show again. The window puts the texts back.
+    std::optional<Step> takeBackAcceptance(qsizetype since);
+
+    /// A new source text: the walk starts again from nothing.
+    void reset();
+
+    /// Blocks taken since the text came in.
+    qsizetype taken() const { return m_steps.size(); }
+    /// Blocks of one kind among them.
+    qsizetype taken(Kind kind) const;
+    const QList<Step> &steps() const { return m_steps; }
+
+    /// The capture window shows a block cut from the source and not yet accepted.
+    bool blockOnShow() const { return m_blockOnShow; }
+    void setBlockOnShow(bool onShow);
+
+Q_SIGNALS:
+    /// Something above has changed.
+    void changed();
+
+private:
+    QString sourceHead() const;
+
+    Workspace &m_ws;
+    QList<Step> m_steps;
+    bool m_blockOnShow = false;
+};
+
+} // namespace sorvane::workspace

@@ -1,0 +1,225 @@
+#include "text/EditorText.h"
+#include "text/TextEditors.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/CaptureWalk.h"
+#include "workspace/Workspace.h"
+
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QtTest>
+
+using sorvane::workspace::CaptureWalk;
+using Kind = CaptureWalk::Kind;
+
+namespace {
+
+const QString kNothing = QStringLiteral("Aucune capture à annuler");
+const QString kChanged = QStringLiteral("Le début du texte a changé depuis la capture");
+const QString kText = QStringLiteral("Un. Deux. Trois. Quatre.");
+
+// Rows written with plain literals.
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList texts;
+    for (const char *item : items)
+        texts << QString::fromUtf8(item);
+    return texts;
+}
+
+// A workspace with the two parts the walk reads: the source editor and its status bar.
+struct Fixture
+{
+    sorvane::text::SourceEditor source;
+    sorvane::widgets::StatusPanels status{{60, 60, 60, 60}};
+    sorvane::workspace::Workspace ws;
+
+    explicit Fixture(const QString &text)
+    {
+        ws.source = &source;
+        ws.sourceStatus = &status;
+        source.setWholeText(text);
+        ws.setCaptureReport(QStringLiteral("début"));
+    }
+
+    // What a cut does before the walk hears of it: the block off the head, the report changed.
+    void take(Kind kind, qsizetype n)
+    {
+        QTextDocument *doc = source.document();
+        const QString block = sorvane::text::head(doc, n);
+        const QString before = ws.captureReport();
+        ws.setCaptureReport(QStringLiteral("pris: ") + block);
+        sorvane::text::removeHead(doc, n);
+        if (kind != Kind::Acceptance)
+            ws.lastBlock = block;
+        const QString result =
+            kind == Kind::TradCapture ? QString() : QLatin1Char('[') + block + QLatin1Char(']');
+        ws.walk.take(kind, block, before, result);
+    }
+
+    // Runs one event; a step back notes what it gave.
+    void run(const QString &event, QStringList &given)
+    {
+        const QString what = event.section(QLatin1Char(' '), 0, 0);
+        const QString arg = event.section(QLatin1Char(' '), 1);
+        if (what == QLatin1String("trad"))
+            take(Kind::TradCapture, arg.toInt());
+        else if (what == QLatin1String("accept"))
+            take(Kind::Acceptance, arg.toInt());
+        else if (what == QLatin1String("engine"))
+            take(Kind::Translation, arg.toInt());
+        else if (what == QLatin1String("show"))
+            ws.walk.setBlockOnShow(true);
+        else if (what == QLatin1String("back"))
+            given << (ws.walk.takeBack() ? QStringLiteral("taken") : QStringLiteral("refused"));
+        else if (what == QLatin1String("backAccept")) {
+            const auto step = ws.walk.takeBackAcceptance(arg.toInt());
+            given << (step ? step->block + QLatin1Char('|') + step->resultText + QLatin1Char('|') +
+                                 step->reportBefore
+                           : QStringLiteral("none"));
+        } else if (what == QLatin1String("reset"))
+            ws.walk.reset();
+        else if (what == QLatin1String("edit"))
+            QTextCursor(source.document()).insertText(arg);
+        else if (what == QLatin1String("unedit"))
+            sorvane::text::removeHead(source.document(), arg.size());
+        else if (what == QLatin1String("append")) {
+            QTextCursor end(source.document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(arg);
+        } else
+            QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
+    }
+};
+
+} // namespace
+
+class TestWalk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void walk_data();
+    void walk();
+};
+
+void TestWalk::walk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("source");  // the source text at the end
+    QTest::addColumn<QString>("counts");  // taken: all, Mode Trad, acceptances, engine
+    QTest::addColumn<QString>("refusal"); // of Mode Trad's step back
+    QTest::addColumn<QString>("lastBlock");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("onShow");
+    QTest::addColumn<int>("changes");       // signals
+    QTest::addColumn<QStringList>("given"); // what each step back gave
+
+    const QString z80(80, QLatin1Char('z'));
+
+    // Columns: text, events; then source, counts, refusal, lastBlock, report, onShow, changes, given.
+    // clang-format off
+    QTest::newRow("nominal: nothing taken")
+        << kText << list({})
+        << kText << "0 0 0 0" << kNothing << "" << "début" << false << 0 << list({});
+    QTest::newRow("nominal: a Mode Trad capture counts and can be taken back")
+        << kText << list({"trad 3"})
+        << " Deux. Trois. Quatre." << "1 1 0 0" << "" << "Un." << "pris: Un." << false << 1 << list({});
+    QTest::newRow("nominal: the step back puts the last block back as it was cut")
+        << kText << list({"trad 3", "trad 6", "back"})
+        << " Deux. Trois. Quatre." << "1 1 0 0" << "" << "Un." << "pris: Un." << false << 3
+        << list({"taken"});
+    QTest::newRow("nominal: back to the start, nothing left to take back")
+        << kText << list({"trad 3", "trad 6", "back", "back"})
+        << kText << "0 0 0 0" << kNothing << "" << "début" << false << 4 << list({"taken", "taken"});
+    QTest::newRow("nominal: taken back then taken again")
+        << kText << list({"trad 3", "back", "trad 3"})
+        << " Deux. Trois. Quatre." << "1 1 0 0" << "" << "Un." << "pris: Un." << false << 3
+        << list({"taken"});
+    QTest::newRow("robustness: nothing to take back")
+        << kText << list({"back"})
+        << kText << "0 0 0 0" << kNothing << "" << "début" << false << 0 << list({"refused"});
+    QTest::newRow("robustness: an edit at the head stops the step back")
+        << kText << list({"trad 3", "edit X", "back"})
+        << "X Deux. Trois. Quatre." << "1 1 0 0" << kChanged << "Un." << "pris: Un." << false << 1
+        << list({"refused"});
+    QTest::newRow("nominal: the edit taken off, the step back works again")
+        << kText << list({"trad 3", "edit X", "unedit X", "back"})
+        << kText << "0 0 0 0" << kNothing << "" << "début" << false << 2 << list({"taken"});
+    QTest::newRow("nominal: an edit beyond the head leaves the step back")
+        << kText + z80 << list({"trad 3", "append Y", "back"})
+        << kText + z80 + QLatin1Char('Y') << "0 0 0 0" << kNothing << "" << "début" << false << 2
+        << list({"taken"});
+    QTest::newRow("nominal: an engine translation is taken back like a capture")
+        << kText << list({"engine 3", "engine 6", "back"})
+        << " Deux. Trois. Quatre." << "1 0 0 1" << "" << "Un." << "pris: Un." << false << 3
+        << list({"taken"});
+    QTest::newRow("nominal: an acceptance counts and takes the block off show")
+        << kText << list({"show", "accept 3"})
+        << " Deux. Trois. Quatre." << "1 0 1 0" << kNothing << "" << "pris: Un." << false << 2 << list({});
+    QTest::newRow("nominal: the window takes its last acceptance back, on show again")
+        << kText << list({"show", "accept 3", "show", "accept 6", "backAccept 0"})
+        << " Trois. Quatre." << "1 0 1 0" << kNothing << "" << "pris:  Deux." << true << 5
+        << list({" Deux.|[ Deux.]|pris: Un."});
+    QTest::newRow("robustness: the window keeps what was taken before it opened")
+        << kText << list({"show", "accept 3", "backAccept 1"})
+        << " Deux. Trois. Quatre." << "1 0 1 0" << kNothing << "" << "pris: Un." << false << 2
+        << list({"none"});
+    QTest::newRow("robustness: the window never takes back a Mode Trad capture")
+        << kText << list({"trad 3", "backAccept 0"})
+        << " Deux. Trois. Quatre." << "1 1 0 0" << "" << "Un." << "pris: Un." << false << 1 << list({"none"});
+    QTest::newRow("robustness: Mode Trad's step back stops at an acceptance")
+        << kText << list({"trad 3", "show", "accept 6", "back"})
+        << " Trois. Quatre." << "2 1 1 0" << kChanged << "Un." << "pris:  Deux." << false << 3
+        << list({"refused"});
+    QTest::newRow("nominal: behind an acceptance, the last block is the last one captured")
+        << kText << list({"trad 3", "show", "accept 6", "trad 7", "back"})
+        << " Trois. Quatre." << "2 1 1 0" << kChanged << "Un." << "pris:  Deux." << false << 5
+        << list({"taken"});
+    QTest::newRow("nominal: a new text starts the walk again")
+        << kText << list({"trad 3", "show", "accept 6", "reset"})
+        << " Trois. Quatre." << "0 0 0 0" << kNothing << "Un." << "pris:  Deux." << false << 4 << list({});
+    QTest::newRow("edge: a block put on show twice signals once")
+        << kText << list({"show", "show"})
+        << kText << "0 0 0 0" << kNothing << "" << "début" << true << 1 << list({});
+    // clang-format on
+}
+
+void TestWalk::walk()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, events);
+    QFETCH(QString, source);
+    QFETCH(QString, counts);
+    QFETCH(QString, refusal);
+    QFETCH(QString, lastBlock);
+    QFETCH(QString, report);
+    QFETCH(bool, onShow);
+    QFETCH(int, changes);
+    QFETCH(QStringList, given);
+
+    Fixture f(text);
+    QSignalSpy spy(&f.ws.walk, &CaptureWalk::changed);
+    QStringList gave;
+    for (const QString &event : std::as_const(events)) {
+        f.run(event, gave);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const CaptureWalk &walk = f.ws.walk;
+    QCOMPARE(f.source.wholeText(), source);
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                 .arg(walk.taken())
+                 .arg(walk.taken(Kind::TradCapture))
+                 .arg(walk.taken(Kind::Acceptance))
+                 .arg(walk.taken(Kind::Translation)),
+             counts);
+    QCOMPARE(walk.takeBackRefusal(), refusal);
+    QCOMPARE(f.ws.lastBlock, lastBlock);
+    QCOMPARE(f.ws.captureReport(), report);
+    QCOMPARE(walk.blockOnShow(), onShow);
+    QCOMPARE(spy.count(), changes);
+    QCOMPARE(gave, given);
+}
+
+QTEST_MAIN(TestWalk)
+#include "tst_walk.moc"
