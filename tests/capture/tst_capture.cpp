@@ -21,37 +21,25 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace capture = sorvane::capture;
+namespace settings = sorvane::settings;
 namespace platform = sorvane::platform;
 using platform::Icon;
 using platform::ScriptedServices;
-using sorvane::testsupport::modalAnswered;
 using sorvane::testsupport::whenModal;
 
 namespace {
 
 // A shown main window in Mode Vadel on an empty folder (so no settings file), with scripted
 // message boxes.
-struct Fixture
+// The shared fixture fails the test when its window does not come up.
+struct Fixture : sorvane::testsupport::MainFixture
 {
-    QTemporaryDir dir;
-    ScriptedServices services;
-    TMain main{dir.path()};
     sorvane::workspace::Workspace &ws = main.workspace();
 
     Fixture()
     {
-        main.show();
-        if (!QTest::qWaitForWindowExposed(&main))
-            qWarning("main window not exposed");
         ws.mirror.modeTrad = false;
         ws.mirror.modeVadel = true;
-    }
-    ~Fixture()
-    {
-        // Nobody must be asked anything more while the window goes.
-        main.richEdBrut->clear();
-        main.richEdTrad->clear();
     }
 };
 
@@ -80,11 +68,11 @@ QColor backgroundAt(const QTextDocument *doc, int position)
 }
 
 // Answers the next colour dialog: notes its title, then picks `pick`.
-void answerColourDialog(QString *seenTitle, const QColor &pick)
+[[nodiscard]] sorvane::testsupport::ModalAnswer answerColourDialog(QString *seenTitle, const QColor &pick)
 {
-    QTimer::singleShot(0, [=] {
-        QColorDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) != nullptr);
+    return whenModal([=](QWidget *modal) {
+        auto *dialog = qobject_cast<QColorDialog *>(modal);
+        QVERIFY(dialog);
         *seenTitle = dialog->windowTitle();
         dialog->setCurrentColor(pick);
         dialog->accept();
@@ -199,7 +187,8 @@ void TestCapture::designValues()
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QTRY_VERIFY((box.frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    // Offscreen windows have no frame, so only the client area's place can be seen here.
+    QTRY_VERIFY((box.geometry().center() - screen.center()).manhattanLength() <= 2);
 
     QCOMPARE(box.windowTitle(), QStringLiteral("Sorvane - Mode Vadel"));
     QCOMPARE(box.btnOK->text(), QStringLiteral("Faire succéder chaque bloc de texte"));
@@ -291,7 +280,7 @@ void TestCapture::walkThroughTheWindow()
     const QString rest = QStringLiteral(" Reste sans point du tout ici");
 
     QPointer<QWidget> opened;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         opened = modal;
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
@@ -351,7 +340,7 @@ void TestCapture::walkThroughTheWindow()
         QCOMPARE(box->accumulator(), m.richEdTrad->wholeText());
     });
     m.BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(opened.isNull()); // destroyed once closed
     QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout") +
                                             block2 + QStringLiteral("\r\nFin.") + block3);
@@ -368,7 +357,7 @@ void TestCapture::lastBlockClosesTheWindow()
     Fixture f;
     TMain &m = f.main;
     m.richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois."));
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral("Un. Deux. Trois."));
@@ -377,7 +366,7 @@ void TestCapture::lastBlockClosesTheWindow()
         QVERIFY(!box->isVisible());
     });
     m.BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Vadel"));
@@ -407,7 +396,7 @@ void TestCapture::blankRestClosesTheWindow()
     TMain &m = f.main;
     m.EdtNbrChars->setText(blockSize);
     m.richEdBrut->setWholeText(text);
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), lastBlock);
@@ -416,7 +405,7 @@ void TestCapture::blankRestClosesTheWindow()
         QVERIFY(!box->isVisible());
     });
     m.BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     // The walk ends as on an empty source: no refusal about the blanks.
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
@@ -454,14 +443,14 @@ void TestCapture::fallbackCutOpensTheWindow()
         QCOMPARE(m.richEdBrut->wholeText(), text);
         return;
     }
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), shown);
         box->reject();
     });
     m.BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(m.richEdBrut->wholeText(), text); // the block on show went back
 }
 
@@ -497,7 +486,7 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
     QGuiApplication::clipboard()->setText(QStringLiteral("Résultat antérieur. "));
     m.richEdTrad->paste();
     m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QTest::keyClick(box->richEdCapture, Qt::Key_Return);
@@ -505,7 +494,7 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
         QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
     });
     m.BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     const QString earlier = QStringLiteral("Résultat antérieur. ");
     QCOMPARE(m.richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
 
@@ -563,7 +552,7 @@ void TestCapture::loadedDocumentWaitsForTheWindow()
     m.EdtNbrChars->setText(QStringLiteral("15"));
     m.richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
     bool arrived = false;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         m.richEdBrut->loadInBackground(
@@ -579,7 +568,7 @@ void TestCapture::loadedDocumentWaitsForTheWindow()
         QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
     });
     m.BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     // Once the window has closed, the document takes the place of the old text whole.
     QVERIFY(arrived);
     QVERIFY(!m.richEdBrut->isLoading());
@@ -641,7 +630,7 @@ void TestCapture::blockSizeZero()
     m.EdtNbrChars->setText(QStringLiteral("0"));
     m.richEdTrad->setWholeText(QStringLiteral("Avant."));
     m.richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), QString());
@@ -655,7 +644,7 @@ void TestCapture::blockSizeZero()
         QTest::keyClick(box->btnOK, Qt::Key_Escape);
     });
     m.BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(m.richEdTrad->wholeText(), QStringLiteral("Avant.MotMot"));
     // Nothing was cut, so nothing goes back.
@@ -750,11 +739,13 @@ void TestCapture::appearanceRoundTrip()
         QCOMPARE(box.richEdCapture->font().pointSize(), 20);
 
         QString title;
-        answerColourDialog(&title, QColor(0, 0, 128));
+        const auto fontColour = answerColourDialog(&title, QColor(0, 0, 128));
         box.btnColorFont->trigger();
+        QVERIFY(fontColour.answered());
         QCOMPARE(title, QStringLiteral("Couleur fonte texte"));
-        answerColourDialog(&title, QColor(186, 117, 255));
+        const auto backColour = answerColourDialog(&title, QColor(186, 117, 255));
         box.btnColorBack->trigger();
+        QVERIFY(backColour.answered());
         QCOMPARE(title, QStringLiteral("Couleur background"));
         QCOMPARE(box.richEdCapture->palette().color(QPalette::Text), QColor(0, 0, 128));
         QCOMPARE(box.richEdCapture->palette().color(QPalette::Base), QColor(186, 117, 255));
