@@ -356,7 +356,8 @@ void TestApp::centredByOuterSize()
 {
     Fixture f;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QTRY_VERIFY((f.main.frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    // Offscreen windows have no frame, so only the client area's place can be seen here.
+    QTRY_VERIFY((f.main.geometry().center() - screen.center()).manhattanLength() <= 2);
     QCOMPARE(f.main.centralWidget()->size(), QSize(674, 654));
 }
 
@@ -627,18 +628,20 @@ void TestApp::dispatchByMode()
     const bool opens = vadel && !trad && text.size() >= kShortestCapture && !refused;
     QString shownTitle;
     QString shownBlock;
-    if (opens) {
-        sorvane::testsupport::whenModal([&](QWidget *modal) {
+    using sorvane::testsupport::ModalAnswer;
+    const ModalAnswer answer(
+        [&](QWidget *modal) {
             shownTitle = modal->windowTitle();
             auto *editor = sorvane::testsupport::child<sorvane::text::RichEditor>(
                 modal, QStringLiteral("richEdCapture"));
             QVERIFY(editor);
             shownBlock = editor->wholeText();
-        });
-    }
+        },
+        sorvane::testsupport::kModalWaitMs,
+        opens ? ModalAnswer::Expect::Window : ModalAnswer::Expect::Optional, std::source_location::current());
     ui(m).BtnCopy->click();
     if (opens) {
-        QVERIFY(sorvane::testsupport::modalAnswered());
+        QVERIFY(answer.answered());
         QCOMPARE(shownTitle, QStringLiteral("Sorvane - Mode Vadel"));
         QCOMPARE(shownBlock, text);
     }
@@ -930,10 +933,9 @@ void TestApp::colourButtons()
 
     // Answers the dialog: notes its title and first colour, then picks `pick` or cancels.
     const auto answer = [](QString *seenTitle, QColor *seenColour, QColor pick) {
-        QTimer::singleShot(0, [=] {
-            QColorDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) !=
-                        nullptr);
+        return sorvane::testsupport::whenModal([=](QWidget *modal) {
+            auto *dialog = qobject_cast<QColorDialog *>(modal);
+            QVERIFY(dialog);
             *seenTitle = dialog->windowTitle();
             *seenColour = dialog->currentColor();
             if (pick.isValid()) {
@@ -946,8 +948,9 @@ void TestApp::colourButtons()
     };
     QString seenTitle;
     QColor seenColour;
-    answer(&seenTitle, &seenColour, QColor(12, 34, 56));
+    const auto picked = answer(&seenTitle, &seenColour, QColor(12, 34, 56));
     action->trigger();
+    QVERIFY(picked.answered());
     QCOMPARE(seenTitle, title);
     QCOMPARE(seenColour, QColor(Qt::black));
     QCOMPARE(colourOf(changed), QColor(12, 34, 56));
@@ -956,8 +959,9 @@ void TestApp::colourButtons()
              otherRoleBefore);
 
     // The next use opens on the colour chosen before; cancelling changes nothing.
-    answer(&seenTitle, &seenColour, QColor());
+    const auto cancelled = answer(&seenTitle, &seenColour, QColor());
     action->trigger();
+    QVERIFY(cancelled.answered());
     QCOMPARE(seenColour, QColor(12, 34, 56));
     QCOMPARE(colourOf(changed), QColor(12, 34, 56));
 }

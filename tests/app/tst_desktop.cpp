@@ -185,7 +185,21 @@ void TestDesktop::helpAndVersionNeedNoWindow_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("--help") << QStringLiteral("--help") << sorvane::app::helpText();
+    // Written out here, not read from the program: a change to the help must show in this test.
+    const QString help =
+        QStringLiteral("Utilisation : sorvane [options] [fichier]\n"
+                       "\n"
+                       "Sorvane découpe un long texte en blocs d'au plus N caractères, terminés par un\n"
+                       "séparateur, pour les traduire ou les relire un à un.\n"
+                       "\n"
+                       "Options :\n"
+                       "  -h, --help     Affiche cette aide et quitte.\n"
+                       "  -v, --version  Affiche la version et quitte.\n"
+                       "\n"
+                       "Arguments :\n"
+                       "  fichier        Document texte à ouvrir dans l'éditeur du haut.\n");
+    QTest::newRow("--help") << QStringLiteral("--help") << help;
+    QTest::newRow("-h") << QStringLiteral("-h") << help;
     QTest::newRow("--version") << QStringLiteral("--version") << QStringLiteral("Sorvane 1.0.0\n");
 }
 
@@ -378,8 +392,13 @@ void TestDesktop::shortcutsReachTheirCommands()
     f.services.answer(platform::Button::No); // keeps the window open after Ctrl+Q
 
     QString shownWindow;
-    if (expected.startsWith(QStringLiteral("window:")))
-        sorvane::testsupport::whenModal([&](QWidget *modal) { shownWindow = modal->windowTitle(); });
+    // Only a row that opens a window waits for one; any other window is closed all the same.
+    using sorvane::testsupport::ModalAnswer;
+    const ModalAnswer answer([&](QWidget *modal) { shownWindow = modal->windowTitle(); },
+                             sorvane::testsupport::kModalWaitMs,
+                             expected.startsWith(QStringLiteral("window:")) ? ModalAnswer::Expect::Window
+                                                                            : ModalAnswer::Expect::Optional,
+                             std::source_location::current());
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 
     if (expected.startsWith(QStringLiteral("dialog:"))) {
@@ -392,7 +411,7 @@ void TestDesktop::shortcutsReachTheirCommands()
     } else if (expected == QStringLiteral("paste")) {
         QTRY_VERIFY(ui(f.main).richEdTrad->wholeText().contains(QStringLiteral(" collé")));
     } else {
-        QTRY_VERIFY(sorvane::testsupport::modalAnswered());
+        QTRY_VERIFY(answer.answered());
         QCOMPARE(shownWindow, expected.mid(7));
     }
     QVERIFY(f.main.isVisible());
@@ -413,8 +432,15 @@ void TestDesktop::shortcutsShownInMenusAndHints()
     f.main.setModeControlsVisible(false);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     ui(f.main).richEdBrut->setFocus();
+    // A key of the window's own, pressed after F6: once it has been seen, so has F6.
+    bool markerSeen = false;
+    auto *marker = new QAction(&f.main);
+    marker->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    f.main.addAction(marker);
+    QObject::connect(marker, &QAction::triggered, &f.main, [&markerSeen] { markerSeen = true; });
     QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F6);
-    QTest::qWait(200);
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(markerSeen);
     QCOMPARE(ui(f.main).richEdTrad->wholeText(), QString());
 }
 
@@ -647,9 +673,9 @@ void TestDesktop::dialogsStartWhereTheUserWorks()
     // After the sites list and the help window, the dialogs still start in Documents.
     f.main.btnURLClick();
     QVERIFY(ui(f.main).lstBoxURL->isVisible());
-    sorvane::testsupport::whenModal([](QWidget *) {});
+    const auto answer = sorvane::testsupport::whenModal([](QWidget *) {});
     f.main.btnInfoClick();
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     f.main.btnOpenClick();
     QCOMPARE(f.services.fileDialogs.size(), 1);
     QCOMPARE(canonical(f.services.fileDialogs.at(0).request.folder), canonical(documents));

@@ -9,6 +9,7 @@
 #include "MainControls.h"
 #include "MainFixture.h"
 #include "Modal.h"
+#include "WrappedLines.h"
 
 #include <QLineEdit>
 
@@ -53,27 +54,11 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A shown main window with scripted boxes and file dialogs, working in a temporary folder
-// that is also the current folder.
-struct Fixture
+// that is also the current folder. The shared fixture fails the test when its window does not
+// come up, and puts the current folder back at the end.
+struct Fixture : sorvane::testsupport::MainFixture
 {
-    QTemporaryDir dir;
-    QString previousFolder = QDir::currentPath();
-    ScriptedServices services;
-    TMain main{dir.path()};
-
-    Fixture()
-    {
-        QDir::setCurrent(dir.path());
-        main.show();
-        if (!QTest::qWaitForWindowExposed(&main))
-            qWarning("main window not exposed");
-    }
-    ~Fixture()
-    {
-        ui(main).richEdBrut->clear();
-        ui(main).richEdTrad->clear();
-        QDir::setCurrent(previousFolder);
-    }
+    Fixture() { QDir::setCurrent(dir.path()); }
     QString path(const QString &name) const { return dir.filePath(name); }
     QString sourcePanel(int i) const { return ui(main).StatusBarBrut->panelText(i); }
     QString resultPanel(int i) const { return ui(main).StatusBarTrad->panelText(i); }
@@ -343,15 +328,10 @@ void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
     QCOMPARE(ui(f.main).richEdBrut->textLength(), expected.size());
     QVERIFY(ui(f.main).richEdBrut->wholeText() == expected);
 
-    // The line panel gives the exact count once it is known.
-    sorvane::text::SourceEditor reference;
-    reference.setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
-    reference.setFont(ui(f.main).richEdBrut->font());
-    reference.resize(ui(f.main).richEdBrut->size());
-    reference.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&reference));
-    reference.setWholeText(expected);
-    const QString lines = QString::number(reference.lineCount()) + QStringLiteral(" lignes");
+    // The line panel gives the exact count once it is known: that of a fresh layout of the text.
+    const QString lines =
+        QString::number(sorvane::testsupport::wrappedLines(expected, *ui(f.main).richEdBrut)) +
+        QStringLiteral(" lignes");
     QTRY_COMPARE_WITH_TIMEOUT(f.sourcePanel(0), lines, 60000);
 }
 
@@ -359,16 +339,10 @@ void TestDocuments::linePanelFollowsBackgroundCountAndFontSize()
 {
     Fixture f;
     sorvane::text::SourceEditor *editor = ui(f.main).richEdBrut;
-    sorvane::text::SourceEditor reference;
-    reference.setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
-    reference.resize(editor->size());
-    reference.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    // The count of a fresh layout of the editor's text in its font and width.
     const auto expectedLines = [&] {
-        reference.setFont(editor->font());
-        reference.setPlainText(QString());
-        reference.setWholeText(editor->wholeText());
-        return QString::number(reference.lineCount()) + QStringLiteral(" lignes");
+        return QString::number(sorvane::testsupport::wrappedLines(editor->wholeText(), *editor)) +
+               QStringLiteral(" lignes");
     };
     const QString text =
         QStringLiteral("Une phrase assez longue pour passer à la ligne dans l'éditeur du haut, et plus.\r\n")
@@ -916,7 +890,7 @@ void TestDocuments::commandsWaitForALoadingDocument()
     QVERIFY(ui(m).richEdBrut->isLoading());
 
     // Whatever the command would open is closed again, so a fault cannot hang the test.
-    sorvane::testsupport::whenModal([](QWidget *) {}, 100);
+    const auto anyWindow = sorvane::testsupport::closeAnyModal();
     if (command == QStringLiteral("trad") || command == QStringLiteral("vadel")) {
         m.workspace().mirror.modeTrad = command == QStringLiteral("trad");
         m.workspace().mirror.modeVadel = command == QStringLiteral("vadel");
@@ -945,7 +919,7 @@ void TestDocuments::commandsWaitForALoadingDocument()
 
     // The document arrives whole, with nothing of the old text.
     QTRY_VERIFY_WITH_TIMEOUT(!ui(m).richEdBrut->isLoading(), 60000);
-    QVERIFY(!sorvane::testsupport::modalAnswered());
+    QVERIFY(!anyWindow.answered());
     QVERIFY(ui(m).richEdBrut->wholeText() == loaded);
     QCOMPARE(f.panel(2), QString());
     QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Résultat."));

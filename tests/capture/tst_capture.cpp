@@ -29,33 +29,21 @@ namespace settings = sorvane::settings;
 namespace platform = sorvane::platform;
 using platform::Icon;
 using platform::ScriptedServices;
-using sorvane::testsupport::modalAnswered;
 using sorvane::testsupport::whenModal;
 
 namespace {
 
 // A shown main window in Mode Vadel on an empty folder (so no settings file), with scripted
 // message boxes.
-struct Fixture
+// The shared fixture fails the test when its window does not come up.
+struct Fixture : sorvane::testsupport::MainFixture
 {
-    QTemporaryDir dir;
-    ScriptedServices services;
-    TMain main{dir.path()};
     sorvane::workspace::Workspace &ws = main.workspace();
 
     Fixture()
     {
-        main.show();
-        if (!QTest::qWaitForWindowExposed(&main))
-            qWarning("main window not exposed");
         ws.mirror.modeTrad = false;
         ws.mirror.modeVadel = true;
-    }
-    ~Fixture()
-    {
-        // Nobody must be asked anything more while the window goes.
-        ui(main).richEdBrut->clear();
-        ui(main).richEdTrad->clear();
     }
 };
 
@@ -84,11 +72,11 @@ QColor backgroundAt(const QTextDocument *doc, int position)
 }
 
 // Answers the next colour dialog: notes its title, then picks `pick`.
-void answerColourDialog(QString *seenTitle, const QColor &pick)
+[[nodiscard]] sorvane::testsupport::ModalAnswer answerColourDialog(QString *seenTitle, const QColor &pick)
 {
-    QTimer::singleShot(0, [=] {
-        QColorDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) != nullptr);
+    return whenModal([=](QWidget *modal) {
+        auto *dialog = qobject_cast<QColorDialog *>(modal);
+        QVERIFY(dialog);
         *seenTitle = dialog->windowTitle();
         dialog->setCurrentColor(pick);
         dialog->accept();
@@ -203,7 +191,8 @@ void TestCapture::designValues()
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QTRY_VERIFY((box.frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    // Offscreen windows have no frame, so only the client area's place can be seen here.
+    QTRY_VERIFY((box.geometry().center() - screen.center()).manhattanLength() <= 2);
 
     QCOMPARE(box.windowTitle(), QStringLiteral("Sorvane - Mode Vadel"));
     QCOMPARE(box.btnOK->text(), QStringLiteral("Faire succéder chaque bloc de texte"));
@@ -295,7 +284,7 @@ void TestCapture::walkThroughTheWindow()
     const QString rest = QStringLiteral(" Reste sans point du tout ici");
 
     QPointer<QWidget> opened;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         opened = modal;
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
@@ -357,7 +346,7 @@ void TestCapture::walkThroughTheWindow()
         QCOMPARE(box->accumulator(), ui(m).richEdTrad->wholeText());
     });
     ui(m).BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(opened.isNull()); // destroyed once closed
     QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Avant.\r\n") + block1 + QStringLiteral(" ajout") +
                                                 block2 + QStringLiteral("\r\nFin.") + block3);
@@ -374,7 +363,7 @@ void TestCapture::lastBlockClosesTheWindow()
     Fixture f;
     TMain &m = f.main;
     ui(m).richEdBrut->setWholeText(QStringLiteral("Un. Deux. Trois."));
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), QStringLiteral("Un. Deux. Trois."));
@@ -383,7 +372,7 @@ void TestCapture::lastBlockClosesTheWindow()
         QVERIFY(!box->isVisible());
     });
     ui(m).BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
     QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("Mode Vadel"));
@@ -413,7 +402,7 @@ void TestCapture::blankRestClosesTheWindow()
     TMain &m = f.main;
     ui(m).EdtNbrChars->setText(blockSize);
     ui(m).richEdBrut->setWholeText(text);
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), lastBlock);
@@ -422,7 +411,7 @@ void TestCapture::blankRestClosesTheWindow()
         QVERIFY(!box->isVisible());
     });
     ui(m).BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     // The walk ends as on an empty source: no refusal about the blanks.
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.at(0).text, QStringLiteral("Aucun texte n'est contenu afin d'être traité."));
@@ -460,14 +449,14 @@ void TestCapture::fallbackCutOpensTheWindow()
         QCOMPARE(ui(m).richEdBrut->wholeText(), text);
         return;
     }
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), shown);
         box->reject();
     });
     ui(m).BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(ui(m).richEdBrut->wholeText(), text); // the block on show went back
 }
 
@@ -503,7 +492,7 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
     QGuiApplication::clipboard()->setText(QStringLiteral("Résultat antérieur. "));
     ui(m).richEdTrad->paste();
     ui(m).richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QTest::keyClick(box->richEdCapture, Qt::Key_Return);
@@ -511,7 +500,7 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
         QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
     });
     ui(m).BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     const QString earlier = QStringLiteral("Résultat antérieur. ");
     QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
 
@@ -569,7 +558,7 @@ void TestCapture::loadedDocumentWaitsForTheWindow()
     ui(m).EdtNbrChars->setText(QStringLiteral("15"));
     ui(m).richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta. Epsilon zeta."));
     bool arrived = false;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         ui(m).richEdBrut->loadInBackground(
@@ -585,7 +574,7 @@ void TestCapture::loadedDocumentWaitsForTheWindow()
         QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
     });
     ui(m).BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     // Once the window has closed, the document takes the place of the old text whole.
     QVERIFY(arrived);
     QVERIFY(!ui(m).richEdBrut->isLoading());
@@ -647,7 +636,7 @@ void TestCapture::blockSizeZero()
     ui(m).EdtNbrChars->setText(QStringLiteral("0"));
     ui(m).richEdTrad->setWholeText(QStringLiteral("Avant."));
     ui(m).richEdBrut->setWholeText(QStringLiteral("Une phrase. Une autre."));
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QCOMPARE(box->richEdCapture->wholeText(), QString());
@@ -661,7 +650,7 @@ void TestCapture::blockSizeZero()
         QTest::keyClick(box->btnOK, Qt::Key_Escape);
     });
     ui(m).BtnCopy->click();
-    QVERIFY(modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(f.services.boxes.isEmpty());
     QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Avant.MotMot"));
     // Nothing was cut, so nothing goes back.
@@ -756,11 +745,13 @@ void TestCapture::appearanceRoundTrip()
         QCOMPARE(box.richEdCapture->font().pointSize(), 20);
 
         QString title;
-        answerColourDialog(&title, QColor(0, 0, 128));
+        const auto fontColour = answerColourDialog(&title, QColor(0, 0, 128));
         box.btnColorFont->trigger();
+        QVERIFY(fontColour.answered());
         QCOMPARE(title, QStringLiteral("Couleur fonte texte"));
-        answerColourDialog(&title, QColor(186, 117, 255));
+        const auto backColour = answerColourDialog(&title, QColor(186, 117, 255));
         box.btnColorBack->trigger();
+        QVERIFY(backColour.answered());
         QCOMPARE(title, QStringLiteral("Couleur background"));
         QCOMPARE(box.richEdCapture->palette().color(QPalette::Text), QColor(0, 0, 128));
         QCOMPARE(box.richEdCapture->palette().color(QPalette::Base), QColor(186, 117, 255));

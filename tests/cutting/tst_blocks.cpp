@@ -62,6 +62,10 @@ private Q_SLOTS:
     void counterMatchesTheWalk();
     void counterInTheBackground();
     void counterInSlicesKeepsTheRule();
+    void walkStepRule_data();
+    void walkStepRule();
+    void counterCountsByHand_data();
+    void counterCountsByHand();
     void clickShowsTheStop();
     void statusTextsReadWhole();
     void counterFollowsSettings();
@@ -315,6 +319,129 @@ void TestBlocks::counterInSlicesKeepsTheRule()
     QVERIFY(expected.stopAt > 100000);
     QCOMPARE(m.blockCounter().rest()->blocks, expected.blocks);
     QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
+}
+
+void TestBlocks::walkStepRule_data()
+{
+    // Lengths counted by hand, positions from 1; a capture takes at least 10 characters.
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("blockSize");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<bool>("fallback");
+    QTest::addColumn<int>("step");
+    const QString sentences = QStringLiteral("Une phrase. Deux phrases. Trois"); // 31, dots at 11 and 25
+    QTest::newRow("nominal: last dot within N") << sentences << 31 << 20 << false << false << 11;
+    QTest::newRow("nominal: a wider N reaches the next dot") << sentences << 31 << 30 << false << false << 25;
+    QTest::newRow("nominal: ? and ! cut too")
+        << QStringLiteral("Quoi? Oui! Non") << 14 << 500 << false << false << 10;
+    QTest::newRow("edge: exactly ten characters")
+        << QStringLiteral("abcdefghi.") << 10 << 500 << false << false << 10;
+    QTest::newRow("edge: fewer than ten left ends the walk")
+        << QStringLiteral("Fin.") << 4 << 500 << false << false << 0;
+    QTest::newRow("edge: N below 1 ends the walk") << sentences << 31 << 0 << false << false << 0;
+    QTest::newRow("edge: only the head is given, what is left is longer")
+        << QStringLiteral("abc. defghi") << 1000 << 10 << false << false << 4;
+    QTest::newRow("error: no separator refuses")
+        << QStringLiteral("sans point du tout ici") << 22 << 500 << false << false << -1;
+    QTest::newRow("error: the dot beyond N refuses")
+        << QStringLiteral("abcdefghijkl. x") << 15 << 5 << false << false << -1;
+    QTest::newRow("fallback: after the last line break")
+        << QStringLiteral("ligne un\r\nligne deux sans") << 25 << 500 << false << true << 10;
+    QTest::newRow("fallback: after the last blank")
+        << QStringLiteral("mot mot mot") << 11 << 500 << false << true << 8;
+    QTest::newRow("fallback: a separator still comes first")
+        << QStringLiteral("Un. deux\r\ntrois") << 15 << 500 << false << true << 3;
+    QTest::newRow("fallback: a CR LF cut by N is no break")
+        << QStringLiteral("abcdefghi\r\nxyz") << 14 << 10 << false << true << -1;
+    QTest::newRow("fallback: the whole CR LF within N")
+        << QStringLiteral("abcdefghi\r\nxyz") << 14 << 11 << false << true << 11;
+    QTest::newRow("unique: the last # within N, dots ignored")
+        << QStringLiteral("a.b#c.d#efghij") << 14 << 500 << true << false << 8;
+    QTest::newRow("unique: no # within N refuses")
+        << QStringLiteral("abcdefghij#k") << 12 << 5 << true << false << -1;
+}
+
+void TestBlocks::walkStepRule()
+{
+    QFETCH(QString, rest);
+    QFETCH(int, left);
+    QFETCH(int, blockSize);
+    QFETCH(bool, unique);
+    QFETCH(bool, fallback);
+    QFETCH(int, step);
+    sorvane::cutting::CutSettings settings;
+    settings.blockSize = blockSize;
+    settings.blockSizeText = QString::number(blockSize);
+    settings.unique = unique;
+    settings.uniqueSeparator = QStringLiteral("#");
+    settings.fallback = fallback;
+    QCOMPARE(sorvane::cutting::walkStep(rest, left, settings, sorvane::cutting::kShortestCapture),
+             qsizetype(step));
+}
+
+void TestBlocks::counterCountsByHand_data()
+{
+    // Blocks and the offset of the refused head, walked by hand.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blockSize");
+    QTest::addColumn<bool>("fallback");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("stopAt");
+    const QString three = QStringLiteral("Un. Deux. Trois.");                   // 16: dots at 3, 9, 16
+    const QString lines = QStringLiteral("Ligne un.\r\nLigne deux sans point"); // 32: dot at 9
+    for (const bool background : {false, true}) {
+        const char *how = background ? " (in the background)" : "";
+        QTest::newRow(qPrintable(QStringLiteral("one block%1").arg(QLatin1String(how))))
+            << three << 500 << false << background << 1 << -1;
+        // 3, then " Deux." (6), then " Trois." is 7 < 10.
+        QTest::newRow(qPrintable(QStringLiteral("two blocks, a short tail%1").arg(QLatin1String(how))))
+            << three << 6 << false << background << 2 << -1;
+        // 3, then " Deux" holds no dot.
+        QTest::newRow(qPrintable(QStringLiteral("refused after one%1").arg(QLatin1String(how))))
+            << three << 5 << false << background << 1 << 3;
+        QTest::newRow(qPrintable(QStringLiteral("refused at once%1").arg(QLatin1String(how))))
+            << QStringLiteral("Une phrase sans point final") << 500 << false << background << 0 << 0;
+        QTest::newRow(qPrintable(QStringLiteral("too short to count%1").arg(QLatin1String(how))))
+            << QStringLiteral("Court.") << 500 << false << background << 0 << -1;
+        // "Aaaa. " five times: 5, then 6 three times; 7 left at 23.
+        QTest::newRow(qPrintable(QStringLiteral("equal steps%1").arg(QLatin1String(how))))
+            << QStringLiteral("Aaaa. ").repeated(5) << 6 << false << background << 4 << -1;
+        QTest::newRow(qPrintable(QStringLiteral("refused after a line%1").arg(QLatin1String(how))))
+            << lines << 500 << false << background << 1 << 9;
+        // 9, the line break (2), "Ligne deux sans " (16), then "point" is 5 < 10.
+        QTest::newRow(qPrintable(QStringLiteral("fallback to the end%1").arg(QLatin1String(how))))
+            << lines << 500 << true << background << 3 << -1;
+    }
+}
+
+void TestBlocks::counterCountsByHand()
+{
+    QFETCH(QString, text);
+    QFETCH(int, blockSize);
+    QFETCH(bool, fallback);
+    QFETCH(bool, background);
+    QFETCH(int, blocks);
+    QFETCH(int, stopAt);
+    Fixture f;
+    TMain &m = f.main;
+    m.blockCounter().setBackgroundFrom(background ? 0 : 1000000);
+    m.workspace().mirror.separUnique = false;
+    m.workspace().mirror.fallbackCut = fallback;
+    m.workspace().notifySettingsChanged();
+    ui(m).EdtNbrChars->setText(QString::number(blockSize));
+    ui(m).richEdBrut->setWholeText(text);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), text);
+    m.blockCounter().recount();
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    QCOMPARE(m.blockCounter().rest()->blocks, qsizetype(blocks));
+    QCOMPARE(m.blockCounter().rest()->stopAt, qsizetype(stopAt));
+    // The walk the other counter tests take as their reference gives the same.
+    const sorvane::cutting::BlockCount walked =
+        sorvane::cutting::countBlocks(text, sorvane::cutting::cutSettings(m.workspace()), 10);
+    QCOMPARE(walked.blocks, qsizetype(blocks));
+    QCOMPARE(walked.stopAt, qsizetype(stopAt));
 }
 
 void TestBlocks::statusTextsReadWhole()

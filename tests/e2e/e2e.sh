@@ -15,12 +15,49 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
 
+# Waits until CONDITION (a shell command) holds, looking every tenth of a second for at most
+# TIMEOUT seconds; false when it never held.
+wait_for() {
+  local condition=$1 tries=$(( $2 * 10 )) try
+  for (( try = 0; try < tries; try++ )); do
+    eval "$condition" && return 0
+    sleep 0.1
+  done
+  eval "$condition"
+}
+
+# Gives the window the keyboard, and checks that it has it.
+activate() {
+  local window=$1
+  timeout 5 xdotool windowactivate "$window" > /dev/null 2>&1 || true
+  wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 5 || fail "window $window ($2) not active"
+}
+
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+shown() { xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
+
+# Puts TEXT on the X clipboard from another process, and waits until it is there.
+set_clipboard() {
+  local text=$1
+  printf '%s' "$text" | xclip -selection clipboard
+  wait_for '[ "$(clipboard)" = "$text" ]' 5 || fail "the clipboard never took '$text'"
+}
+
+# Copies the whole text of the editor at X Y of window WID and prints it. A mark put on the
+# clipboard first tells the copy apart from what was there before.
+copy_editor() {
+  set_clipboard "(marque e2e)"
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  xdotool key ctrl+a ctrl+c
+  wait_for '[ "$(clipboard)" != "(marque e2e)" ]' 5 || fail "nothing copied from the editor at $2,$3"
+  clipboard
+}
+
 # A display of our own, whatever else runs on the machine.
 exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
+wait_for '[ -s "$work/display" ]' 10 || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM
 # Never the real home: the settings file the program makes at its first close lands here. Each
@@ -33,7 +70,7 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" && chmo
 # Without a window manager no window gets the keyboard focus.
 openbox > "$work/wm.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 10 || fail "openbox did not start"
 
 # A copy of the program in a folder of its own, without a settings file beside it. Its sites
 # file holds a line with the block in the address; a stand-in xdg-open records what it is given.
@@ -47,45 +84,36 @@ app=$!
 pids+=($app)
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown"
-xdotool windowactivate --sync "$wid" || true
+activate "$wid" "main window"
 
-# Into the source editor, then type.
+# Into the source editor, then type. The X server hands the program its events in order: the
+# click has been taken when the first key comes.
 xdotool mousemove --window "$wid" 300 180 click 1
-sleep 0.3
 xdotool type --delay 20 "Bonjour tout le monde. Reste"
-sleep 0.3
 
 # The capture button, just under the tool bar.
 xdotool mousemove --window "$wid" 336 76 click 1
 
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^22 caractères capturés$' | head -n1) || fail "no capture box"
-xdotool windowactivate --sync "$box" || true
+activate "$box" "capture box"
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^22 caractères capturés$' > /dev/null 2>&1 || break
-  sleep 0.1
-done
+wait_for "! shown '^22 caractères capturés\$'" 5 || fail "the capture box stayed open"
 
-got=$(timeout 5 xclip -o -selection clipboard || true)
-[ "$got" = "Bonjour tout le monde." ] || fail "clipboard holds '$got'"
+wait_for '[ "$(clipboard)" = "Bonjour tout le monde." ]' 5 || fail "clipboard holds '$(clipboard)'"
 
 echo "e2e: captured block read back from the X clipboard"
 
 # The sites button, then the template line: the browser is asked for the block's address.
 xdotool mousemove --window "$wid" 107 33 click 1
-sleep 0.5
 xdotool mousemove --window "$wid" 250 94 click 1
-for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+wait_for '[ -s "$work/opened" ]' 5 || fail "xdg-open was never run"
 want='https://translate.google.com/?sl=auto&tl=fr&text=Bonjour%20tout%20le%20monde.&op=translate'
 got=$(cat "$work/opened" 2>/dev/null || true)
 [ "$got" = "$want" ] || fail "xdg-open was given '$got'"
 echo "e2e: a URL.txt template line opened with the captured block in its address"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Sorvane v 1\.0\.0$' > /dev/null 2>&1 || break
-  sleep 0.1
-done
+wait_for "! shown '^Sorvane v 1\.0\.0\$'" 5 || fail "the first copy's window stayed"
 
 # Mode Vadel: another copy whose settings file chooses the mode and blocks of at most 25
 # characters, so the text below makes two blocks.
@@ -97,75 +125,49 @@ printf '[FONT]\r\nSizeCapt=14\r\n[BLOCK]\r\nSize=25\r\n[PREFERENCES]\r\nModeTrad
 pids+=($!)
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (Mode Vadel)"
-xdotool windowactivate --sync "$wid" || true
+activate "$wid" "main window, Mode Vadel"
 # An earlier result pasted into the result editor, which the accepted blocks follow.
-printf '%s' 'Résultat antérieur. ' | xclip -selection clipboard
+set_clipboard 'Résultat antérieur. '
 xdotool mousemove --window "$wid" 300 540 click 1
-sleep 0.2
 xdotool key ctrl+v
-sleep 0.2
 xdotool mousemove --window "$wid" 300 180 click 1
-sleep 0.3
 xdotool type --delay 20 "Bonjour tout le monde. Encore une phrase. Reste"
-sleep 0.3
 xdotool mousemove --window "$wid" 336 76 click 1
 
 cap=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sorvane - Mode Vadel$' | head -n1) || fail "no capture window"
-xdotool windowactivate --sync "$cap" || true
+activate "$cap" "capture window"
 # Into the capture editor, at the end of the block; a word typed; Enter accepts.
 xdotool mousemove --window "$cap" 300 200 click 1
-sleep 0.2
 xdotool key ctrl+End
 xdotool type --delay 20 " Salut"
 xdotool key Return
-sleep 0.5
-got=$(timeout 5 xclip -o -selection clipboard || true)
-[ "$got" = "Bonjour tout le monde. Salut" ] || fail "accepted block on the clipboard is '$got'"
-xdotool search --onlyvisible --name '^Sorvane - Mode Vadel$' > /dev/null 2>&1 || fail "capture window closed after the first block"
+wait_for '[ "$(clipboard)" = "Bonjour tout le monde. Salut" ]' 5 ||
+  fail "accepted block on the clipboard is '$(clipboard)'"
+shown '^Sorvane - Mode Vadel$' || fail "capture window closed after the first block"
 
 # Escape closes the window; the block on show goes back to the head of the source editor.
 xdotool key Escape
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Sorvane - Mode Vadel$' > /dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Sorvane - Mode Vadel$' > /dev/null 2>&1 && fail "Escape left the capture window open"
-xdotool windowactivate --sync "$wid" || true
-xdotool mousemove --window "$wid" 300 180 click 1
-sleep 0.2
-xdotool key ctrl+a ctrl+c
-sleep 0.3
-got=$(timeout 5 xclip -o -selection clipboard || true)
+wait_for "! shown '^Sorvane - Mode Vadel\$'" 5 || fail "Escape left the capture window open"
+activate "$wid" "main window, after the capture window"
+got=$(copy_editor "$wid" 300 180)
 [ "$got" = " Encore une phrase. Reste" ] || fail "source editor holds '$got' after Escape"
 
 echo "e2e: Mode Vadel block edited, accepted with Enter, read back; Escape put the next one back"
 
 # "Annuler" in the result editor's menu takes back the accepted block only, not the paste.
-result_text() {
-  xdotool mousemove --window "$wid" 300 540 click 1
-  sleep 0.2
-  xdotool key ctrl+a ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard || true
-}
-got=$(result_text)
+got=$(copy_editor "$wid" 300 540)
 [ "$got" = "Résultat antérieur. Bonjour tout le monde. Salut" ] || fail "result editor holds '$got'"
 xdotool mousemove --window "$wid" 300 540 click 3
-sleep 0.5
-# Enregistrer sous..., then Annuler.
+# Enregistrer sous..., then Annuler: the menu opens while the click is taken, before the keys.
 xdotool key Down Down Return
-sleep 0.3
-got=$(result_text)
+got=$(copy_editor "$wid" 300 540)
 [ "$got" = "Résultat antérieur. " ] || fail "after Annuler the result editor holds '$got'"
 
 echo "e2e: Mode Vadel: Annuler took back the accepted block and kept the earlier paste"
 # Mode Trad again: a block that begins with a blank line, its translation copied without it,
 # the paste button: the result editor keeps the blank line.
 kill "${pids[-1]}" 2>/dev/null || true
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Sorvane v 1\.0\.0$' > /dev/null 2>&1 || break
-  sleep 0.1
-done
+wait_for "! shown '^Sorvane v 1\.0\.0\$'" 5 || fail "the Mode Vadel copy's window stayed"
 mkdir "$work/spacing"
 cp "$exe" "$work/spacing/sorvane"
 # Folders of its own: no journal of a killed run offered back, no settings of an earlier run.
@@ -173,30 +175,25 @@ cp "$exe" "$work/spacing/sorvane"
   exec ./sorvane > "$work/app.log" 2>&1) &
 pids+=($!)
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (spacing)"
-xdotool windowactivate --sync "$wid" || true
+activate "$wid" "main window, spacing"
 xdotool mousemove --window "$wid" 300 180 click 1
-sleep 0.3
 xdotool key Return Return
 xdotool type --delay 20 "Bonjour tout le monde. Reste"
-sleep 0.3
 xdotool mousemove --window "$wid" 336 76 click 1
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^26 caractères capturés$' | head -n1) || fail "no capture box (spacing)"
-xdotool windowactivate --sync "$box" || true
+activate "$box" "capture box, spacing"
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^26 caractères capturés$' > /dev/null 2>&1 || break
-  sleep 0.1
-done
-printf '%s' 'Hello everyone.' | xclip -selection clipboard
-sleep 0.3
+wait_for "! shown '^26 caractères capturés\$'" 5 || fail "the capture box stayed open (spacing)"
+activate "$wid" "main window, spacing, after the box"
+set_clipboard 'Hello everyone.'
 # The paste button, just above the result editor.
 xdotool mousemove --window "$wid" 336 451 click 1
-sleep 0.5
+# No mark on the clipboard here: the paste may not have read it yet. The copy comes after the
+# paste all the same, and the program's copy replaces what xclip holds.
 xdotool mousemove --window "$wid" 300 540 click 1
-sleep 0.2
 xdotool key ctrl+a ctrl+c
-sleep 0.3
-got=$(timeout 5 xclip -o -selection clipboard || true)
+wait_for '[ "$(clipboard)" != "Hello everyone." ]' 5 || fail "nothing copied from the result editor"
+got=$(clipboard)
 [ "$got" = $'\r\n\r\nHello everyone.' ] || fail "result editor holds '$got' after the paste"
 
 echo "e2e: the translation pasted without its blank line got it back"

@@ -843,7 +843,7 @@ void TestInfo::helpShowsTheShippedDocument()
     bool boldSeen = false;
     int colours = 0;
     QString title;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         title = modal->windowTitle();
         QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
@@ -863,7 +863,7 @@ void TestInfo::helpShowsTheShippedDocument()
         colours = int(seen.size());
     });
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(title, QStringLiteral("Principe de fonctionnement Sorvane"));
     QCOMPARE(firstLine, QStringLiteral("Principe de fonctionnement de Sorvane"));
     QCOMPARE(alignment & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -878,11 +878,11 @@ void TestInfo::helpWithoutDocumentSaysSoAndStaysEmpty()
     platform::setProgramFolder(folder.path());
     for (int opening = 0; opening < 2; ++opening) {
         QString text = QStringLiteral("not read");
-        whenModal([&](QWidget *modal) {
+        const auto answer = whenModal([&](QWidget *modal) {
             text = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
         });
         info::showHelp(nullptr);
-        QVERIFY(sorvane::testsupport::modalAnswered());
+        QVERIFY(answer.answered());
         QCOMPARE(text, QString());
         // The message comes at each opening.
         QCOMPARE(m_services->boxes.size(), opening + 1);
@@ -903,12 +903,12 @@ void TestInfo::helpShowsPlainTextWhenNotRtf()
     file.close();
     platform::setProgramFolder(folder.path());
     QString text;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         QVERIFY(loaded(modal));
         text = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(text, QStringLiteral("Mode d'emploi {\\b sans RTF}\nDeuxième ligne"));
     QVERIFY(m_services->boxes.isEmpty());
 }
@@ -919,7 +919,7 @@ void TestInfo::helpForgetsTypedText()
     QVERIFY(QFile::copy(kDocumentation, folder.filePath(QStringLiteral("Documentation.rtf"))));
     platform::setProgramFolder(folder.path());
     QString typed;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         editor->setFocus();
@@ -931,12 +931,12 @@ void TestInfo::helpForgetsTypedText()
     QVERIFY(typed.startsWith(QStringLiteral("GRIBOUILLIS")));
 
     QString again;
-    whenModal([&](QWidget *modal) {
+    const auto answer2 = whenModal([&](QWidget *modal) {
         QVERIFY(loaded(modal));
         again = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer2.answered());
     QVERIFY(!again.isEmpty());
     QVERIFY(!again.contains(QStringLiteral("GRIBOUILLIS")));
 }
@@ -947,9 +947,9 @@ void TestInfo::helpLeavesTheCurrentFolder()
     QTemporaryDir elsewhere;
     platform::setProgramFolder(folder.path());
     QDir::setCurrent(elsewhere.path());
-    whenModal([](QWidget *) {});
+    const auto answer = whenModal([](QWidget *) {});
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
 }
 
@@ -1018,12 +1018,12 @@ void TestInfo::helpRefusesWhatIsPastItsLimits()
     writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), bytes);
     platform::setProgramFolder(folder.path());
     QString shown = QStringLiteral("not read");
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         QVERIFY(loaded(modal));
         shown = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     // Said, never cut silently: the window stays empty.
     QCOMPARE(shown, QString());
     QCOMPARE(m_services->boxes.size(), 1);
@@ -1038,12 +1038,12 @@ void TestInfo::helpRefusesWhatIsPastItsLimits()
             ? QByteArray("{\\rtf1 a{\\*\\cache ") + QByteArray(rtf::kMaxInputBytes - 20, 'a') + "}}"
             : QByteArray("{\\rtf1 ") + QByteArray("a\\par ").repeated(int(rtf::kMaxParagraphs)) + "}";
     writeFile(folder.filePath(QStringLiteral("Documentation.rtf")), fits);
-    whenModal([&](QWidget *modal) {
+    const auto answer2 = whenModal([&](QWidget *modal) {
         QVERIFY(loaded(modal));
         shown = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"))->toPlainText();
     });
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer2.answered());
     QVERIFY(shown.startsWith(QLatin1Char('a')));
     QVERIFY(m_services->boxes.isEmpty());
 }
@@ -1054,9 +1054,9 @@ void TestInfo::helpNeverWaitsOnAPipe()
     const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("Documentation.rtf")));
     QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
     platform::setProgramFolder(folder.path());
-    whenModal([](QWidget *) {});
+    const auto answer = whenModal([](QWidget *) {});
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(m_services->boxes.size(), 1);
     QCOMPARE(m_services->boxes.at(0).title, QStringLiteral("Fichier manquant"));
 }
@@ -1133,7 +1133,7 @@ void TestInfo::keysAndButtonsClose()
     QFETCH(QString, window);
     QFETCH(QString, how);
     bool closed = false;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         if (how == QLatin1String("Escape") || how == QLatin1String("Enter")) {
             QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
             QTest::keyClick(target, how == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
@@ -1152,7 +1152,7 @@ void TestInfo::keysAndButtonsClose()
         info::showLicence(nullptr);
     else
         info::showCredits(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(closed);
 }
 
@@ -1171,7 +1171,7 @@ void TestInfo::helpClosesWithEscapeAndCloseBox()
     platform::setProgramFolder(folder.path());
     bool closed = false;
     bool enterKeptItOpen = false;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         QVERIFY(loaded(modal));
         auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("richEdInfos"));
         editor->setFocus();
@@ -1186,7 +1186,7 @@ void TestInfo::helpClosesWithEscapeAndCloseBox()
         closed = !modal->isVisible();
     });
     info::showHelp(nullptr);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(enterKeptItOpen);
     QVERIFY(closed);
 }
@@ -1211,16 +1211,15 @@ void TestInfo::windowsStandWhereTheyShould()
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QRect frame;
-    whenModal([&](QWidget *modal) {
-        // The outer frame, once the window system has framed the window.
+    QRect placed;
+    const auto answer = whenModal([&](QWidget *modal) {
+        // Offscreen windows have no frame, so only the client area's place can be seen here.
         if (window == QLatin1String("help")) {
-            QTRY_COMPARE(modal->frameGeometry(), QRect(291, 152, 765, 516));
+            QTRY_COMPARE(modal->geometry(), QRect(293, 154, 761, 512));
         } else {
-            QTRY_VERIFY((modal->frameGeometry().center() - screen.center()).manhattanLength() <= 1);
-            QVERIFY(modal->frameGeometry().size().width() >= modal->width());
+            QTRY_VERIFY((modal->geometry().center() - screen.center()).manhattanLength() <= 1);
         }
-        frame = modal->frameGeometry();
+        placed = modal->geometry();
     });
     if (window == QLatin1String("about"))
         info::showAbout(&owner);
@@ -1230,8 +1229,8 @@ void TestInfo::windowsStandWhereTheyShould()
         info::showCredits(&owner);
     else
         info::showHelp(&owner);
-    QVERIFY(sorvane::testsupport::modalAnswered());
-    QVERIFY2(!frame.isNull(), "the window was never placed");
+    QVERIFY(answer.answered());
+    QVERIFY2(!placed.isNull(), "the window was never placed");
 }
 
 QTEST_MAIN(TestInfo)

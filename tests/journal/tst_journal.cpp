@@ -23,6 +23,7 @@
 #include <optional>
 
 using sorvane::testsupport::ui;
+#include <sys/stat.h>
 
 using namespace sorvane::journal;
 namespace platform = sorvane::platform;
@@ -41,6 +42,12 @@ Shown shownBy(TMain &m)
 {
     return {ui(m).richEdBrut->wholeText(), ui(m).richEdTrad->wholeText(), ui(m).EdtNbrChars->text(),
             ui(m).StatusBarBrut->panelText(2)};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray b64(const QString &text)
@@ -216,13 +223,18 @@ QList<Edit> sampleEdits()
     return {cut, paste, settings};
 }
 
-// The state after the base and the first n edits.
+// The state after the base and the first n edits, written out by hand from the edits above.
 SessionState after(int n)
 {
     SessionState s = sampleBase();
-    const QList<Edit> edits = sampleEdits();
-    for (int i = 0; i < n; ++i)
-        apply(s, edits[i]);
+    if (n >= 1) // the source's first three characters cut
+        s.texts[0] = QStringLiteral("\u2029Deux\u00A0!");
+    if (n >= 2) // a paste after the result's fourth character
+        s.texts[1] = QStringLiteral("One. Two\u2029€");
+    if (n >= 3) { // the settings record
+        s.blockSize = QStringLiteral("12");
+        s.captureReport = QStringLiteral("3 caractères capturés");
+    }
     return s;
 }
 
@@ -417,28 +429,45 @@ void TestJournal::restoreKeepsTheSourceFormat()
 void TestJournal::killDuringAWrite()
 {
     // A large edit is being written when the program dies: the journal gives back the state
-    // before it or the one after it, never a mixture.
+    // before it or the one after it, never a mixture. Death may come after any byte of the
+    // edit's record, so every length of the file the writer left is read back.
     QTemporaryDir folder;
-    Shown before;
     Shown pending;
+    QByteArray beforeBytes;
+    QByteArray afterBytes;
     {
         Child child(folder.path());
         child.send("source " + b64(QStringLiteral("Avant. ").repeated(1000)));
-        before = child.synced();
-        child.send("edit 0 0 0 " + b64(QStringLiteral("Ajout massif. ").repeated(100000)));
+        child.synced();
+        beforeBytes = readFile(child.journalPath());
+        child.send("edit 0 0 0 " + b64(QStringLiteral("Ajout massif. ").repeated(300)));
         child.send("peek");
         pending = decodeShown(child.reply().mid(6));
-        child.send("sync");
-        QTest::qWait(int(QRandomGenerator::global()->bounded(50)));
+        child.synced();
+        afterBytes = readFile(child.journalPath());
         child.killHard();
     }
+    // The edit is appended: what was on disk before stays a prefix of the file.
+    QVERIFY(!beforeBytes.isEmpty());
+    QVERIFY(afterBytes.size() > beforeBytes.size());
+    QVERIFY(afterBytes.startsWith(beforeBytes));
+    const std::optional<SessionState> before = decode(beforeBytes);
+    const std::optional<SessionState> after = decode(afterBytes);
+    QVERIFY(before && after);
+    QCOMPARE(before->texts[0], QStringLiteral("Avant. ").repeated(1000));
+    QCOMPARE(after->texts[0],
+             QStringLiteral("Ajout massif. ").repeated(300) + QStringLiteral("Avant. ").repeated(1000));
+    for (qsizetype length = beforeBytes.size(); length < afterBytes.size(); ++length) {
+        const std::optional<SessionState> torn = decode(afterBytes.left(length));
+        QVERIFY2(torn && *torn == *before, qPrintable(QStringLiteral("cut after %1 bytes").arg(length)));
+    }
+
+    // And the whole file is restored as the window showed it.
     Fixture f;
     f.services.answer(platform::Button::Yes);
     SessionJournal journal(f.main.workspace(), folder.path());
     QVERIFY(journal.start());
-    const Shown restored = shownBy(f.main);
-    QVERIFY2(restored.source == before.source || restored.source == pending.source,
-             qPrintable(QStringLiteral("restored %1 characters").arg(restored.source.size())));
+    QCOMPARE(shownBy(f.main).source, pending.source);
     journal.finish();
 }
 
@@ -492,23 +521,30 @@ void TestJournal::randomSessionsComeBack()
 
 void TestJournal::normalEndLeavesNothingAndAsksNothing()
 {
-    QTemporaryDir folder;
+    QTemporaryDir parent;
+    // A folder the journal makes itself, under a umask that would leave it open to all.
+    const QString folder = QDir(parent.path()).filePath(QStringLiteral("sessions"));
     QString path;
     {
         Fixture f;
-        SessionJournal journal(f.main.workspace(), folder.path());
-        QVERIFY(journal.start());
+        SessionJournal journal(f.main.workspace(), folder);
+        const mode_t previousMask = ::umask(0);
+        const bool started = journal.start();
+        ::umask(previousMask);
+        QVERIFY(started);
         path = journal.journalPath();
         ui(f.main).richEdBrut->setWholeText(QStringLiteral("Un texte."));
         journal.sync();
         QVERIFY(QFile::exists(path));
         // The folder is the user's alone.
-        QCOMPARE(QFile::permissions(folder.path()) & 0x0077, QFileDevice::Permissions());
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0700));
         journal.finish();
         QVERIFY(!QFile::exists(path));
     }
     Fixture f;
-    SessionJournal journal(f.main.workspace(), folder.path());
+    SessionJournal journal(f.main.workspace(), folder);
     QVERIFY(journal.start());
     QVERIFY(f.services.boxes.isEmpty());
     journal.finish();

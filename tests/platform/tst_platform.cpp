@@ -27,20 +27,25 @@ Q_DECLARE_METATYPE(sorvane::platform::Icon)
 namespace {
 
 // Runs `inspect` on the message box once it is shown, then presses button `press` (by caption).
-void answerBox(const std::function<void(QMessageBox *)> &inspect, const QString &press)
+// A caption the box lacks fails the test; the box is closed all the same.
+[[nodiscard]] sorvane::testsupport::ModalAnswer answerBox(const std::function<void(QMessageBox *)> &inspect,
+                                                          const QString &press)
 {
-    QTimer::singleShot(0, [=] {
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) != nullptr);
+    return sorvane::testsupport::whenModal([=](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
         inspect(box);
+        if (press == QStringLiteral("<Escape>")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
         for (QAbstractButton *b : box->buttons()) {
             if (b->text() == press) {
                 b->click();
                 return;
             }
         }
-        if (press == QStringLiteral("<Escape>"))
-            QTest::keyClick(box, Qt::Key_Escape);
+        QFAIL(qPrintable(QStringLiteral("no button captioned ") + press));
     });
 }
 
@@ -137,7 +142,7 @@ void TestPlatform::messageBoxButtons()
     QStringList seenCaptions;
     QString seenDefault;
     QString seenTitle;
-    answerBox(
+    const auto answer = answerBox(
         [&](QMessageBox *box) {
             seenCaptions = captions(box);
             seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
@@ -146,6 +151,7 @@ void TestPlatform::messageBoxButtons()
         press);
     const Button pressed = qt.messageBox(&owner, QStringLiteral("Texte"), QStringLiteral("Titre"),
                                          Icon::Warning, buttons, defaultButton);
+    QVERIFY(answer.answered());
     QCOMPARE(pressed, result);
     QCOMPARE(seenCaptions, expectedCaptions);
     QCOMPARE(seenDefault, expectedDefault);
@@ -158,7 +164,7 @@ void TestPlatform::messageBoxShowsPlainTextAndBreaks()
     QString shown;
     Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    answerBox(
+    const auto answer = answerBox(
         [&](QMessageBox *box) {
             shown = box->text();
             format = box->textFormat();
@@ -167,6 +173,7 @@ void TestPlatform::messageBoxShowsPlainTextAndBreaks()
         QStringLiteral("OK"));
     qt.messageBox(nullptr, QStringLiteral("<b>gras</b>\r\n\r\nfin"),
                   QStringLiteral("237 caractères capturés"), Icon::Information, Buttons::Ok);
+    QVERIFY(answer.answered());
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(shown, QStringLiteral("<b>gras</b>\n\nfin"));
     QCOMPARE(icon, QMessageBox::Information);
@@ -282,7 +289,7 @@ void TestPlatform::fileDialogsAreQtsOwn()
                                     QString()};
     QtServices services;
     QWidget owner;
-    sorvane::testsupport::whenModal([&](QWidget *modal) {
+    const auto dialogAnswer = sorvane::testsupport::whenModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), request.title);
@@ -299,7 +306,7 @@ void TestPlatform::fileDialogsAreQtsOwn()
     });
     const std::optional<QString> answer =
         save ? services.saveFileDialog(&owner, request) : services.openFileDialog(&owner, request);
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(dialogAnswer.answered());
     if (chosen.isEmpty())
         QCOMPARE(answer, std::nullopt);
     else

@@ -11,6 +11,8 @@
 #include "widgets/ClickableLabel.h"
 #include "workspace/Workspace.h"
 
+#include "Modal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -218,36 +220,33 @@ QByteArray withoutBom(const QByteArray &bytes)
     return bytes.startsWith(kBom) ? bytes.mid(kBom.size()) : bytes;
 }
 
+// Runs act on the preferences dialog once it runs modally. act is meant to close it; if it
+// does not, the dialog is closed anyway so the test cannot hang, and the run says so. A dialog
+// that never comes fails the test.
 struct DialogRun
 {
-    bool seen = false;
-    bool closedByAction = false;
+    DialogRun(std::function<void(TPreferences *)> act, std::source_location where)
+        : answer(
+              [this, act = std::move(act)](QWidget *window) {
+                  auto *dialog = qobject_cast<TPreferences *>(window);
+                  QVERIFY(dialog);
+                  modal = dialog->isModal();
+                  act(dialog);
+              },
+              sorvane::testsupport::kModalWaitMs, sorvane::testsupport::ModalAnswer::Expect::Window, where)
+    {
+    }
+    bool seen() const { return answer.answered(); }
+    bool closedByAction() const { return answer.closedByAction(); }
+
     bool modal = false;
+    sorvane::testsupport::ModalAnswer answer;
 };
 
-// Runs act on the preferences dialog once it runs modally. act is meant to close it; if it
-// does not, the dialog is closed anyway so the test cannot hang, and the run says so.
-std::shared_ptr<DialogRun> whenPreferencesOpen(std::function<void(TPreferences *)> act)
+std::unique_ptr<DialogRun> whenPreferencesOpen(std::function<void(TPreferences *)> act,
+                                               std::source_location where = std::source_location::current())
 {
-    auto run = std::make_shared<DialogRun>();
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [run, act, weakPoll = std::weak_ptr<std::function<void(int)>>(poll)](int triesLeft) {
-        if (auto *dialog = qobject_cast<TPreferences *>(QApplication::activeModalWidget())) {
-            run->seen = true;
-            run->modal = dialog->isModal();
-            act(dialog);
-            run->closedByAction = !dialog->isVisible();
-            if (dialog->isVisible())
-                dialog->reject();
-            return;
-        }
-        if (triesLeft > 0) {
-            if (auto next = weakPoll.lock())
-                QTimer::singleShot(10, [next, triesLeft] { (*next)(triesLeft - 1); });
-        }
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(300); });
-    return run;
+    return std::make_unique<DialogRun>(std::move(act), where);
 }
 
 } // namespace
@@ -445,7 +444,8 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
     QCOMPARE(ui(main).lblChoixMode->text(), tradStandard());
     QVERIFY(main.modeControlsVisible());
 
-    const QByteArray name = ui(main).EdtFontName->currentText().toLatin1();
+    // The default family by its name, as this machine's fonts resolve it, not as the box shows it.
+    const QByteArray name = QFontInfo(QFont(platform::designFont())).family().toLatin1();
     QVERIFY(main.close());
     QVERIFY(services.boxes.isEmpty());
 
@@ -1136,9 +1136,9 @@ void SettingsTest::preferencesLoadAndStore()
     });
     main.PreferencesClick();
 
-    QVERIFY(run->seen);
+    QVERIFY(run->seen());
     QVERIFY(run->modal);
-    QVERIFY(run->closedByAction);
+    QVERIFY(run->closedByAction());
     QCOMPARE(seen, shown);
     QCOMPARE(mirrorOf(main), after);
     QCOMPARE(fieldAfterClose, after.separator);
@@ -1200,8 +1200,8 @@ void SettingsTest::preferencesWarnings()
     });
     main.PreferencesClick();
 
-    QVERIFY(run->seen);
-    QVERIFY(run->closedByAction);
+    QVERIFY(run->seen());
+    QVERIFY(run->closedByAction());
     QCOMPARE(boxesBefore, qsizetype(0)); // loading "x" warns of nothing
     if (title.isEmpty()) {
         QVERIFY(warnings.isEmpty());
@@ -1233,7 +1233,7 @@ void SettingsTest::preferencesModeHidesControls()
         dialog->btnOK->click();
     });
     main.PreferencesClick();
-    QVERIFY(run->closedByAction);
+    QVERIFY(run->closedByAction());
     QVERIFY(!main.workspace().mirror.modeTrad);
     QVERIFY(main.workspace().mirror.modeVadel);
     QVERIFY(!ui(main).btnURL->isVisible());
@@ -1250,7 +1250,7 @@ void SettingsTest::preferencesModeHidesControls()
         dialog->btnOK->click();
     });
     main.PreferencesClick();
-    QVERIFY(run->closedByAction);
+    QVERIFY(run->closedByAction());
     QVERIFY(vadelShown);
     QVERIFY(main.workspace().mirror.modeTrad);
     QVERIFY(!main.workspace().mirror.modeVadel);
@@ -1319,8 +1319,8 @@ void SettingsTest::preferencesCloseWays()
     });
     main.PreferencesClick();
 
-    QVERIFY(run->seen);
-    QVERIFY(run->closedByAction);
+    QVERIFY(run->seen());
+    QVERIFY(run->closedByAction());
     QCOMPARE(mirrorOf(main), (Choice{.trad = false,
                                      .vadel = true,
                                      .standard = false,
@@ -1354,7 +1354,7 @@ void SettingsTest::preferencesUniqueSeparatorCaption()
     });
     main.PreferencesClick();
 
-    QVERIFY(run->closedByAction);
+    QVERIFY(run->closedByAction());
     QCOMPARE(ui(main).lblChoixMode->text(), QStringLiteral("Mode Trad séparateur unique : §"));
     QCOMPARE(mirrorOf(main), (Choice{.trad = true,
                                      .vadel = false,
@@ -1381,9 +1381,9 @@ void SettingsTest::captionClickOpensPreferences()
     });
     QTest::mouseClick(ui(main).lblChoixMode, Qt::LeftButton);
 
-    QVERIFY(run->seen);
+    QVERIFY(run->seen());
     QVERIFY(run->modal);
-    QVERIFY(run->closedByAction);
+    QVERIFY(run->closedByAction());
     QCOMPARE(parent, &main);
     QVERIFY(main.workspace().mirror.modeVadel);
     QCOMPARE(ui(main).lblChoixMode->text(), vadelStandard());

@@ -36,9 +36,10 @@ MainFixture::MainFixture(const std::optional<QByteArray> &settings)
 {
     main.show();
     main.activateWindow();
-    // A test that goes on without an active window would check focus and keys against nothing.
-    if (!QTest::qWaitForWindowActive(&main))
-        QTest::qFail("main window not active", __FILE__, __LINE__);
+    // A test that goes on without a shown, active window would check focus and keys against
+    // nothing.
+    if (!QTest::qWaitForWindowExposed(&main) || !QTest::qWaitForWindowActive(&main))
+        QTest::qFail("main window not shown and active", __FILE__, __LINE__);
 }
 
 MainFixture::~MainFixture()

@@ -2,6 +2,8 @@
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 
+#include "WrappedLines.h"
+
 #include <QClipboard>
 #include <QTextDocument>
 #include <QtTest>
@@ -26,19 +28,17 @@ QString wrappingParagraphs()
     return text;
 }
 
-// Empty when the editor's line count agrees with a reference editor given its text and font
-// afresh; otherwise what differs, for the failure message.
-template <typename Editor> QString lineCountMismatch(Editor *editor, Editor *reference, const char *step)
+// Empty when the editor's line count agrees with a fresh layout of its text in its font and
+// width; otherwise what differs, for the failure message.
+template <typename Editor> QString lineCountMismatch(Editor *editor, const char *step)
 {
-    reference->setPlainText(QString());
-    reference->setFont(editor->font());
-    reference->setWholeText(editor->wholeText());
-    if (editor->lineCount() == reference->lineCount())
+    const int expected = sorvane::testsupport::wrappedLines(editor->wholeText(), *editor);
+    if (editor->lineCount() == expected)
         return {};
     return QStringLiteral("%1: %2 lines, expected %3")
         .arg(QString::fromLatin1(step))
         .arg(editor->lineCount())
-        .arg(reference->lineCount());
+        .arg(expected);
 }
 
 } // namespace
@@ -326,8 +326,6 @@ void TestText::wrappedLinesStayExactAfterEdits()
     window.resize(700, 300);
     auto *editor = new SourceEditor(&window);
     editor->setGeometry(3, 3, 668, 281);
-    auto *reference = new SourceEditor(&window);
-    reference->setGeometry(3, 3, 668, 281);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -335,7 +333,7 @@ void TestText::wrappedLinesStayExactAfterEdits()
     editor->setWholeText(wrappingParagraphs());
 
     const auto check = [&](const char *step) {
-        const QString mismatch = lineCountMismatch(editor, reference, step);
+        const QString mismatch = lineCountMismatch(editor, step);
         if (!mismatch.isEmpty())
             QFAIL(qPrintable(mismatch));
     };
@@ -368,7 +366,6 @@ void TestText::wrappedLinesStayExactAfterEdits()
     QFont bigger = editor->font();
     bigger.setPointSize(bigger.pointSize() + 6);
     editor->setFont(bigger);
-    reference->setFont(bigger);
     check("font change");
 }
 
@@ -380,8 +377,6 @@ void TestText::richLinesStayExactAfterEdits()
     window.resize(700, 400);
     auto *editor = new RichEditor(&window);
     editor->setGeometry(3, 3, 668, 165);
-    auto *reference = new RichEditor(&window);
-    reference->setGeometry(3, 200, 668, 165);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -389,7 +384,7 @@ void TestText::richLinesStayExactAfterEdits()
     editor->setWholeText(wrappingParagraphs());
 
     const auto check = [&](const char *step) {
-        const QString mismatch = lineCountMismatch(editor, reference, step);
+        const QString mismatch = lineCountMismatch(editor, step);
         if (!mismatch.isEmpty())
             QFAIL(qPrintable(mismatch));
     };
@@ -416,7 +411,6 @@ void TestText::richLinesStayExactAfterEdits()
     editor->setFont(bigger);
     check("font change");
     editor->setFixedWidth(400);
-    reference->setFixedWidth(400);
     check("narrower editor");
 }
 
@@ -524,29 +518,22 @@ QString variedText(int paragraphs)
     return text;
 }
 
-// Two editors side by side of the same size: one counts in the background, the other lays out
-// every paragraph itself.
+// An editor that counts in the background, and the count a fresh layout of a text gives at its
+// font and width.
 struct EditorPair
 {
     QWidget window;
     SourceEditor *counted = new SourceEditor(&window);
-    SourceEditor *reference = new SourceEditor(&window);
 
     EditorPair()
     {
         window.resize(700, 600);
         counted->setGeometry(3, 3, 668, 281);
-        reference->setGeometry(3, 300, 668, 281);
         counted->setBackgroundCountFrom(0);
-        reference->setBackgroundCountFrom(std::numeric_limits<qsizetype>::max());
         window.show();
     }
-    int referenceCount(const QString &text)
-    {
-        reference->setPlainText(QString());
-        reference->setWholeText(text);
-        return reference->lineCount();
-    }
+    // The lines of the text in the counted editor's font and width, laid out afresh elsewhere.
+    int referenceCount(const QString &text) { return sorvane::testsupport::wrappedLines(text, *counted); }
 };
 
 } // namespace
@@ -569,7 +556,6 @@ void TestText::backgroundCountMatchesFullLayout()
     QFont font = pair.counted->font();
     font.setPointSize(points);
     pair.counted->setFont(font);
-    pair.reference->setFont(font);
 
     const QString text = variedText(paragraphs);
     QSignalSpy changes(pair.counted, &SourceEditor::lineCountChanged);
@@ -633,7 +619,6 @@ void TestText::backgroundCountFollowsFontChange()
     pair.counted->setFont(bigger);
     QVERIFY(pair.counted->isCounting()); // recounted without waiting for an edit
     QCOMPARE(changes.count(), 1);
-    pair.reference->setFont(bigger);
     const int expected = pair.referenceCount(text);
     QVERIFY(expected > before);
     QTRY_VERIFY(!pair.counted->isCounting());

@@ -170,7 +170,7 @@ void TestTranslation::vadelTemplateTakesTheBlockOnShow()
     sites.write("https://www.bing.com/translator?from=auto-detect&to=fr&text={bloc}\n");
     sites.close();
     setSource(f.main, QStringLiteral("Un gato negro."));
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         // The user's edit of the block on show is what goes.
@@ -183,7 +183,7 @@ void TestTranslation::vadelTemplateTakesTheBlockOnShow()
         QVERIFY(list->isHidden());
     });
     f.main.BtnCopyClick();
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QCOMPARE(f.services.opens.size(), 1);
     QCOMPARE(
         f.services.opens.last().target,
@@ -236,14 +236,18 @@ void TestTranslation::clipboardWatch()
     ui(f.main).CheckBoxCapture->setChecked(true);
     f.main.BtnCopyClick();
     QCOMPARE(clipboard->text(), QStringLiteral("Uno dos tres."));
+    // Connected after the program's own watch: once a change is counted here, the program has
+    // had its turn at it, so what it did not do, it will not do.
+    int changes = 0;
+    QObject::connect(clipboard, &QClipboard::dataChanged, &f.main, [&changes] { ++changes; });
 
     // The block itself put back is no translation.
     clipboard->setText(QStringLiteral("Uno dos tres."));
-    QCoreApplication::processEvents();
+    QTRY_COMPARE(changes, 1);
     QCOMPARE(resultText(f.main), QString());
 
     clipboard->setText(QStringLiteral("Un deux trois."));
-    QCoreApplication::processEvents();
+    QTRY_COMPARE(changes, 2);
     if (!pasteAuto) {
         QCOMPARE(resultText(f.main), QString());
         QCOMPARE(sourceText(f.main), QStringLiteral("\r\n\r\nCuatro cinco.\r\nSeis siete."));
@@ -263,7 +267,7 @@ void TestTranslation::clipboardWatch()
         QCOMPARE(f.panel(2), QStringLiteral("Traduction collée automatiquement"));
         // A second foreign text is not taken.
         clipboard->setText(QStringLiteral("Autre chose."));
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(changes, 3);
         QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
         QCOMPARE(sourceText(f.main), QStringLiteral("\r\n\r\nCuatro cinco.\r\nSeis siete."));
     }
@@ -368,7 +372,7 @@ void TestTranslation::vadelTranslateAndUndo()
     setSource(f.main, QStringLiteral("\r\nEl gato come pescado."));
     QString translated;
     QString undone;
-    whenModal([&](QWidget *modal) {
+    const auto answer = whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<TBoxCapture *>(modal);
         QVERIFY(box);
         QVERIFY(box->btnTraduire->isVisible());
@@ -381,7 +385,7 @@ void TestTranslation::vadelTranslateAndUndo()
         box->btnOKClick();
     });
     f.main.BtnCopyClick();
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY2(translated.startsWith(QStringLiteral("\r\nLe chat")), qPrintable(translated));
     QCOMPARE(undone, QStringLiteral("\r\nEl gato come pescado."));
     QCOMPARE(resultText(f.main), translated);

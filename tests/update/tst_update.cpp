@@ -195,14 +195,27 @@ QString noticeText(QWidget *notice)
 }
 
 // Reads the update dialog that the code under test opens, runs the action on it, and always
-// closes it, so a failed check never leaves it open. Lives as long as the check it watches.
+// closes it, so a failed check never leaves it open. Lives as long as the check it watches; a
+// check that offers nothing opens no window, so none coming is no failure here.
 class DialogWatch
 {
 public:
-    explicit DialogWatch(std::function<void(TUpdateVersion *)> action = {}) : m_action(std::move(action))
+    explicit DialogWatch(std::function<void(TUpdateVersion *)> action = {})
+        : m_answer(
+              [this, action = std::move(action)](QWidget *modal) {
+                  auto *dialog = qobject_cast<TUpdateVersion *>(modal);
+                  QVERIFY(dialog);
+                  seen = true;
+                  version = dialog->lblVersion->text();
+                  memo = dialog->memoUpdate->toPlainText();
+                  info = dialog->lblInfoVersion->text();
+                  busyCursor = QApplication::overrideCursor() != nullptr;
+                  if (action)
+                      action(dialog);
+              },
+              sorvane::testsupport::kModalWaitMs, sorvane::testsupport::ModalAnswer::Expect::Optional,
+              std::source_location::current())
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(5);
     }
 
     bool seen = false;
@@ -212,28 +225,7 @@ public:
     bool busyCursor = true;
 
 private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<TUpdateVersion *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || m_busy)
-            return;
-        m_busy = true;
-        seen = true;
-        version = dialog->lblVersion->text();
-        memo = dialog->memoUpdate->toPlainText();
-        info = dialog->lblInfoVersion->text();
-        busyCursor = QApplication::overrideCursor() != nullptr;
-        QPointer<TUpdateVersion> guard(dialog);
-        if (m_action)
-            m_action(dialog);
-        if (guard && guard->isVisible())
-            guard->reject();
-        m_busy = false;
-    }
-
-    std::function<void(TUpdateVersion *)> m_action;
-    QTimer m_timer;
-    bool m_busy = false;
+    sorvane::testsupport::ModalAnswer m_answer;
 };
 
 enum class Outcome
@@ -1258,13 +1250,13 @@ void TestUpdate::preferencesButton()
         QCOMPARE(noticeText(visibleNotice()), UpToDateText);
         QCOMPARE(visibleNotice()->parentWidget(), static_cast<QWidget *>(&preferences));
     };
-    sorvane::testsupport::whenModal([&](QWidget *modal) {
+    const auto answer = sorvane::testsupport::whenModal([&](QWidget *modal) {
         QCOMPARE(modal, static_cast<QWidget *>(&preferences));
         preferences.PageCtrl->setCurrentWidget(preferences.TabSheet3);
         QTest::mouseClick(preferences.btnVerifMaJ, Qt::LeftButton);
     });
     preferences.exec();
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(secondPressIgnored);
     QCOMPARE(m_server->hits(VersionPath), 1);
     QCOMPARE(scripted.waits.size(), 1);
@@ -1291,28 +1283,25 @@ void TestUpdate::modalDuringDownload()
         QTimer::singleShot(0, &first, [&] {
             first.close();
             // Closed once the reply has come and the deadline has passed, whatever the load.
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, &second, [&] {
-                if (m_server->answered(VersionPath) && sinceRequest.elapsed() > 3500) {
-                    finishedInside = update::UpdateCheckRunning();
-                    second.close();
-                }
+            const auto secondAnswer = sorvane::testsupport::whenModal([&](QWidget *) {
+                QTRY_VERIFY_WITH_TIMEOUT(m_server->answered(VersionPath) && sinceRequest.elapsed() > 3500,
+                                         30000);
+                finishedInside = update::UpdateCheckRunning();
             });
-            poll.start(20);
             secondShown = true;
             second.exec();
         });
     };
     QString notice;
     scripted.onWait = [&](int, int) { notice = noticeText(visibleNotice()); };
-    sorvane::testsupport::whenModal([&](QWidget *) {
+    const auto answer = sorvane::testsupport::whenModal([&](QWidget *) {
         first.PageCtrl->setCurrentWidget(first.TabSheet3);
         QTest::mouseClick(first.btnVerifMaJ, Qt::LeftButton);
     });
     first.exec();
     m_server->onRequest = nullptr;
 
-    QVERIFY(sorvane::testsupport::modalAnswered());
+    QVERIFY(answer.answered());
     QVERIFY(secondShown);
     QVERIFY(finishedInside);
     QCOMPARE(notice, UpToDateText);
