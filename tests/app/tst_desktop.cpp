@@ -195,6 +195,10 @@ void TestDesktop::helpAndVersionNeedNoWindow_data()
                        "Options :\n"
                        "  -h, --help     Affiche cette aide et quitte.\n"
                        "  -v, --version  Affiche la version et quitte.\n"
+                       "  --             Ce qui suit est un nom de fichier, même s'il commence par -.\n"
+                       "\n"
+                       "Les options communes aux programmes Qt (-style, -platform…) sont acceptées\n"
+                       "avant --.\n"
                        "\n"
                        "Arguments :\n"
                        "  fichier        Document texte à ouvrir dans l'éditeur du haut.\n");
