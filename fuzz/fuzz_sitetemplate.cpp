@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString block = cut < 0 ? QString() : QString::fromUtf8(bytes.mid(cut + 1));
 
     const QString address = sites::fillSiteTemplate(line, block);
-    if (!line.contains(app::kBlockPlaceholder)) {
+    if (!line.contains(sites::kBlockPlaceholder)) {
         FUZZ_CHECK(address == line);
         return 0;
     }
