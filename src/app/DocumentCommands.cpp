@@ -63,6 +63,10 @@ void reportOpened(workspace::Workspace &ws, const QString &notice, bool opened)
     // A failed open keeps the panel as it was, unless there is a note to show.
     if (opened || !parts.isEmpty())
         ws.setCaptureReport(parts.join(QStringLiteral(" ")));
+    // The user goes on in the text just opened, never on a tool-bar button a Space would press;
+    // one typing in the result editor while a large file loaded stays there.
+    if (opened && ws.source && ws.source->window()->focusWidget() != ws.result)
+        ws.source->setFocus();
 }
 
 bool writeResult(const QString &path, const QString &result, bool append,

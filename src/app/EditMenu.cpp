@@ -13,7 +13,7 @@ namespace sorvane::app {
 
 namespace {
 
-template <typename Editor> void addEntries(QMenu *menu, Editor *editor)
+template <typename Editor> void addEntries(QMenu *menu, Editor *editor, EditEntries entries)
 {
     menu->addSeparator()->setObjectName(QStringLiteral("stdSeparator"));
     const auto add = [menu](const char *name, const QString &text, const char *themeIcon, const char *ourIcon,
@@ -27,7 +27,10 @@ template <typename Editor> void addEntries(QMenu *menu, Editor *editor)
         action->setShortcutContext(Qt::WidgetShortcut);
         return action;
     };
-    QAction *undo = add("stdUndo", QStringLiteral("&Annuler"), "edit-undo", "undo", QKeySequence::Undo);
+    // A menu with an undo entry of its own gets no second one.
+    QAction *undo = entries == EditEntries::WithoutUndo
+                        ? nullptr
+                        : add("stdUndo", QStringLiteral("&Annuler"), "edit-undo", "undo", QKeySequence::Undo);
     QAction *redo = add("stdRedo", QStringLiteral("&Rétablir"), "edit-redo", "redo", QKeySequence::Redo);
     menu->addSeparator();
     QAction *cut = add("stdCut", QStringLiteral("Co&uper"), "edit-cut", "cut", QKeySequence::Cut);
@@ -39,7 +42,8 @@ template <typename Editor> void addEntries(QMenu *menu, Editor *editor)
     QAction *selectAll = add("stdSelectAll", QStringLiteral("Tout sélectionner"), "edit-select-all",
                              "select-all", QKeySequence::SelectAll);
 
-    QObject::connect(undo, &QAction::triggered, editor, &Editor::undo);
+    if (undo)
+        QObject::connect(undo, &QAction::triggered, editor, &Editor::undo);
     QObject::connect(redo, &QAction::triggered, editor, &Editor::redo);
     QObject::connect(cut, &QAction::triggered, editor, &Editor::cut);
     QObject::connect(copy, &QAction::triggered, editor, &Editor::copy);
@@ -54,7 +58,8 @@ template <typename Editor> void addEntries(QMenu *menu, Editor *editor)
     QObject::connect(menu, &QMenu::aboutToShow, editor, [=] {
         const bool writable = !editor->isReadOnly();
         const bool selection = editor->textCursor().hasSelection();
-        undo->setEnabled(writable && editor->document()->isUndoAvailable());
+        if (undo)
+            undo->setEnabled(writable && editor->document()->isUndoAvailable());
         redo->setEnabled(writable && editor->document()->isRedoAvailable());
         cut->setEnabled(writable && selection);
         copy->setEnabled(selection);
@@ -66,14 +71,14 @@ template <typename Editor> void addEntries(QMenu *menu, Editor *editor)
 
 } // namespace
 
-void addStandardEditEntries(QMenu *menu, QPlainTextEdit *editor)
+void addStandardEditEntries(QMenu *menu, QPlainTextEdit *editor, EditEntries entries)
 {
-    addEntries(menu, editor);
+    addEntries(menu, editor, entries);
 }
 
-void addStandardEditEntries(QMenu *menu, QTextEdit *editor)
+void addStandardEditEntries(QMenu *menu, QTextEdit *editor, EditEntries entries)
 {
-    addEntries(menu, editor);
+    addEntries(menu, editor, entries);
 }
 
 } // namespace sorvane::app

@@ -8,9 +8,16 @@ class QTextEdit;
 // all), after the menu's own entries.
 namespace sorvane::app {
 
+enum class EditEntries
+{
+    All,
+    /// For a menu that has its own undo entry.
+    WithoutUndo,
+};
+
 /// Appends a separator and the standard entries acting on the editor; each time the menu opens
 /// they are enabled as the editor allows.
-void addStandardEditEntries(QMenu *menu, QPlainTextEdit *editor);
-void addStandardEditEntries(QMenu *menu, QTextEdit *editor);
+void addStandardEditEntries(QMenu *menu, QPlainTextEdit *editor, EditEntries entries = EditEntries::All);
+void addStandardEditEntries(QMenu *menu, QTextEdit *editor, EditEntries entries = EditEntries::All);
 
 } // namespace sorvane::app

@@ -254,12 +254,7 @@ void TMain::buildBody(QWidget *central)
         QFont font = fontOf(designFont(), 12);
         font.setBold(true);
         lblChoixMode->setFont(font);
-        // Navy text needs the light button face behind it, whatever the palette's window colour.
-        QPalette palette = lblChoixMode->palette();
-        palette.setColor(QPalette::WindowText, colorFromBgr(0x00800000));
-        palette.setColor(QPalette::Window, colorFromBgr(0x00F0F0F0));
-        lblChoixMode->setPalette(palette);
-        lblChoixMode->setAutoFillBackground(true);
+        paintModeCaption();
     }
     lblChoixMode->setCursor(Qt::PointingHandCursor);
     lblChoixMode->setToolTip(
@@ -342,7 +337,8 @@ void TMain::buildMenus()
 
     // Then what every editor offers.
     sorvane::app::addStandardEditEntries(ppMenuH, richEdBrut);
-    sorvane::app::addStandardEditEntries(ppMenuB, richEdTrad);
+    // The result menu's own "Annuler" undoes in the result editor already.
+    sorvane::app::addStandardEditEntries(ppMenuB, richEdTrad, sorvane::app::EditEntries::WithoutUndo);
 }
 
 void TMain::buildKeyboard()
@@ -448,15 +444,14 @@ void TMain::FormCreate()
     });
 
     richEdBrut->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(richEdBrut, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        ppMenuHPopup();
-        ppMenuH->exec(richEdBrut->mapToGlobal(pos));
-    });
+    // Each time a menu opens, however it is opened, its entries follow the editor.
+    connect(ppMenuH, &QMenu::aboutToShow, this, &TMain::ppMenuHPopup);
+    connect(ppMenuB, &QMenu::aboutToShow, this, &TMain::ppMenuBPopup);
+    connect(richEdBrut, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ppMenuH->exec(richEdBrut->mapToGlobal(pos)); });
     richEdTrad->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(richEdTrad, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        ppMenuBPopup();
-        ppMenuB->exec(richEdTrad->mapToGlobal(pos));
-    });
+    connect(richEdTrad, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ppMenuB->exec(richEdTrad->mapToGlobal(pos)); });
 }
 
 void TMain::layOutClientArea()
@@ -491,6 +486,23 @@ bool TMain::handleDrop(QEvent *event)
     return true;
 }
 
+void TMain::paintModeCaption()
+{
+    // The strip is the window's own colour; its navy text turns light blue on a dark window.
+    QPalette palette = QApplication::palette(lblChoixMode);
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    palette.setColor(QPalette::WindowText, dark ? QColor(0x9C, 0xC8, 0xFF) : colorFromBgr(0x00800000));
+    lblChoixMode->setPalette(palette);
+    lblChoixMode->setAutoFillBackground(false);
+}
+
+void TMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && lblChoixMode)
+        paintModeCaption();
+}
+
 void TMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -511,6 +523,8 @@ void TMain::FormShow()
     updateEngineControls();
     sorvane::widgets::hints::setHintSettings(0, 15000, colorFromBgr(0x00FFFFF0));
     sorvane::app::showPanelCaptions(*m_workspace);
+    // The focus starts in the source editor: on the first tool-bar button, Space would quit.
+    richEdBrut->setFocus();
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -723,7 +737,8 @@ void TMain::ppMenuBPopup()
 {
     const bool hasText = richEdTrad->textLength() > 0;
     Supprimertoutletexte2->setEnabled(hasText);
-    Annuler1->setEnabled(hasText);
+    // The menu's only undo entry: it also takes back a "Supprimer tout le texte".
+    Annuler1->setEnabled(hasText || richEdTrad->document()->isUndoAvailable());
     Enregistrer1->setEnabled(hasText);
 }
 

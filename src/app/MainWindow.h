@@ -132,6 +132,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -139,6 +140,7 @@ private:
     void buildToolBar(QWidget *central);
     void buildBody(QWidget *central);
     void buildMenus();
+    void paintModeCaption();
     void buildTranslation(QWidget *central);
     void wireEvents();
     void buildKeyboard();

@@ -475,6 +475,8 @@ bool TBoxCapture::eventFilter(QObject *watched, QEvent *event)
                 return true;
             if (widget == richEdCapture && richEdCaptureKeyPress(key->key(), key->modifiers()))
                 return true;
+            if (widget == btnOK && btnOKKeyPress(key->key(), key->modifiers()))
+                return true;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -484,6 +486,22 @@ bool TBoxCapture::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape) {
         close();
+        return true;
+    }
+    if (key == Qt::Key_F1) {
+        btnAideClick();
+        return true;
+    }
+    return false;
+}
+
+bool TBoxCapture::btnOKKeyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The button has the focus when the window opens: Enter presses it, as Space does. It is not
+    // a default button, so Enter in the size field or the font box never accepts.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(modifiers & ~Qt::KeypadModifier)) {
+        if (btnOK->isEnabled())
+            btnOK->click();
         return true;
     }
     return false;

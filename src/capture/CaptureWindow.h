@@ -71,6 +71,7 @@ public Q_SLOTS:
     bool FormKeyDown(int key);
     void btnOKClick();
     bool richEdCaptureKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    bool btnOKKeyPress(int key, Qt::KeyboardModifiers modifiers);
     void richEdCaptureMouseUp();
     void btnAideClick();
     void EdtFontNameChange();

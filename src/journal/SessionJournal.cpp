@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sorvane::journal {
@@ -92,7 +93,9 @@ struct SessionJournal::Worker
         QSaveFile file(path);
         const QByteArray bytes = encodeBase(model);
         // The previous journal stays whole until the new one is complete.
-        failed = !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        // The user's texts: readable by the user alone, whatever the umask.
+        failed = !file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), 0600) != 0 ||
+                 file.write(bytes) != bytes.size() || !file.flush() ||
                  ::fsync(file.handle()) != 0 || !file.commit();
         sinceBase = 0;
         out.setFileName(path);
@@ -158,6 +161,7 @@ bool SessionJournal::start()
     if (m_running || !platform::ensurePrivateFolder(m_folder))
         return false;
     const QDir dir(m_folder);
+    int retries = 0;
     for (int slot = 1; slot <= kSlots && m_lockFd < 0; ++slot) {
         // The kernel holds the lock for the process and drops it when the process dies, however.
         const QByteArray lockPath =
@@ -169,7 +173,20 @@ bool SessionJournal::start()
             ::close(fd);
             continue;
         }
+        // A session that ended normally removes its lock file while it still holds it: a lock
+        // taken on a file no longer at this path guards nothing, so the slot is tried again.
+        struct stat held = {};
+        struct stat named = {};
+        if (::fstat(fd, &held) != 0 || ::lstat(lockPath.constData(), &named) != 0 ||
+            held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+            ::close(fd);
+            --slot;
+            if (++retries > kSlots)
+                break;
+            continue;
+        }
         m_lockFd = fd;
+        m_lockPath = QFile::decodeName(lockPath);
         m_path = dir.filePath(QStringLiteral("session-%1.journal").arg(slot));
     }
     if (m_lockFd < 0)
@@ -217,6 +234,9 @@ void SessionJournal::finish()
     }
     m_pool->start([worker = m_worker] { worker->remove(); });
     m_pool->waitForDone();
+    // Nothing of a normal session stays behind; the file goes while the lock is still held.
+    if (m_lockFd >= 0)
+        QFile::remove(m_lockPath);
     releaseLock();
 }
 

@@ -70,6 +70,7 @@ private:
     QString m_folder;
     QString m_path;
     int m_lockFd = -1; // the slot's lock, held while the session runs
+    QString m_lockPath;
     std::shared_ptr<Worker> m_worker;
     QThreadPool *m_pool = nullptr;
     QTimer *m_flushTimer = nullptr;

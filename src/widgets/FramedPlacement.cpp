@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +20,13 @@ namespace {
 // Window events seen without a frame before giving up: a platform without frames (offscreen,
 // no window manager) never sends one.
 constexpr int kEventsWithoutFrame = 32;
+
+// A window manager may change the frame, or move the window, a while after framing it (more so
+// on a busy machine): the place is checked again on each of its events until it has been quiet
+// this long, and for no longer than the cap, so that a window the user moves stays where it goes.
+constexpr int kQuietMs = 800;
+constexpr int kSettleCapMs = 4000;
+constexpr int kMostCorrections = 8;
 
 // The window's events that may follow its framing by the window manager.
 bool isWindowSystemNews(QEvent::Type type)
@@ -79,19 +87,38 @@ private:
     {
         const QMargins margins = m_handle->frameMargins();
         if (!isFrame(margins)) {
-            if (++m_eventsWithoutFrame >= kEventsWithoutFrame)
+            if (!m_settling && ++m_eventsWithoutFrame >= kEventsWithoutFrame)
                 finish();
             return;
         }
-        apply(margins);
-        finish();
+        if (!m_settling) {
+            m_settling = true;
+            m_quiet.setSingleShot(true);
+            m_quiet.setInterval(kQuietMs);
+            connect(&m_quiet, &QTimer::timeout, this, &Placement::finish);
+            QTimer::singleShot(kSettleCapMs, this, &Placement::finish);
+        }
+        m_quiet.start();
+        const WindowPlace place = placeFor(margins);
+        const QRect wanted(place.frameTopLeft,
+                           place.size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+        if (m_window->frameGeometry() != wanted && m_corrections++ < kMostCorrections)
+            apply(margins);
     }
 
     void finish()
     {
+        m_quiet.stop();
         if (m_handle)
             m_handle->removeEventFilter(this);
         deleteLater();
+    }
+
+    WindowPlace placeFor(const QMargins &margins) const
+    {
+        const QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+        return screen ? placeWindow(screen->geometry(), screen->availableGeometry(), margins, m_design)
+                      : WindowPlace{m_window->pos(), m_window->size()};
     }
 
     void apply(const QMargins &margins)
@@ -125,7 +152,10 @@ private:
     std::function<void()> m_unlock;
     QPointer<QWindow> m_handle;
     bool m_unlocked = false;
+    bool m_settling = false;
     int m_eventsWithoutFrame = 0;
+    int m_corrections = 0;
+    QTimer m_quiet;
 };
 
 // The controls' design places, and the window's design size they belong to.

@@ -748,6 +748,13 @@ void TestApp::resultMenuFollowsText()
     QVERIFY(ui(m).Enregistrer1->isEnabled());
     QVERIFY(ui(m).Annuler1->isEnabled());
     QVERIFY(ui(m).Supprimertoutletexte2->isEnabled());
+    // Emptied by the user, the editor can still be given its text back from the menu.
+    ui(m).richEdTrad->selectAll();
+    QTest::keyClick(ui(m).richEdTrad, Qt::Key_Delete);
+    m.ppMenuBPopup();
+    QVERIFY(ui(m).Annuler1->isEnabled());
+    ui(m).Annuler1->trigger();
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("x"));
 
     QGuiApplication::clipboard()->clear();
     m.ppMenuHPopup();

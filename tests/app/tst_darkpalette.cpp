@@ -127,6 +127,7 @@ private Q_SLOTS:
     void textsStayReadable_data();
     void textsStayReadable();
     void upToDateNoticeStaysReadable();
+    void modeCaptionStripIsTheWindowsColour();
     void toolBarIconsHaveALightRim();
     void updateTabTextTakesItsParentsColour();
 
@@ -230,6 +231,21 @@ void TestDarkPalette::upToDateNoticeStaysReadable()
         }
     };
     sorvane::update::ShowUpToDate({});
+    QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(ratio)));
+}
+
+// No light strip across a dark window: the caption's corners show the window's own colour.
+void TestDarkPalette::modeCaptionStripIsTheWindowsColour()
+{
+    sorvane::testsupport::MainFixture f;
+    QLabel *caption = ui(f.main).lblChoixMode;
+    caption->setText(QStringLiteral("Mode Trad"));
+    const QImage strip = shownText(caption);
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    for (const QPoint corner : {QPoint(1, 1), QPoint(strip.width() - 2, strip.height() - 2)})
+        QCOMPARE(strip.pixelColor(corner).name(), window.name());
+    // Its text is still readable there.
+    const double ratio = textContrast(strip);
     QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(ratio)));
 }
 

@@ -82,13 +82,19 @@ QAction *entry(const QMenu *menu, const char *name)
     return menu->findChild<QAction *>(QString::fromLatin1(name));
 }
 
+// The result menu's undo is its own entry; the others' is the standard one.
+const char *undoEntry(const QMenu *menu)
+{
+    return entry(menu, "Annuler1") ? "Annuler1" : "stdUndo";
+}
+
 // The enabling of the standard entries, in menu order, as the menu shows them when it opens.
 QString enabling(QMenu *menu)
 {
     Q_EMIT menu->aboutToShow();
     QString flags;
     for (const char *name :
-         {"stdUndo", "stdRedo", "stdCut", "stdCopy", "stdPaste", "stdDelete", "stdSelectAll"})
+         {undoEntry(menu), "stdRedo", "stdCut", "stdCopy", "stdPaste", "stdDelete", "stdSelectAll"})
         flags += entry(menu, name) && entry(menu, name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return flags;
 }
@@ -114,6 +120,7 @@ private Q_SLOTS:
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
     void shortcutsShownInMenusAndHints();
+    void focusStartsInTheSourceEditor();
     void tabReachesEveryToolBarButton();
     void controlTabLeavesTheEditors();
     void f10OpensTheMenuBar();
@@ -448,6 +455,30 @@ void TestDesktop::shortcutsShownInMenusAndHints()
     QCOMPARE(ui(f.main).richEdTrad->wholeText(), QString());
 }
 
+// Space right after the start, or after opening a document with Ctrl+O, types a space: it never
+// presses a tool-bar button (the first of which quits).
+void TestDesktop::focusStartsInTheSourceEditor()
+{
+    Fixture f;
+    QWidget *source = ui(f.main).richEdBrut;
+    QTRY_COMPARE(QApplication::focusWidget(), source);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(f.main.isVisible());
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral(" "));
+
+    QTemporaryDir docs;
+    const QString path = QDir(docs.path()).filePath(QStringLiteral("texte.txt"));
+    QVERIFY(writeFile(path, QByteArray("Un texte.")));
+    // The user Tabs away to the tool bar, then opens a document from the keyboard.
+    ui(f.main).StandardToolBar->widgetForAction(ui(f.main).btnQuit)->setFocus();
+    f.services.answerFileDialog(path);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Un texte."));
+    QTRY_COMPARE(QApplication::focusWidget(), source);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(f.main.isVisible());
+}
+
 void TestDesktop::tabReachesEveryToolBarButton()
 {
     Fixture f;
@@ -548,11 +579,15 @@ void TestDesktop::contextMenusKeepTheirEntriesThenTheStandardOnes()
                           QStringLiteral("Annuler la dernière capture"),
                           QStringLiteral("Traduire tout le texte")} +
               standard));
+    // One "Annuler" in the result menu: its own, not a second standard one.
+    QStringList standardWithoutUndo = standard;
+    standardWithoutUndo.removeAt(1);
     QCOMPARE(
         captionsOf(ui(f.main).ppMenuB),
         (QStringList{QStringLiteral("Enregistrer sous..."), QStringLiteral("-"), QStringLiteral("Annuler"),
                      QStringLiteral("-"), QStringLiteral("Supprimer tout le texte")} +
-         standard));
+         standardWithoutUndo));
+    QCOMPARE(captionsOf(ui(f.main).ppMenuB).count(QStringLiteral("Annuler")), 1);
     for (const QMenu *menu : {ui(f.main).ppMenuH, ui(f.main).ppMenuB})
         for (const QAction *a : menu->actions())
             QVERIFY2(a->isSeparator() || !a->icon().isNull(), qPrintable(a->objectName()));
@@ -592,7 +627,7 @@ void TestDesktop::standardEntriesFollowTheEditor()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Bonjour"));
     entry(menu, "stdDelete")->trigger();
     QCOMPARE(text(), QString());
-    entry(menu, "stdUndo")->trigger();
+    entry(menu, undoEntry(menu))->trigger();
     QCOMPARE(text(), QStringLiteral("Bonjour"));
     QCOMPARE(enabling(menu).at(1), QLatin1Char('1')); // redo
     entry(menu, "stdRedo")->trigger();

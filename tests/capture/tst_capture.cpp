@@ -108,6 +108,7 @@ private Q_SLOTS:
     void undoTakesBackOneAcceptedBlock();
     void enterAcceptsFromTheEditorOnly_data();
     void enterAcceptsFromTheEditorOnly();
+    void f1ShowsTheHelp();
     void loadedDocumentWaitsForTheWindow();
     void userCloseReturnsTheBlock_data();
     void userCloseReturnsTheBlock();
@@ -522,31 +523,60 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
 void TestCapture::enterAcceptsFromTheEditorOnly_data()
 {
     QTest::addColumn<QString>("where");
-    QTest::newRow("size field") << QStringLiteral("edtFontSize");
-    QTest::newRow("font box") << QStringLiteral("EdtFontName");
-    QTest::newRow("button") << QStringLiteral("btnOK");
-    QTest::newRow("capture editor") << QStringLiteral("richEdCapture");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("size field") << QStringLiteral("edtFontSize") << int(Qt::Key_Return) << false;
+    QTest::newRow("font box") << QStringLiteral("EdtFontName") << int(Qt::Key_Return) << false;
+    // The window opens with the focus on its button: the first Enter accepts.
+    QTest::newRow("as the window opens") << QString() << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter as the window opens") << QString() << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on the button") << QStringLiteral("btnOK") << int(Qt::Key_Space) << true;
+    QTest::newRow("capture editor") << QStringLiteral("richEdCapture") << int(Qt::Key_Return) << true;
 }
 
 void TestCapture::enterAcceptsFromTheEditorOnly()
 {
     QFETCH(QString, where);
+    QFETCH(int, key);
+    QFETCH(bool, accepted);
     Fixture f;
     ui(f.main).EdtNbrChars->setText(QStringLiteral("15"));
     ui(f.main).richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta."));
     TBoxCapture box(f.ws, &f.main);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    auto *target = box.findChild<QWidget *>(where);
+    QWidget *target = where.isEmpty() ? box.btnOK : box.findChild<QWidget *>(where);
     QVERIFY(target);
-    target->setFocus();
-    QTest::keyClick(target, Qt::Key_Return);
-    const bool accepted = where == QStringLiteral("richEdCapture");
+    if (where.isEmpty()) {
+        QApplication::setActiveWindow(&box);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box.btnOK));
+    } else {
+        target->setFocus();
+    }
+    QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(ui(f.main).richEdTrad->wholeText(), accepted ? QStringLiteral("Alpha beta.") : QString());
     QCOMPARE(box.richEdCapture->wholeText(),
              accepted ? QStringLiteral(" Gamma delta.") : QStringLiteral("Alpha beta."));
     QVERIFY(box.isVisible());
     box.close();
+}
+
+void TestCapture::f1ShowsTheHelp()
+{
+    Fixture f;
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Alpha beta. Gamma delta."));
+    TBoxCapture box(f.ws, &f.main);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    for (QWidget *where : {static_cast<QWidget *>(box.btnOK), static_cast<QWidget *>(box.richEdCapture)}) {
+        const auto before = f.services.boxes.size();
+        where->setFocus();
+        QTest::keyClick(where, Qt::Key_F1);
+        QCOMPARE(f.services.boxes.size(), before + 1);
+        QCOMPARE(f.services.boxes.last().title, QStringLiteral("Sorvane"));
+    }
+    // The block is untouched.
+    QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("Alpha beta. Gamma delta."));
 }
 
 void TestCapture::loadedDocumentWaitsForTheWindow()
@@ -812,3 +842,4 @@ void TestCapture::fullScreen()
 
 QTEST_MAIN(TestCapture)
 #include "tst_capture.moc"
+

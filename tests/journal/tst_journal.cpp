@@ -540,8 +540,13 @@ void TestJournal::normalEndLeavesNothingAndAsksNothing()
         struct stat st = {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        // And so is the journal, made while the umask let anyone read it.
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
         journal.finish();
         QVERIFY(!QFile::exists(path));
+        // Not even an empty lock file stays.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
     Fixture f;
     SessionJournal journal(f.main.workspace(), folder);
