@@ -6,7 +6,7 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run install screenshot test test-normal test-sanitize fuzz fuzz-ci bench clean
+.PHONY: deps configure build run install screenshot test test-program test-normal test-sanitize fuzz fuzz-ci bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -35,12 +35,18 @@ install: deps
 screenshot: build
 	bash scripts/screenshot.sh ./$(BUILD)/sorvane docs/sorvane.png
 
-# The tests build with warnings as errors, so CI fails on a new warning. Then the same tests
-# under the sanitizers, and every fuzz target over its corpus plus a short run.
+# Everything builds with warnings as errors, so CI fails on a new warning: the program and the
+# benchmark optimised as shipped, then every test under the sanitizers, then every fuzz target
+# over its corpus plus a short run. Each test runs once, in the sanitizer build, where a fault
+# shows most; `make test-normal` runs them all in the optimised build too.
 test: deps
-	$(MAKE) test-normal
+	$(MAKE) test-program
 	$(MAKE) test-sanitize
 	$(MAKE) fuzz-ci
+
+test-program:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS) --target sorvane sorvane-bench
 
 test-normal:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON

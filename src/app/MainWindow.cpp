@@ -3,6 +3,8 @@
 #include "app/ClientLayout.h"
 #include "app/DocumentCommands.h"
 #include "app/EditMenu.h"
+#include "widgets/Keys.h"
+#include "widgets/ScreenReaderNames.h"
 #include "app/EditorAppearance.h"
 #include "app/SettingsBinding.h"
 #include "app/StatusCounts.h"
@@ -97,6 +99,9 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
         sorvane::app::EditorAppearance::Controls{this, richEdBrut, richEdTrad, EdtFontName, edtFontSize});
     wireEvents();
     buildKeyboard();
+    sorvane::widgets::nameControls(this, {{richEdBrut, QStringLiteral("Texte à traiter")},
+                                          {richEdTrad, QStringLiteral("Texte traité")},
+                                          {btnGetCursor, QStringLiteral("Aperçu du découpage")}});
     for (QWidget *control : central->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         m_designPlaces.append({control, control->geometry()});
     // A file dropped anywhere on the window opens like a chosen one.
@@ -305,6 +310,7 @@ void TMain::buildMenus()
     Apropos1 = addEntry(N1, "Apropos1", QStringLiteral("&A propos..."), "about");
     Licence1 = addEntry(N1, "Licence1", QStringLiteral("&Licence"), "licence");
     Credits = addEntry(N1, "Credits", QStringLiteral("C&redits"), "credits");
+    itemRaccourcis = addEntry(N1, "itemRaccourcis", QStringLiteral("Raccourcis &clavier"), "info");
     addSeparator(N1, "N2");
     itemWebPage = addEntry(N1, "itemWebPage", QStringLiteral("Sorvane sur le &Web"), "sites");
 
@@ -318,7 +324,7 @@ void TMain::buildMenus()
     addSeparator(ppMenuH, "N6");
     itemAnnulerCapture =
         addEntry(ppMenuH, "itemAnnulerCapture", QStringLiteral("Annuler la dernière capture"), "undo");
-    itemAnnulerCapture->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    itemAnnulerCapture->setShortcut(sorvane::widgets::keys::takeBack());
     itemAnnulerCapture->setShortcutVisibleInContextMenu(true);
     ppMenuH->setToolTipsVisible(true);
     addAction(itemAnnulerCapture); // the shortcut works with the menu closed
@@ -343,19 +349,29 @@ void TMain::buildMenus()
 
 void TMain::buildKeyboard()
 {
-    btnQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    btnOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    namespace keys = sorvane::widgets::keys;
+    // Each key is named beside its menu entry or in its button's hint.
+    const auto hintKey = [this](QAction *action, const QKeySequence &key) {
+        action->setShortcut(key);
+        const QString hint = keys::hintWithKey(action->toolTip(), key);
+        action->setToolTip(hint);
+        StandardToolBar->widgetForAction(action)->setToolTip(hint);
+    };
+    hintKey(btnQuit, keys::quit());
+    hintKey(btnOpen, keys::open());
+    btnInfo->setToolTip(keys::hintWithKey(btnInfo->toolTip(), keys::help()));
+    btnEnregistrer->setToolTip(keys::hintWithKey(btnEnregistrer->toolTip(), keys::save()));
     // The result's save is the button and the menu entry; the entry shows the key.
     saveShortcut = new QAction(this);
     saveShortcut->setObjectName(QStringLiteral("saveShortcut"));
-    saveShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveShortcut->setShortcut(keys::save());
     addAction(saveShortcut);
     connect(saveShortcut, &QAction::triggered, this, &TMain::btnEnregistrerClick);
     Enregistrer1->setShortcut(saveShortcut->shortcut());
     Enregistrer1->setShortcutContext(Qt::WidgetShortcut);
     helpShortcut = new QAction(this);
     helpShortcut->setObjectName(QStringLiteral("helpShortcut"));
-    helpShortcut->setShortcut(QKeySequence(Qt::Key_F1));
+    helpShortcut->setShortcut(keys::help());
     addAction(helpShortcut);
     connect(helpShortcut, &QAction::triggered, this, &TMain::btnInfoClick);
 
@@ -370,11 +386,10 @@ void TMain::buildKeyboard()
             if (button->isVisible() && button->isEnabled())
                 button->click();
         });
-        button->setToolTip(QStringLiteral(" Raccourci clavier : ") + key.toString(QKeySequence::NativeText) +
-                           QLatin1Char(' '));
+        button->setToolTip(QStringLiteral(" Raccourci clavier : ") + keys::shown(key) + QLatin1Char(' '));
     };
-    keyFor(BtnCopy, QKeySequence(Qt::Key_F5));
-    keyFor(BtnPasteTrad, QKeySequence(Qt::Key_F6));
+    keyFor(BtnCopy, keys::capture());
+    keyFor(BtnPasteTrad, keys::paste());
 
     // Every tool-bar button is reached with Tab, like the other controls.
     for (QAction *action : StandardToolBar->actions()) {
@@ -393,6 +408,7 @@ void TMain::wireEvents()
     connect(Apropos1, &QAction::triggered, this, &TMain::Apropos1Click);
     connect(Licence1, &QAction::triggered, this, &TMain::Licence1Click);
     connect(Credits, &QAction::triggered, this, &TMain::CreditsClick);
+    connect(itemRaccourcis, &QAction::triggered, this, &TMain::itemRaccourcisClick);
 
     connect(EdtNbrChars, &QLineEdit::textChanged, this, &TMain::EdtNbrCharsChange);
     connect(BtnCopy, &QPushButton::clicked, this, &TMain::BtnCopyClick);
@@ -636,6 +652,13 @@ void TMain::Apropos1Click()
 void TMain::Licence1Click()
 {
     sorvane::info::showLicence(this);
+}
+
+void TMain::itemRaccourcisClick()
+{
+    platform::services().messageBox(this, sorvane::widgets::keys::shortcutsText(),
+                                    QStringLiteral("Raccourcis clavier"), platform::Icon::Information,
+                                    platform::Buttons::Ok);
 }
 
 void TMain::CreditsClick()

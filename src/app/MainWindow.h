@@ -85,6 +85,7 @@ public Q_SLOTS:
     void Apropos1Click();
     void Licence1Click();
     void CreditsClick();
+    void itemRaccourcisClick();
     void EdtNbrCharsChange();
     void EdtNbrCharsKeyUp();
     void BtnCopyClick();
@@ -188,6 +189,7 @@ private:
     QAction *Apropos1 = nullptr;
     QAction *Licence1 = nullptr;
     QAction *Credits = nullptr;
+    QAction *itemRaccourcis = nullptr;
     QAction *itemWebPage = nullptr;
     QMenu *ppMenuH = nullptr;
     QAction *itemPaste = nullptr;

@@ -5,6 +5,7 @@
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "translation/Translator.h"
+#include "widgets/Keys.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -39,10 +40,11 @@ TranslationWiring::TranslationWiring(workspace::Workspace &ws, const Controls &c
         m_engine->setFont(font);
     }
     m_engine->setToolTip(
-        QStringLiteral(" Capturer le bloc suivant et le traduire avec le moteur choisi (F7) "));
+        widgets::keys::hintWithKey(QStringLiteral("Capturer le bloc suivant et le traduire avec le moteur choisi"),
+                                   widgets::keys::engine()));
     m_engine->hide();
     connect(m_engine, &QPushButton::clicked, m_translator, &translation::Translator::translateNextBlock);
-    auto *f7 = new QShortcut(QKeySequence(Qt::Key_F7), m_c.window);
+    auto *f7 = new QShortcut(widgets::keys::engine(), m_c.window);
     connect(f7, &QShortcut::activated, this, [this] {
         if (m_engine->isVisible() && m_engine->isEnabled())
             m_translator->translateNextBlock();

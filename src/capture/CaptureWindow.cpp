@@ -11,6 +11,8 @@
 #include "widgets/EditorLooks.h"
 #include "widgets/FramedPlacement.h"
 #include "widgets/Icons.h"
+#include "widgets/Keys.h"
+#include "widgets/ScreenReaderNames.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
@@ -132,6 +134,7 @@ TBoxCapture::TBoxCapture(sorvane::workspace::Workspace &workspace, QWidget *pare
     // A document that finishes loading meanwhile must not replace the text the blocks come from.
     m_ws.source->holdLoads(true);
     FormCreate();
+    sorvane::widgets::nameControls(this, {{richEdCapture, QStringLiteral("Bloc à relire")}});
 }
 
 bool TBoxCapture::blockOnShow() const
@@ -188,19 +191,20 @@ void TBoxCapture::buildControls()
     richEdCapture->setObjectName(QStringLiteral("richEdCapture"));
     richEdCapture->setLineWrapMode(QTextEdit::WidgetWidth);
 
-    btnOK = new QPushButton(QStringLiteral("Faire succéder chaque bloc de texte"), this);
+    btnOK = new QPushButton(QStringLiteral("&Faire succéder chaque bloc de texte"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setFont(fontOf(designFont(), 11));
     btnOK->setFixedHeight(47);
     // Enter accepts from the capture editor only, never from the size field or the font box.
     btnOK->setAutoDefault(false);
-    btnPrecedent = new QPushButton(QStringLiteral("Bloc précédent"), this);
+    btnPrecedent = new QPushButton(QStringLiteral("Bloc &précédent"), this);
     btnPrecedent->setObjectName(QStringLiteral("btnPrecedent"));
     btnPrecedent->setFont(fontOf(designFont(), 11));
     btnPrecedent->setFixedSize(150, 47);
     btnPrecedent->setIcon(sorvane::widgets::icon(QStringLiteral("undo")));
-    btnPrecedent->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    btnPrecedent->setToolTip(QStringLiteral(" Revenir au bloc précédent (Alt+Gauche) "));
+    btnPrecedent->setShortcut(sorvane::widgets::keys::previousBlock());
+    btnPrecedent->setToolTip(sorvane::widgets::keys::hintWithKey(QStringLiteral("Revenir au bloc précédent"),
+                                                                 sorvane::widgets::keys::previousBlock()));
     btnPrecedent->setEnabled(false);
     btnPrecedent->setAutoDefault(false);
 

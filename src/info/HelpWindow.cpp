@@ -68,6 +68,7 @@ TInfos::TInfos(QWidget *parent) : QDialog(parent)
     sorvane::widgets::placeWhenFramed(this, design);
 
     richEdInfos = new QTextEdit(this);
+    richEdInfos->setAccessibleName(QStringLiteral("Principe de fonctionnement"));
     richEdInfos->setObjectName(QStringLiteral("richEdInfos"));
     richEdInfos->setAcceptRichText(true);
     richEdInfos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

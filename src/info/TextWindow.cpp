@@ -71,6 +71,7 @@ TextWindowParts buildTextWindow(QDialog *dialog, int width, const QString &resou
 
     parts.memo = new QTextEdit(parts.panel);
     parts.memo->setObjectName(QStringLiteral("Memo1"));
+    parts.memo->setAccessibleName(dialog->windowTitle());
     parts.memo->setReadOnly(true);
     parts.memo->setFrameStyle(QFrame::NoFrame);
     parts.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

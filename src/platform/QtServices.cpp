@@ -79,25 +79,26 @@ Button QtServices::messageBox(QWidget *owner, const QString &text, const QString
         QMessageBox::ButtonRole role;
         Button result;
     };
+    // Each caption has its Alt key (an underlined letter); OK is the default or the only answer.
     QList<Choice> choices;
     switch (buttons) {
     case Buttons::Ok:
         choices = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Button::Ok}};
         break;
     case Buttons::YesNo:
-        choices = {{QStringLiteral("Oui"), QMessageBox::YesRole, Button::Yes},
-                   {QStringLiteral("Non"), QMessageBox::NoRole, Button::No}};
+        choices = {{QStringLiteral("&Oui"), QMessageBox::YesRole, Button::Yes},
+                   {QStringLiteral("&Non"), QMessageBox::NoRole, Button::No}};
         break;
     case Buttons::YesNoCancel:
-        choices = {{QStringLiteral("Oui"), QMessageBox::YesRole, Button::Yes},
-                   {QStringLiteral("Non"), QMessageBox::NoRole, Button::No},
-                   {QStringLiteral("Annuler"), QMessageBox::RejectRole, Button::Cancel}};
+        choices = {{QStringLiteral("&Oui"), QMessageBox::YesRole, Button::Yes},
+                   {QStringLiteral("&Non"), QMessageBox::NoRole, Button::No},
+                   {QStringLiteral("&Annuler"), QMessageBox::RejectRole, Button::Cancel}};
         break;
     case Buttons::YesNoCancelAppend:
-        choices = {{QStringLiteral("Oui"), QMessageBox::YesRole, Button::Yes},
-                   {QStringLiteral("Non"), QMessageBox::NoRole, Button::No},
-                   {QStringLiteral("Annuler"), QMessageBox::RejectRole, Button::Cancel},
-                   {QStringLiteral("Ajouter à la fin"), QMessageBox::ActionRole, Button::Append}};
+        choices = {{QStringLiteral("&Oui"), QMessageBox::YesRole, Button::Yes},
+                   {QStringLiteral("&Non"), QMessageBox::NoRole, Button::No},
+                   {QStringLiteral("&Annuler"), QMessageBox::RejectRole, Button::Cancel},
+                   {QStringLiteral("A&jouter à la fin"), QMessageBox::ActionRole, Button::Append}};
         break;
     }
     QList<QPushButton *> pushButtons;

@@ -54,10 +54,11 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     sorvane::widgets::placeWhenFramed(this, design);
 
     PageCtrl = named(new QTabWidget(this), "PageCtrl");
+    PageCtrl->setAccessibleName(platform::preferencesCaption());
     PageCtrl->setGeometry(8, 8, 330, 366);
 
     TabSheet2 = named(new QWidget, "TabSheet2");
-    PageCtrl->addTab(TabSheet2, QStringLiteral("Mode Trad ou Vadel"));
+    PageCtrl->addTab(TabSheet2, QStringLiteral("&Mode Trad ou Vadel"));
     gbNbrDec =
         named(new QGroupBox(QStringLiteral("  Choisir le mode d'utilisation  "), TabSheet2), "gbNbrDec");
     gbNbrDec->setGeometry(8, 8, 308, 316);
@@ -67,7 +68,7 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     bvTrad = named(new QFrame(gbModes), "bvTrad");
     bvTrad->setFrameStyle(QFrame::Box | QFrame::Sunken);
     bvTrad->setGeometry(8, 8, 268, 40);
-    rbModeTrad = named(new QRadioButton(QStringLiteral("Mode Trad"), bvTrad), "rbModeTrad");
+    rbModeTrad = named(new QRadioButton(QStringLiteral("Mode T&rad"), bvTrad), "rbModeTrad");
     rbModeTrad->setFont(bold(rbModeTrad->font()));
     rbModeTrad->setToolTip(QStringLiteral(" Sélection du mode Trad "));
     rbModeTrad->setGeometry(10, 9, 240, 22);
@@ -82,14 +83,15 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
         palette.setColor(QPalette::WindowText, Qt::black);
         gbVadel->setPalette(palette);
     }
-    rbSeparsStd = named(new QRadioButton(QStringLiteral("Séparateurs strandards"), gbVadel), "rbSeparsStd");
+    rbSeparsStd = named(new QRadioButton(QStringLiteral("&Séparateurs strandards"), gbVadel), "rbSeparsStd");
     rbSeparsStd->setToolTip(
         QStringLiteral(" Point - Trois points - Point d'interrogation - Point d'exclamation "));
     rbSeparsStd->setGeometry(12, 18, 240, 24);
-    rbSeparUnique = named(new QRadioButton(QStringLiteral("Séparareur unique"), gbVadel), "rbSeparUnique");
+    rbSeparUnique = named(new QRadioButton(QStringLiteral("Séparareur &unique"), gbVadel), "rbSeparUnique");
     rbSeparUnique->setToolTip(QStringLiteral(" Le cacactère de votre choix, sauf l'espace  "));
     rbSeparUnique->setGeometry(12, 44, 150, 24);
     edtSeparUnique = named(new QLineEdit(gbVadel), "edtSeparUnique");
+    edtSeparUnique->setAccessibleName(QStringLiteral("Séparateur unique"));
     edtSeparUnique->setToolTip(QStringLiteral(" Saisir ici le séparateur unique "));
     edtSeparUnique->setGeometry(170, 44, 32, 24);
     edtSeparUnique->setAlignment(Qt::AlignCenter);
@@ -98,7 +100,7 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.?$")), edtSeparUnique));
 
     // The long text is broken over lines by hand: a check box does not wrap.
-    cbCoupeRepli = named(new QCheckBox(QStringLiteral("Couper au dernier saut de ligne, sinon à la\n"
+    cbCoupeRepli = named(new QCheckBox(QStringLiteral("&Couper au dernier saut de ligne, sinon à la\n"
                                                       "dernière espace, quand aucun séparateur\n"
                                                       "n'est trouvé"),
                                        gbVadel),
@@ -114,11 +116,11 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     bvVadel = named(new QFrame(gbModes), "bvVadel");
     bvVadel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     bvVadel->setGeometry(8, 184, 268, 84);
-    rbModeVadel = named(new QRadioButton(QStringLiteral("Mode Vadel"), bvVadel), "rbModeVadel");
+    rbModeVadel = named(new QRadioButton(QStringLiteral("Mode V&adel"), bvVadel), "rbModeVadel");
     rbModeVadel->setFont(bold(rbModeVadel->font()));
     rbModeVadel->setToolTip(QStringLiteral(" Sélection du mode Vadel "));
     rbModeVadel->setGeometry(10, 10, 240, 22);
-    cbPleinEcran = named(new QCheckBox(QStringLiteral("Plein écran"), bvVadel), "cbPleinEcran");
+    cbPleinEcran = named(new QCheckBox(QStringLiteral("&Plein écran"), bvVadel), "cbPleinEcran");
     cbPleinEcran->setToolTip(QStringLiteral(" Permettre un traitement plus confortable "));
     cbPleinEcran->setGeometry(30, 46, 220, 22);
 
@@ -128,11 +130,11 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     m_modes->addButton(rbModeVadel);
 
     TabSheet3 = named(new QWidget, "TabSheet3");
-    PageCtrl->addTab(TabSheet3, QStringLiteral("Mise à jour"));
+    PageCtrl->addTab(TabSheet3, QStringLiteral("Mise à &jour"));
     gbDetectAuto = named(new QGroupBox(QStringLiteral("  Vérifier si mise à jour disponible  "), TabSheet3),
                          "gbDetectAuto");
     gbDetectAuto->setGeometry(8, 8, 308, 160);
-    btnVerifMaJ = named(new QPushButton(QStringLiteral("Vérification..."), gbDetectAuto), "btnVerifMaJ");
+    btnVerifMaJ = named(new QPushButton(QStringLiteral("&Vérification..."), gbDetectAuto), "btnVerifMaJ");
     btnVerifMaJ->setGeometry(20, 32, 130, 28);
     btnVerifMaJ->setAutoDefault(false);
     mmInfoZip = named(new QPlainTextEdit(gbDetectAuto), "mmInfoZip");

@@ -24,19 +24,19 @@ template <typename T> T *named(T *widget, const char *name)
 void TPreferences::buildTranslationTab()
 {
     TabSheet4 = named(new QWidget, "TabSheet4");
-    PageCtrl->addTab(TabSheet4, QStringLiteral("Traduction"));
+    PageCtrl->addTab(TabSheet4, QStringLiteral("&Traduction"));
 
     gbCollerAuto = named(new QGroupBox(QStringLiteral("  Traduction copiée  "), TabSheet4), "gbCollerAuto");
     gbCollerAuto->setGeometry(8, 8, 308, 106);
     cbCollerAuto =
-        named(new QCheckBox(QStringLiteral("Coller automatiquement la traduction copiée"), gbCollerAuto),
+        named(new QCheckBox(QStringLiteral("Co&ller automatiquement la traduction copiée"), gbCollerAuto),
               "cbCollerAuto");
     cbCollerAuto->setGeometry(12, 28, 290, 22);
     cbCollerAuto->setToolTip(
         QStringLiteral(" Après chaque capture, le premier texte copié par un autre programme "
                        "est ajouté au texte traduit "));
     cbCaptureAuto =
-        named(new QCheckBox(QStringLiteral("Puis capturer le bloc suivant"), gbCollerAuto), "cbCaptureAuto");
+        named(new QCheckBox(QStringLiteral("Puis capturer le &bloc suivant"), gbCollerAuto), "cbCaptureAuto");
     cbCaptureAuto->setGeometry(32, 58, 270, 22);
     cbCaptureAuto->setToolTip(
         QStringLiteral(" Le bloc suivant est capturé dès que la traduction est collée "));
@@ -46,7 +46,7 @@ void TPreferences::buildTranslationTab()
     gbMoteur = named(new QGroupBox(QStringLiteral("  Moteur de traduction  "), TabSheet4), "gbMoteur");
     gbMoteur->setGeometry(8, 124, 308, 200);
     auto *command = named(
-        new QLabel(QStringLiteral("Ligne de commande (programme et arguments) :"), gbMoteur), "lblMoteur");
+        new QLabel(QStringLiteral("Ligne de comman&de (programme et arguments) :"), gbMoteur), "lblMoteur");
     command->setGeometry(12, 26, 290, 20);
     edtMoteur = named(new QLineEdit(gbMoteur), "edtMoteur");
     edtMoteur->setGeometry(12, 48, 284, 24);
@@ -56,7 +56,7 @@ void TPreferences::buildTranslationTab()
                        "est lue sur sa sortie standard (UTF-8) "));
     command->setBuddy(edtMoteur);
     auto *delay =
-        named(new QLabel(QStringLiteral("Délai maximal par bloc (secondes) :"), gbMoteur), "lblDelaiMoteur");
+        named(new QLabel(QStringLiteral("Délai ma&ximal par bloc (secondes) :"), gbMoteur), "lblDelaiMoteur");
     delay->setGeometry(12, 84, 210, 24);
     edtDelaiMoteur = named(new QSpinBox(gbMoteur), "edtDelaiMoteur");
     edtDelaiMoteur->setGeometry(226, 84, 70, 24);

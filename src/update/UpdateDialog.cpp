@@ -79,6 +79,7 @@ TUpdateVersion::TUpdateVersion(QWidget *parent) : QDialog(parent)
     pnlFocus = named(new QFrame(this), "pnlFocus");
     pnlFocus->setGeometry(480, 240, 49, 25);
     pnlFocus->setFocusPolicy(Qt::StrongFocus);
+    pnlFocus->setAccessibleName(QStringLiteral("Nouvelle version"));
 
     lblTitle = named(new QLabel(QStringLiteral("Nouvelle version de Sorvane"), this), "lblTitle");
     lblTitle->setFont(sansSerif(16));
@@ -97,6 +98,7 @@ TUpdateVersion::TUpdateVersion(QWidget *parent) : QDialog(parent)
     lblQouiNeuf->adjustSize();
 
     memoUpdate = named(new QPlainTextEdit(this), "memoUpdate");
+    memoUpdate->setAccessibleName(QStringLiteral("Nouveautés"));
     memoUpdate->setGeometry(16, 76, 539, 206);
     memoUpdate->setReadOnly(true);
     memoUpdate->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

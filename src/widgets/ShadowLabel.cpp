@@ -8,11 +8,14 @@ ShadowLabel::ShadowLabel(const QString &text, QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+    // Painted by hand: a screen reader learns the text from here.
+    setAccessibleName(text);
 }
 
 void ShadowLabel::setText(const QString &text)
 {
     m_text = text;
+    setAccessibleName(text);
     updateGeometry();
     update();
 }

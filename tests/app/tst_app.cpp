@@ -280,7 +280,8 @@ void TestApp::toolBarAndMenus()
              (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots")}));
     QCOMPARE(captionsOf(ui(m).N1),
              (QStringList{QStringLiteral("A propos..."), QStringLiteral("Licence"), QStringLiteral("Credits"),
-                          QStringLiteral("-"), QStringLiteral("Sorvane sur le Web")}));
+                          QStringLiteral("Raccourcis clavier"), QStringLiteral("-"),
+                          QStringLiteral("Sorvane sur le Web")}));
     QCOMPARE(captionsOf(ui(m).ppMenuH),
              (QStringList{QStringLiteral("Coller directement un texte à traiter"), QStringLiteral("-"),
                           QStringLiteral("Supprimer tout le texte"), QStringLiteral("-"),

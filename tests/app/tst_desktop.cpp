@@ -10,13 +10,16 @@
 #include "text/TextEditors.h"
 #include "workspace/Workspace.h"
 
+#include "EveryWindow.h"
 #include "MainControls.h"
 #include "Modal.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,7 +27,9 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -125,6 +130,8 @@ private Q_SLOTS:
     void controlTabLeavesTheEditors();
     void f10OpensTheMenuBar();
     void menusHaveMnemonics();
+    void dialogsHaveMnemonics_data();
+    void dialogsHaveMnemonics();
     void contextMenusKeepTheirEntriesThenTheStandardOnes();
     void standardEntriesFollowTheEditor_data();
     void standardEntriesFollowTheEditor();
@@ -436,9 +443,33 @@ void TestDesktop::shortcutsShownInMenusAndHints()
     QCOMPARE(ui(f.main).btnQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QVERIFY(ui(f.main).BtnCopy->toolTip().contains(QStringLiteral("F5")));
     QVERIFY(ui(f.main).BtnPasteTrad->toolTip().contains(QStringLiteral("F6")));
-    // The hints of the Parts keep their words.
+    // The hints keep their words and name their keys.
     QCOMPARE(ui(f.main).StandardToolBar->widgetForAction(ui(f.main).btnOpen)->toolTip(),
-             QStringLiteral(" Ouvrir "));
+             QStringLiteral(" Ouvrir (Ctrl+O) "));
+    QCOMPARE(ui(f.main).StandardToolBar->widgetForAction(ui(f.main).btnQuit)->toolTip(),
+             QStringLiteral(" Quitter (Ctrl+Q) "));
+    QCOMPARE(ui(f.main).btnInfo->toolTip(), QStringLiteral(" Principe de fonctionnement (F1) "));
+    QCOMPARE(ui(f.main).btnEnregistrer->toolTip(), QStringLiteral(" Enregistrer sous... (Ctrl+S) "));
+    QCOMPARE(ui(f.main).itemAnnulerCapture->shortcut().toString(), QStringLiteral("Shift+F5"));
+
+    // "? > Raccourcis clavier" lists every key the window binds, in French.
+    ui(f.main).itemRaccourcis->trigger();
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.constFirst().title, QStringLiteral("Raccourcis clavier"));
+    const QString list = f.services.boxes.constFirst().text;
+    QStringList bound;
+    for (const QAction *a : f.main.findChildren<QAction *>()) {
+        if (!a->shortcut().isEmpty() && a->shortcutContext() != Qt::WidgetShortcut)
+            bound << a->shortcut().toString();
+    }
+    for (const QShortcut *s : f.main.findChildren<QShortcut *>())
+        bound << s->key().toString();
+    QVERIFY(bound.contains(QStringLiteral("F7")));
+    for (QString key : std::as_const(bound)) {
+        key.replace(QStringLiteral("Shift+"), QStringLiteral("Maj+"));
+        QVERIFY2(list.contains(key + QStringLiteral(" ")), qPrintable(key));
+    }
+    f.services.boxes.clear();
     // In Mode Vadel the paste button is hidden and so is its key.
     f.main.setModeControlsVisible(false);
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
@@ -561,6 +592,53 @@ void TestDesktop::menusHaveMnemonics()
     QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_O, Qt::AltModifier);
     QTRY_VERIFY(ui(f.main).Options1->isVisible());
     ui(f.main).Options1->close();
+}
+
+void TestDesktop::dialogsHaveMnemonics_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Préférences, first tab") << QStringLiteral("preferences") << 0;
+    QTest::newRow("Préférences, update tab") << QStringLiteral("preferences") << 1;
+    QTest::newRow("Préférences, translation tab") << QStringLiteral("preferences") << 2;
+    QTest::newRow("capture window") << QStringLiteral("capture") << -1;
+}
+
+// Every button, tab and labelled field the user sees has its Alt key, no two the same.
+void TestDesktop::dialogsHaveMnemonics()
+{
+    QFETCH(QString, window);
+    QFETCH(int, tab);
+    Fixture f;
+    std::unique_ptr<QWidget> w = sorvane::testsupport::makeWindow(window, f);
+    if (auto *tabs = w->findChild<QTabWidget *>())
+        tabs->setCurrentIndex(tab);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QStringList captions;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        // The default OK button is pressed by Enter; tool-bar icons have their hints.
+        if (b->isVisibleTo(w.get()) && !b->text().isEmpty() && b->text() != QStringLiteral("OK") &&
+            !qobject_cast<QToolButton *>(b))
+            captions << b->text();
+    }
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (l->isVisibleTo(w.get()) && l->buddy())
+            captions << l->text();
+    }
+    if (auto *tabs = w->findChild<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+    }
+    QVERIFY(!captions.isEmpty());
+    QSet<QChar> keys;
+    for (const QString &caption : std::as_const(captions)) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        QVERIFY2(at >= 0 && at + 1 < caption.size(), qPrintable(caption));
+        const QChar key = caption.at(at + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(caption));
+        keys.insert(key);
+    }
 }
 
 // ---- Context menus --------------------------------------------------------------------------

@@ -196,7 +196,7 @@ void TestCapture::designValues()
     QTRY_VERIFY((box.geometry().center() - screen.center()).manhattanLength() <= 2);
 
     QCOMPARE(box.windowTitle(), QStringLiteral("Sorvane - Mode Vadel"));
-    QCOMPARE(box.btnOK->text(), QStringLiteral("Faire succéder chaque bloc de texte"));
+    QCOMPARE(QString(box.btnOK->text()).remove(QLatin1Char('&')), QStringLiteral("Faire succéder chaque bloc de texte"));
     QCOMPARE(box.btnOK->font().pointSize(), 11);
     QCOMPARE(box.btnOK->height(), 47);
     QCOMPARE(box.font().pointSize(), 8);

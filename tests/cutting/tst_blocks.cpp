@@ -622,7 +622,7 @@ void TestBlocks::stepBackInModeVadel()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.richEdCapture->wholeText(), QStringLiteral("\r\nUn. Deux."));
     QVERIFY(!box.btnPrecedent->isEnabled()); // the first block of the session
-    QCOMPARE(box.btnPrecedent->text(), QStringLiteral("Bloc précédent"));
+    QCOMPARE(QString(box.btnPrecedent->text()).remove(QLatin1Char('&')), QStringLiteral("Bloc précédent"));
     QCOMPARE(box.btnPrecedent->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
     QCOMPARE(f.panel(3), QStringLiteral("Bloc 0 / 3"));
 

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -39,8 +40,17 @@ namespace {
             QTest::keyClick(box, Qt::Key_Escape);
             return;
         }
+        if (press.startsWith(QStringLiteral("<Alt+"))) {
+            // A window's Alt keys work while it is the active one, as a shown box is.
+            QApplication::setActiveWindow(box);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box));
+            QTest::keyClick(box, press.at(5).toLatin1(), Qt::AltModifier);
+            // A mnemonic presses its button as a click the user sees, a moment later.
+            QTRY_VERIFY(!box->isVisible());
+            return;
+        }
         for (QAbstractButton *b : box->buttons()) {
-            if (b->text() == press) {
+            if (QString(b->text()).remove(QLatin1Char('&')) == press) {
                 b->click();
                 return;
             }
@@ -53,7 +63,7 @@ QStringList captions(QMessageBox *box)
 {
     QStringList list;
     for (QAbstractButton *b : box->buttons())
-        list << b->text();
+        list << QString(b->text()).remove(QLatin1Char('&'));
     std::sort(list.begin(), list.end());
     return list;
 }
@@ -106,6 +116,12 @@ void TestPlatform::messageBoxButtons_data()
     QTest::newRow("Oui Non, Oui pressed")
         << Buttons::YesNo << 1 << QStringLiteral("Oui")
         << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Non") << Button::Yes;
+    QTest::newRow("Oui Non, Alt+O answers Oui")
+        << Buttons::YesNo << 1 << QStringLiteral("<Alt+o>")
+        << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Non") << Button::Yes;
+    QTest::newRow("Oui Non, Alt+N answers Non")
+        << Buttons::YesNo << 0 << QStringLiteral("<Alt+n>")
+        << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Oui") << Button::No;
     QTest::newRow("Oui Non, Escape answers Non")
         << Buttons::YesNo << 0 << QStringLiteral("<Escape>")
         << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Oui") << Button::No;
@@ -122,6 +138,13 @@ void TestPlatform::messageBoxButtons_data()
     QTest::newRow("overwrite question, Ajouter à la fin pressed")
         << Buttons::YesNoCancelAppend << 1 << QStringLiteral("Ajouter à la fin") << withAppend
         << QStringLiteral("Non") << Button::Append;
+    QTest::newRow("overwrite question, Alt+J answers Ajouter à la fin")
+        << Buttons::YesNoCancelAppend << 1 << QStringLiteral("<Alt+j>") << withAppend
+        << QStringLiteral("Non") << Button::Append;
+    QTest::newRow("Oui Non Annuler, Alt+A answers Annuler")
+        << Buttons::YesNoCancel << 0 << QStringLiteral("<Alt+a>")
+        << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}
+        << QStringLiteral("Oui") << Button::Cancel;
     QTest::newRow("overwrite question, Escape answers Annuler")
         << Buttons::YesNoCancelAppend << 1 << QStringLiteral("<Escape>") << withAppend
         << QStringLiteral("Non") << Button::Cancel;
@@ -145,7 +168,8 @@ void TestPlatform::messageBoxButtons()
     const auto answer = answerBox(
         [&](QMessageBox *box) {
             seenCaptions = captions(box);
-            seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seenDefault =
+                box->defaultButton() ? QString(box->defaultButton()->text()).remove(QLatin1Char('&')) : QString();
             seenTitle = box->windowTitle();
         },
         press);

@@ -62,6 +62,7 @@ struct MainControls
     QAction *Apropos1 = nullptr;
     QAction *Licence1 = nullptr;
     QAction *Credits = nullptr;
+    QAction *itemRaccourcis = nullptr;
     QAction *itemWebPage = nullptr;
     QMenu *ppMenuH = nullptr;
     QAction *itemPaste = nullptr;
@@ -138,6 +139,7 @@ inline MainControls findMainControls(const TMain &main)
     SORVANE_FIND_CONTROL(Apropos1);
     SORVANE_FIND_CONTROL(Licence1);
     SORVANE_FIND_CONTROL(Credits);
+    SORVANE_FIND_CONTROL(itemRaccourcis);
     SORVANE_FIND_CONTROL(itemWebPage);
     SORVANE_FIND_CONTROL(ppMenuH);
     SORVANE_FIND_CONTROL(itemPaste);

@@ -1,18 +1,8 @@
 // Every window framed by a real window manager on a screen too small for most of them: 1024 x 768
 // at a scale of 2. Its whole frame, title bar included, lies on the screen, and so does each of
 // its push buttons, unclipped. framed-windows.sh starts the X server and the window manager.
-#include "MainControls.h"
+#include "EveryWindow.h"
 #include "MainFixture.h"
-#include "app/MainWindow.h"
-#include "capture/CaptureWindow.h"
-#include "info/AboutBox.h"
-#include "info/CreditsWindow.h"
-#include "info/HelpWindow.h"
-#include "info/LicenceWindow.h"
-#include "preferences/PreferencesDialog.h"
-#include "text/TextEditors.h"
-#include "update/UpdateDialog.h"
-#include "workspace/Workspace.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -21,7 +11,7 @@
 
 #include <memory>
 
-using sorvane::testsupport::ui;
+using sorvane::testsupport::makeWindow;
 
 using Fixture = sorvane::testsupport::MainFixture;
 
@@ -51,30 +41,6 @@ QString describe(const QRect &frame, const QRect &area)
         .arg(area.height());
 }
 
-std::unique_ptr<QWidget> makeWindow(const QString &name, Fixture &f)
-{
-    sorvane::workspace::Workspace &ws = f.main.workspace();
-    if (name.startsWith(QLatin1String("capture"))) {
-        ws.mirror.fullScreen = name.endsWith(QLatin1String("full screen"));
-        ui(f.main).richEdBrut->setWholeText(
-            QStringLiteral("Une phrase. Une autre phrase. Encore une phrase."));
-        return std::make_unique<TBoxCapture>(ws, &f.main);
-    }
-    if (name == QLatin1String("preferences"))
-        return std::make_unique<TPreferences>(&ws, &f.main);
-    if (name == QLatin1String("about"))
-        return std::make_unique<TAboutBox>(&f.main);
-    if (name == QLatin1String("help"))
-        return std::make_unique<TInfos>(&f.main);
-    if (name == QLatin1String("licence"))
-        return std::make_unique<TLicence>(&f.main);
-    if (name == QLatin1String("credits"))
-        return std::make_unique<TCredits>(&f.main);
-    if (name == QLatin1String("update"))
-        return std::make_unique<TUpdateVersion>(&f.main);
-    return nullptr;
-}
-
 } // namespace
 
 class TestFramedWindows : public QObject
@@ -95,9 +61,8 @@ void TestFramedWindows::initTestCase()
 void TestFramedWindows::onScreen_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *name : {"main", "capture", "capture full screen", "preferences", "about", "help",
-                             "licence", "credits", "update"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const QString &name : sorvane::testsupport::everyWindow())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void TestFramedWindows::onScreen()
