@@ -10,7 +10,7 @@ exe=$(readlink -f "${1:-$root/build/sorvane}")
 out=$(readlink -f "${2:-$root/docs/sorvane.png}")
 [ -x "$exe" ] || { echo "no program at $exe: build it first (make build)" >&2; exit 1; }
 for tool in Xvfb openbox xdotool xclip xwd xwdtopnm pnmtopng; do
-  command -v "$tool" > /dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
+  command -v "$tool" > /dev/null || { echo "missing $tool: run bash scripts/install-deps.sh --screenshot" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
