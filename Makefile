@@ -6,10 +6,14 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run install screenshot test test-program test-normal test-sanitize fuzz fuzz-ci bench clean
+.PHONY: deps test-deps configure build run install uninstall screenshot test test-program test-normal test-sanitize fuzz fuzz-ci bench clean
 
+# What building and running needs; test-deps adds what the tests and fuzzing need.
 deps:
 	bash scripts/install-deps.sh
+
+test-deps:
+	bash scripts/install-deps.sh --tests
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -30,16 +34,26 @@ install: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS) --target sorvane
 	cmake --install $(BUILD) --strip
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+# Removes what the last `make install` from this build folder wrote. Its own copy of the
+# manifest, since the packaging test's install to a temporary prefix rewrites CMake's.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "$(BUILD)/installed-files.txt is missing: nothing was installed from $(BUILD)/" >&2; exit 1; }
+	xargs -d '\n' rm -fv -- < $(BUILD)/installed-files.txt
+	xargs -d '\n' dirname < $(BUILD)/installed-files.txt | sort -u | grep '/sorvane$$' | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
+	rm $(BUILD)/installed-files.txt
 
 # The README's picture, from the real program under Xvfb.
 screenshot: build
+	bash scripts/install-deps.sh --screenshot
 	bash scripts/screenshot.sh ./$(BUILD)/sorvane docs/sorvane.png
 
 # Everything builds with warnings as errors, so CI fails on a new warning: the program and the
 # benchmark optimised as shipped, then every test under the sanitizers, then every fuzz target
 # over its corpus plus a short run. Each test runs once, in the sanitizer build, where a fault
 # shows most; `make test-normal` runs them all in the optimised build too.
-test: deps
+test: test-deps
 	$(MAKE) test-program
 	$(MAKE) test-sanitize
 	$(MAKE) fuzz-ci
@@ -66,7 +80,7 @@ test-sanitize:
 
 # Every reader's fuzz target (clang), FUZZ_SECONDS each after its corpus replay.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: test-deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
 
 fuzz-ci:

@@ -1,25 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test the program (clang and its
-# runtime libraries build the fuzz targets; the translation engine's tests drive apertium).
-# Does nothing when they are all present already.
+# Installs the missing Debian packages, with sudo when not run as root. Without options, what
+# building and running the program needs; the options add what the tests or the README's
+# picture need. Does nothing when they are all present already.
+#   bash scripts/install-deps.sh [--tests] [--screenshot]
 set -euo pipefail
 
+# Building, and running the program: the SVG plugins draw the icons, the translations put
+# Qt's own dialogs in French, the font is the one the help and the about box ask for.
 packages=(
   cmake ninja-build g++ make ccache
-  qt6-base-dev libqt6svg6 qt6-translations-l10n
-  xvfb xauth xdotool xclip openbox x11-utils
-  fonts-dejavu-core
+  qt6-base-dev
+  libqt6svg6 qt6-translations-l10n fonts-dejavu-core
+)
+# The tests: the end-to-end run under Xvfb (a window manager, keys sent with xdotool, the
+# clipboard read with xclip, xprop), the help's reader checked against unrtf, the packaging
+# test's validators and man, clang with its runtime libraries for the fuzz targets, and the
+# offline engine the translation tests drive.
+test_packages=(
+  xvfb openbox xdotool xclip x11-utils
   unrtf
   desktop-file-utils appstream man-db
-  x11-apps netpbm
   clang libclang-rt-14-dev
   apertium apertium-fr-es
 )
+# scripts/screenshot.sh: the program under Xvfb, the screen dumped with xwd, turned into PNG.
+screenshot_packages=(
+  xvfb openbox xdotool xclip
+  x11-apps netpbm
+)
+
+for option in "$@"; do
+  case $option in
+    --tests) packages+=("${test_packages[@]}") ;;
+    --screenshot) packages+=("${screenshot_packages[@]}") ;;
+    -h | --help)
+      echo "usage: bash scripts/install-deps.sh [--tests] [--screenshot]"
+      exit 0
+      ;;
+    *)
+      echo "install-deps.sh: unknown option $option (--tests, --screenshot)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
+    # A package named by two groups is installed once.
+    [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

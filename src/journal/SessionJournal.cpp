@@ -1,5 +1,6 @@
 #include "journal/SessionJournal.h"
 
+#include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "text/TextEditors.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -152,8 +152,7 @@ SessionJournal::~SessionJournal()
 
 QString SessionJournal::defaultFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-        .filePath(QStringLiteral("journal"));
+    return QDir(platform::userDataFolder()).filePath(QStringLiteral("journal"));
 }
 
 bool SessionJournal::start()

@@ -49,20 +49,31 @@ bool mayCreateSettingsFile(const QString &folder)
     return settingsFilePath(folder) == userSettingsFilePath();
 }
 
+QString userDataFolder()
+{
+    // Spelt like the configuration and cache folders, not after the application's name.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Sorvane"));
+}
+
 QString dataFilePath(const QString &name, const QString &folder)
 {
     const QString beside = QDir(folder).filePath(name);
     if (QFileInfo::exists(beside) || !runsInstalled(folder))
         return beside;
     QStringList candidates;
-    candidates << QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
+    candidates << QDir(userDataFolder()).filePath(name);
+    // Older versions read the user's files from a lowercase folder: a file left there still
+    // counts. The system data folders are lowercase too.
     for (const QString &dataDir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         candidates << QDir(dataDir).filePath(QStringLiteral("sorvane/") + name);
     // The install prefix's own data folder, which the standard list may not hold (/usr/local).
     candidates << QDir(folder).filePath(QStringLiteral("../share/sorvane/") + name);
-    for (const QString &candidate : candidates) {
+    for (QString &candidate : candidates) {
+        // Cleaned before the look-up, so the folder named before ".." need not exist.
+        candidate = QDir::cleanPath(candidate);
         if (QFileInfo(candidate).isFile())
-            return QDir::cleanPath(candidate);
+            return candidate;
     }
     return beside;
 }

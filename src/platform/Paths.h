@@ -6,7 +6,7 @@
 // configuration folder, wherever the program runs from, unless a portable copy keeps one beside
 // its executable. Run from its build or an unpacked folder, the data files are beside the
 // executable; installed (the executable's folder cannot be written), they come from the user's
-// data folder, then the installed data folder (share/sorvane).
+// data folder (Sorvane), then the installed data folder (share/sorvane).
 namespace sorvane::platform {
 
 /// The executable's folder, unless a test set another.
@@ -25,9 +25,13 @@ QString settingsFilePath(const QString &folder = programFolder());
 /// Whether the program may create the settings file when it is missing (the user's one).
 bool mayCreateSettingsFile(const QString &folder = programFolder());
 
+/// The user's data folder: Sorvane in the user's data folder (~/.local/share/Sorvane), for
+/// the user's own URL.txt and Documentation.rtf and the session journal.
+QString userDataFolder();
 /// A data file shipped with the program (URL.txt, Documentation.rtf): the first that exists of
-/// the program folder, and when installed the user's data folder and the installed data
-/// folders; the program folder's path when none exists, so messages name where it was expected.
+/// the program folder, and when installed the user's data folder, the lowercase one older
+/// versions used (share/sorvane) and the installed data folders; the program folder's path
+/// when none exists, so messages name where it was expected.
 QString dataFilePath(const QString &name, const QString &folder = programFolder());
 
 } // namespace sorvane::platform

@@ -108,7 +108,7 @@ QString referenceText(const QString &path, QString *error)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (program.isEmpty()) {
-        *error = QStringLiteral("unrtf is missing: run scripts/install-deps.sh");
+        *error = QStringLiteral("unrtf is missing: run scripts/install-deps.sh --tests");
         return {};
     }
     QProcess process;

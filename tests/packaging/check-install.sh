@@ -33,6 +33,11 @@ page="$prefix/share/man/man1/sorvane.1"
 shown=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2> "$prefix/man.err") || fail "man -l failed"
 [ ! -s "$prefix/man.err" ] || fail "man warns: $(cat "$prefix/man.err")"
 grep -q 'sorvane - découper un long texte' <<< "$shown" || fail "the manual page shows no name line"
+! grep -qE '@[A-Z_]+@' "$page" || fail "the manual page keeps a name CMake should have filled in"
+# The page names the data folder of the prefix the build was configured for.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+grep -qF "$configured/share/sorvane/Documentation.rtf" <<< "$shown" ||
+  fail "the manual page does not name $configured/share/sorvane"
 
 [ -f "$prefix/share/icons/hicolor/scalable/apps/sorvane.svg" ] || fail "no icon"
 grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/sorvane/LICENSE" || fail "no licence text"

@@ -1,4 +1,5 @@
 #include "platform/Captions.h"
+#include "platform/Paths.h"
 #include "platform/QtServices.h"
 #include "platform/SafeFile.h"
 #include "platform/ScriptedServices.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void scriptedFileDialogs();
     void readRegularFileRefusesWhatIsNotAFile();
     void privateFolderIsMadeOrRefused();
+    void userDataFileLookup_data();
+    void userDataFileLookup();
 };
 
 void TestPlatform::messageBoxButtons_data()
@@ -414,6 +417,88 @@ void TestPlatform::privateFolderIsMadeOrRefused()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     QVERIFY(!ensurePrivateFolder(file));
+}
+
+namespace {
+
+// Sets an environment variable for one scope, whatever way the scope is left.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+void TestPlatform::userDataFileLookup_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList all{QStringLiteral("new"), QStringLiteral("old"), QStringLiteral("system"),
+                          QStringLiteral("prefix")};
+    QTest::newRow("the new folder wins") << true << all << QStringLiteral("new");
+    QTest::newRow("the old lowercase folder when the new has none")
+        << true << all.mid(1) << QStringLiteral("old");
+    QTest::newRow("the system data folder when the user has none")
+        << true << all.mid(2) << QStringLiteral("system");
+    QTest::newRow("the installation's own data folder last") << true << all.mid(3) << QStringLiteral("prefix");
+    QTest::newRow("none: beside the executable, for the message") << true << QStringList() << QStringLiteral("beside");
+    QTest::newRow("run from a build: beside, even when missing") << false << all << QStringLiteral("beside");
+}
+
+void TestPlatform::userDataFileLookup()
+{
+    QFETCH(bool, installed);
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = QDir(dir.path()).canonicalPath();
+    const ScopedEnv dataHome("XDG_DATA_HOME", root + QStringLiteral("/home/.local/share"));
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", root + QStringLiteral("/system"));
+    // A folder that does not exist cannot be written: the program runs installed.
+    const QString program = root + (installed ? QStringLiteral("/prefix/bin") : QStringLiteral("/build"));
+    if (!installed)
+        QVERIFY(QDir().mkpath(program));
+
+    const QHash<QString, QString> places{
+        {QStringLiteral("new"), root + QStringLiteral("/home/.local/share/Sorvane/URL.txt")},
+        {QStringLiteral("old"), root + QStringLiteral("/home/.local/share/sorvane/URL.txt")},
+        {QStringLiteral("system"), root + QStringLiteral("/system/sorvane/URL.txt")},
+        {QStringLiteral("prefix"), root + QStringLiteral("/prefix/share/sorvane/URL.txt")},
+        {QStringLiteral("beside"), program + QStringLiteral("/URL.txt")},
+    };
+    for (const QString &place : present) {
+        const QString path = places.value(place);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(place.toUtf8());
+    }
+
+    QCOMPARE(userDataFolder(), root + QStringLiteral("/home/.local/share/Sorvane"));
+    QCOMPARE(dataFilePath(QStringLiteral("URL.txt"), program), places.value(expected));
 }
 
 QTEST_MAIN(TestPlatform)

@@ -540,17 +540,6 @@ void SettingsTest::installedProgramKeepsItsSettingsInTheUserFolder()
         QVERIFY(again.close());
     }
     QFile::remove(configFile);
-
-    // The data files come from the user's data folder when the program folder has none.
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QVERIFY(QDir().mkpath(dataFolder));
-    const QString userSites = QDir(dataFolder).filePath(QStringLiteral("URL.txt"));
-    QVERIFY(writeFile(userSites, QByteArray("https://example.org/\r\n")));
-    QCOMPARE(sorvane::platform::dataFilePath(QStringLiteral("URL.txt"), installed), userSites);
-    QFile::remove(userSites);
-    // Run from a writable folder, the files are beside the executable, existing or not.
-    QCOMPARE(sorvane::platform::dataFilePath(QStringLiteral("URL.txt"), dir.path()),
-             QDir(dir.path()).filePath(QStringLiteral("URL.txt")));
     QStandardPaths::setTestModeEnabled(false);
 }
 
