@@ -205,6 +205,10 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Bouton1 = named(widgets::okButton(QStringLiteral("OK"), this), "Bouton1");
     Bouton1->setGeometry(152, 388, 81, 30);
     connect(Bouton1, &QPushButton::clicked, this, &QDialog::accept);
+    // The box opens on OK, so Enter closes it; the links come next with Tab.
+    Bouton1->setFocus();
+    setTabOrder(Bouton1, LabelURL2);
+    setTabOrder(LabelURL2, lblEcrireAuteur);
     // Shrunk to fit a small screen, the box keeps its OK button in view.
     widgets::keepBottomRow(this, 380);
 

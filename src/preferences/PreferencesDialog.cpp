@@ -141,6 +141,8 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     mmInfoZip->setPlainText(QStringLiteral(
         "Si une mise à jour est disponible :\nvous permettre de directement \ntélécharger le zip."));
     mmInfoZip->setReadOnly(true);
+    // A fixed note, not a field: Tab passes it by.
+    mmInfoZip->setFocusPolicy(Qt::NoFocus);
     mmInfoZip->setFrameStyle(QFrame::NoFrame);
     mmInfoZip->setGeometry(20, 74, 270, 70);
     mmInfoZip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

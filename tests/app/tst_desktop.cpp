@@ -132,6 +132,7 @@ private Q_SLOTS:
     void menusHaveMnemonics();
     void dialogsHaveMnemonics_data();
     void dialogsHaveMnemonics();
+    void tabSkipsTheUpdateNote();
     void contextMenusKeepTheirEntriesThenTheStandardOnes();
     void standardEntriesFollowTheEditor_data();
     void standardEntriesFollowTheEditor();
@@ -639,6 +640,29 @@ void TestDesktop::dialogsHaveMnemonics()
         QVERIFY2(!keys.contains(key), qPrintable(caption));
         keys.insert(key);
     }
+}
+
+// The update tab's note is a fixed text: Tab goes from control to control without stopping on it.
+void TestDesktop::tabSkipsTheUpdateNote()
+{
+    Fixture f;
+    std::unique_ptr<QWidget> w = sorvane::testsupport::makeWindow(QStringLiteral("preferences"), f);
+    auto *tabs = w->findChild<QTabWidget *>();
+    QVERIFY(tabs);
+    tabs->setCurrentIndex(1);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::setActiveWindow(w.get());
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 12; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        reached.insert(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QVERIFY(reached.contains(w->findChild<QWidget *>(QStringLiteral("btnVerifMaJ"))));
+    QVERIFY(!reached.contains(w->findChild<QWidget *>(QStringLiteral("mmInfoZip"))));
 }
 
 // ---- Context menus --------------------------------------------------------------------------

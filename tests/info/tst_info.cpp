@@ -539,6 +539,22 @@ void TestInfo::linksLightUpAndOpen()
     QCOMPARE(m_services->opens.size(), 1);
     QCOMPARE(m_services->opens.first().verb, QStringLiteral("open"));
     QCOMPARE(m_services->opens.first().target, target);
+
+    // From the keyboard: Tab reaches the link, and Enter or Space opens it.
+    QApplication::setActiveWindow(&box);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&box));
+    bool reached = false;
+    for (int i = 0; i < 20 && !reached; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key_Tab);
+        reached = QApplication::focusWidget() == link;
+    }
+    QVERIFY(reached);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        m_services->opens.clear();
+        QTest::keyClick(link, key);
+        QCOMPARE(m_services->opens.size(), 1);
+        QCOMPARE(m_services->opens.first().target, target);
+    }
 }
 
 // ---- Rich-text reader ------------------------------------------------------------------------
