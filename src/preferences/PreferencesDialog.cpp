@@ -6,6 +6,7 @@
 #include "update/UpdateCheck.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/FramedPlacement.h"
+#include "widgets/TextFit.h"
 #include "workspace/Workspace.h"
 
 #include <QButtonGroup>
@@ -179,6 +180,8 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     }
     Label1->hide();
     // Shrunk to fit a small screen, the dialog keeps its OK button in view.
+    // A larger desktop font widens what it must, before the places are kept for a small screen.
+    sorvane::widgets::widenToFitTexts(this);
     sorvane::widgets::keepBottomRow(this, 380);
 
     connect(edtSeparUnique, &QLineEdit::textChanged, this, &TPreferences::edtSeparUniqueChange);

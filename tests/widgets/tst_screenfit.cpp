@@ -251,12 +251,15 @@ void TestScreenFit::otherWindowsShrinkToo()
         box.close();
     }
     {
-        // The preferences dialog (346 x 427) fits: its size stays, its design place (341, 128)
-        // moves just inside the area.
+        // The preferences dialog (346 x 427, a little wider where its texts need it) fits: its
+        // size stays, its design place (341, 128) moves just inside the area.
         TPreferences preferences(&f.main.workspace(), &f.main);
+        const QSize built = preferences.size();
+        QVERIFY(built.width() >= 346 && built.width() < 400);
+        QCOMPARE(built.height(), 427);
         preferences.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preferences));
-        QCOMPARE(preferences.size(), QSize(346, 427));
+        QCOMPARE(preferences.size(), built);
         const QSize outer = preferences.frameGeometry().size();
         QTRY_COMPARE(preferences.frameGeometry().topLeft(),
                      QPoint(640 - outer.width(), 480 - outer.height()));

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace sorvane::widgets {
+
+/// For a window whose controls stand at fixed places: widens each label, check box, radio button
+/// and push button only as much as its text needs at the fonts in use (a larger desktop font),
+/// moves what stands to its right along, and widens the frames, tab pages and the window that
+/// hold them. A word-wrapped label is widened until its lines fit its height. Nothing shrinks.
+void widenToFitTexts(QWidget *window);
+
+} // namespace sorvane::widgets
