@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,12 +40,35 @@ QMessageBox::Icon toQtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The file list's sizes and dates in French, like the rest of the interface: Qt writes them in
+// the system's language, which may not be the program's.
+class FrenchFileDetails : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 1)
+            return files->isDir(source) ? QString() : m_french.formattedDataSize(files->size(source));
+        return m_french.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+
+private:
+    QLocale m_french{QLocale::French, QLocale::France};
+};
+
 std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(owner, request.title, request.folder, request.filter);
     // Qt's own dialog, so the French translations loaded at start apply to it.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new FrenchFileDetails(&dialog));
     // The commands ask about overwriting themselves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(mode);

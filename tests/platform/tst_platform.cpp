@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QTreeView>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void scriptedAnswersAndRecords();
     void fileDialogsAreQtsOwn_data();
     void fileDialogsAreQtsOwn();
+    void fileDialogsListInFrench();
     void scriptedFileDialogs();
     void readRegularFileRefusesWhatIsNotAFile();
     void privateFolderIsMadeOrRefused();
@@ -338,6 +340,41 @@ void TestPlatform::fileDialogsAreQtsOwn()
         QCOMPARE(answer, std::nullopt);
     else
         QCOMPARE(answer, std::optional<QString>(QDir::toNativeSeparators(dir.filePath(chosen))));
+}
+
+// The file list writes sizes and dates in French, whatever the system's language (the tests
+// run in the C locale, where Qt would write "65 bytes" and an English date).
+void TestPlatform::fileDialogsListInFrench()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("texte.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(QByteArray(65, 'a')), qint64(65));
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(9, 5)), QFileDevice::FileModificationTime));
+    file.close();
+    const FileDialogRequest request{QStringLiteral("Ouvrir"), QStringLiteral("Fichiers TXT (*.txt)"),
+                                    QStringLiteral("TXT"), dir.path(), QString()};
+    QString size;
+    QString date;
+    const auto answer = sorvane::testsupport::whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QAbstractItemModel *model = view->model();
+        QTRY_VERIFY(model->rowCount(view->rootIndex()) == 1);
+        const QModelIndex name = model->index(0, 0, view->rootIndex());
+        QCOMPARE(name.data().toString(), QStringLiteral("texte.txt"));
+        size = model->index(0, 1, view->rootIndex()).data().toString();
+        date = model->index(0, 3, view->rootIndex()).data().toString();
+    });
+    QtServices services;
+    QWidget owner;
+    QCOMPARE(services.openFileDialog(&owner, request), std::nullopt);
+    QVERIFY(answer.answered());
+    QCOMPARE(size, QStringLiteral("65 octets"));
+    QCOMPARE(date, QStringLiteral("16/12/2026 09:05"));
 }
 
 void TestPlatform::scriptedFileDialogs()
