@@ -86,6 +86,15 @@ pids+=($app)
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown"
 activate "$wid" "main window"
 
+# Space before anything else: the focus starts in the source editor, so it types a space there
+# and never presses a tool-bar button (the first quits).
+xdotool key space
+got=$(copy_editor "$wid" 300 180)
+[ "$got" = " " ] || fail "after Space at start the source editor holds '$got'"
+shown '^Sorvane v 1\.0\.0$' || fail "Space at start closed the main window"
+xdotool key BackSpace
+echo "e2e: Space right after start typed a space in the source editor"
+
 # Into the source editor, then type. The X server hands the program its events in order: the
 # click has been taken when the first key comes.
 xdotool mousemove --window "$wid" 300 180 click 1
@@ -164,6 +173,18 @@ got=$(copy_editor "$wid" 300 540)
 [ "$got" = "Résultat antérieur. " ] || fail "after Annuler the result editor holds '$got'"
 
 echo "e2e: Mode Vadel: Annuler took back the accepted block and kept the earlier paste"
+
+# The capture window again, and Enter at once, with no click: its focused button accepts.
+activate "$wid" "main window, before the second capture window"
+xdotool mousemove --window "$wid" 336 76 click 1
+cap=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sorvane - Mode Vadel$' | head -n1) || fail "no second capture window"
+activate "$cap" "second capture window"
+xdotool key Return
+wait_for '[[ "$(clipboard)" == *"Encore une phrase." ]]' 5 ||
+  fail "Enter in the freshly opened window left '$(clipboard)' on the clipboard"
+xdotool key Escape
+wait_for "! shown '^Sorvane - Mode Vadel\$'" 5 || fail "Escape left the second capture window open"
+echo "e2e: Enter in a freshly opened capture window accepted its block"
 # Mode Trad again: a block that begins with a blank line, its translation copied without it,
 # the paste button: the result editor keeps the blank line.
 kill "${pids[-1]}" 2>/dev/null || true
@@ -197,4 +218,4 @@ got=$(clipboard)
 [ "$got" = $'\r\n\r\nHello everyone.' ] || fail "result editor holds '$got' after the paste"
 
 echo "e2e: the translation pasted without its blank line got it back"
-echo "5 passed, 0 failed"
+echo "7 passed, 0 failed"
