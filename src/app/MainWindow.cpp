@@ -101,7 +101,8 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     buildKeyboard();
     sorvane::widgets::nameControls(this, {{richEdBrut, QStringLiteral("Texte à traiter")},
                                           {richEdTrad, QStringLiteral("Texte traité")},
-                                          {btnGetCursor, QStringLiteral("Aperçu du découpage")}});
+                                          {btnGetCursor, QStringLiteral("Aperçu du découpage")},
+                                          {lstBoxURL, QStringLiteral("Sites proposant la traduction")}});
     for (QWidget *control : central->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         m_designPlaces.append({control, control->geometry()});
     // A file dropped anywhere on the window opens like a chosen one.

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -86,8 +87,13 @@ void TestAccessible::everyControlHasAName()
         ++controls;
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(child);
         QVERIFY2(face, qPrintable(describe(child)));
-        if (face->text(QAccessible::Name).trimmed().isEmpty())
+        const QString name = face->text(QAccessible::Name).trimmed();
+        if (name.isEmpty())
             unnamed << describe(child);
+        // A button with a caption is read by its caption, not by its hint.
+        const auto *button = qobject_cast<QAbstractButton *>(child);
+        if (button && !button->text().isEmpty() && !qobject_cast<const QToolButton *>(button))
+            QCOMPARE(name.simplified(), QString(button->text()).remove(QLatin1Char('&')).simplified());
     }
     // The walk found the window's controls at all.
     QVERIFY(controls > 0);
