@@ -9,8 +9,6 @@ namespace sorvane::platform {
 
 namespace {
 
-// Longer than any address a browser takes; such a line is not an address.
-constexpr qsizetype kLongestTarget = 65536;
 
 // Names that some desktop runs as a program rather than opening as a document, whatever
 // their permission bits say (an emulator may run Windows programs, a launcher runs its command).
@@ -73,7 +71,7 @@ QUrl localDocument(const QString &path)
 QUrl openableUrl(const QString &target, const QString &folder)
 {
     const QString text = target.trimmed();
-    if (text.isEmpty() || text.size() > kLongestTarget)
+    if (text.isEmpty() || text.size() > kLongestOpenable)
         return {};
     // A path, absolute or naming a file of the folder, is a local document or nothing.
     if (QDir::isAbsolutePath(text))

@@ -14,4 +14,7 @@ namespace sorvane::platform {
 /// looked for in `folder`.
 QUrl openableUrl(const QString &target, const QString &folder = QDir::currentPath());
 
+/// Longer than any address a browser takes: such a target is not opened.
+inline constexpr qsizetype kLongestOpenable = 65536;
+
 } // namespace sorvane::platform

@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -35,6 +36,8 @@ constexpr qint64 kLargestFile = 1024 * 1024;
 constexpr qsizetype kMostLines = 10000;
 // A row shows no more characters than fit across the list many times over.
 constexpr qsizetype kLongestShown = 1024;
+// Sites take about 5,000 characters of text; past this the user is warned before it opens.
+constexpr qsizetype kLongAddress = 8000;
 
 const QString kTitle = QStringLiteral("Sorvane");
 
@@ -84,11 +87,34 @@ void SitesList::btnURLClick()
         tooLarge(QStringLiteral("le nombre maximal de 10 000 lignes"));
         return;
     }
+    // The block never chooses the site: a line that would let it is not offered.
+    QStringList offered;
+    QStringList refused;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (placeholderInPlace(entries.at(i)))
+            offered << entries.at(i);
+        else
+            refused << QString::number(i + 1);
+    }
     {
         // Emptying the list changes its selection: that is no choice of the user's.
         const QScopedValueRollback<bool> filling(m_filling, true);
         m_list->clear();
-        m_list->addItems(entries);
+        m_list->addItems(offered);
+    }
+    if (!refused.isEmpty()) {
+        const bool one = refused.size() == 1;
+        if (refused.size() > 10)
+            refused = refused.mid(0, 10) << QStringLiteral("…");
+        platform::services().messageBox(
+            m_owner,
+            (one ? QStringLiteral("La ligne ") : QStringLiteral("Les lignes ")) +
+                refused.join(QStringLiteral(", ")) +
+                (one ? QStringLiteral(" du fichier URL.txt place {bloc} dans le nom du site : elle n'est pas "
+                                      "proposée.")
+                     : QStringLiteral(" du fichier URL.txt placent {bloc} dans le nom du site : elles ne sont "
+                                      "pas proposées.")),
+            kTitle, platform::Icon::Warning, platform::Buttons::Ok);
     }
     m_list->show();
     m_list->raise();
@@ -117,12 +143,42 @@ void SitesList::lstBoxURLClick()
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    // A template line carries the block; the filled address goes through the same check.
-    const QString target = fillSiteTemplate(selected.first()->text(), m_block ? m_block() : m_ws.lastBlock);
-    // The list must never become a launcher for whatever the file beside the program says.
-    if (platform::openableUrl(target, platform::programFolder()).isValid())
-        platform::services().shellOpen(m_owner, QStringLiteral("open"), target);
     m_list->hide();
+    const QString line = selected.first()->text();
+    const QString block = m_block ? m_block() : m_ws.lastBlock;
+    // Counted before it is built: a long block in many placeholders would make it huge.
+    const qsizetype length = filledLength(line, block);
+    const QLocale french(QLocale::French, QLocale::France);
+    if (length > platform::kLongestOpenable) {
+        platform::services().messageBox(
+            m_owner,
+            QStringLiteral("Avec le bloc, l'adresse ferait ") + french.toString(length) +
+                QStringLiteral(" caractères, plus que ce qu'un navigateur accepte (") +
+                french.toString(platform::kLongestOpenable) +
+                QStringLiteral(") : elle n'est pas ouverte. Choisissez des blocs plus petits."),
+            kTitle, platform::Icon::Warning, platform::Buttons::Ok);
+        return;
+    }
+    if (length > kLongAddress &&
+        platform::services().messageBox(
+            m_owner,
+            QStringLiteral("Avec le bloc, l'adresse fait ") + french.toString(length) +
+                QStringLiteral(" caractères : la plupart des sites n'en prennent qu'environ 5 000 et "
+                               "couperont le bloc.\r\n\r\nL'ouvrir quand même ?"),
+            kTitle, platform::Icon::Question, platform::Buttons::YesNo, 0) != platform::Button::Yes)
+        return;
+    // A template line carries the block; the filled address goes through the same check.
+    const QString target = fillSiteTemplate(line, block);
+    // The list must never become a launcher for whatever the file beside the program says.
+    if (!platform::openableUrl(target, platform::programFolder()).isValid()) {
+        platform::services().messageBox(
+            m_owner,
+            QStringLiteral("Cette ligne n'est pas ouverte : seules les adresses web (http, https), les "
+                           "adresses mailto: et les documents existants le sont."),
+            kTitle, platform::Icon::Warning, platform::Buttons::Ok);
+        return;
+    }
+    platform::services().shellOpen(m_owner, QStringLiteral("open"), target);
 }
 
 namespace {

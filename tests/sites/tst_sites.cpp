@@ -381,8 +381,11 @@ void TestSites::whatMayBeOpened()
     QCOMPARE(f.services.opens.size(), opened ? 1 : 0);
     if (opened)
         QCOMPARE(f.services.opens.at(0).target, entry);
-    // Refused or not, nothing is reported and the list hides.
-    QVERIFY(f.services.boxes.isEmpty());
+    // A refused line says why; either way the list hides.
+    QCOMPARE(f.services.boxes.size(), opened ? 0 : 1);
+    if (!opened)
+        QVERIFY2(f.services.boxes.at(0).text.startsWith(QStringLiteral("Cette ligne n'est pas ouverte")),
+                 qPrintable(f.services.boxes.at(0).text));
     QVERIFY(f.list()->isHidden());
     // The real shell open applies the same rule to the same text.
     QCOMPARE(platform::openableUrl(entry, platform::programFolder()).isValid(), opened);

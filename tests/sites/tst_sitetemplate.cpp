@@ -10,6 +10,9 @@ class TestSiteTemplate : public QObject
 private Q_SLOTS:
     void fill_data();
     void fill();
+    void placeholderPlace_data();
+    void placeholderPlace();
+    void lengthKnownBeforeFilling();
 };
 
 void TestSiteTemplate::fill_data()
@@ -52,6 +55,52 @@ void TestSiteTemplate::fill()
     QFETCH(QString, block);
     QFETCH(QString, address);
     QCOMPARE(fillSiteTemplate(line, block), address);
+    QCOMPARE(sorvane::sites::filledLength(line, block), address.size());
+}
+
+void TestSiteTemplate::placeholderPlace_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("in the query") << QStringLiteral("https://translate.example/?text={bloc}") << true;
+    QTest::newRow("in the path") << QStringLiteral("https://translate.example/t/{bloc}") << true;
+    QTest::newRow("in the fragment") << QStringLiteral("https://translate.example/#fr/{bloc}") << true;
+    QTest::newRow("a line without it") << QStringLiteral("https://translate.example/") << true;
+    QTest::newRow("the site's name") << QStringLiteral("https://{bloc}/") << false;
+    QTest::newRow("part of the site's name") << QStringLiteral("https://fr.{bloc}.example/x") << false;
+    QTest::newRow("the user part") << QStringLiteral("https://{bloc}@translate.example/") << false;
+    QTest::newRow("the port") << QStringLiteral("https://translate.example:{bloc}/") << false;
+    QTest::newRow("the scheme") << QStringLiteral("{bloc}://translate.example/") << false;
+    QTest::newRow("the whole line") << QStringLiteral("{bloc}") << false;
+    QTest::newRow("a mail's body") << QStringLiteral("mailto:moi@example.org?body={bloc}") << true;
+    QTest::newRow("a mail's address") << QStringLiteral("mailto:{bloc}@example.org") << false;
+    QTest::newRow("once in place, once not")
+        << QStringLiteral("https://{bloc}.example/?q={bloc}") << false;
+}
+
+void TestSiteTemplate::placeholderPlace()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, allowed);
+    QCOMPARE(sorvane::sites::placeholderInPlace(line), allowed);
+}
+
+// Generated lines and blocks: the length told beforehand is the filled address's.
+void TestSiteTemplate::lengthKnownBeforeFilling()
+{
+    QRandomGenerator random(2026);
+    const QString pieces[] = {QStringLiteral("{bloc}"), QStringLiteral("a"), QStringLiteral("é"),
+                              QStringLiteral("{bl"), QStringLiteral("oc}"), QStringLiteral("%"),
+                              QStringLiteral("😀"), QStringLiteral(" "), QStringLiteral("~")};
+    for (int round = 0; round < 500; ++round) {
+        QString line;
+        QString block;
+        for (int i = random.bounded(12); i > 0; --i)
+            line += pieces[random.bounded(9)];
+        for (int i = random.bounded(12); i > 0; --i)
+            block += pieces[random.bounded(9)];
+        QCOMPARE(sorvane::sites::filledLength(line, block), fillSiteTemplate(line, block).size());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSiteTemplate)

@@ -71,6 +71,9 @@ private Q_SLOTS:
     void initTestCase();
     void templates_data();
     void templates();
+    void longAddresses_data();
+    void longAddresses();
+    void placeholderInTheSiteNameIsRefused();
     void vadelTemplateTakesTheBlockOnShow();
     void shippedTemplates();
     void clipboardWatch_data();
@@ -160,6 +163,77 @@ void TestTranslation::templates()
     ui(f.main).lstBoxURL->item(0)->setSelected(true);
     QCOMPARE(f.services.opens.size(), 1);
     QCOMPARE(f.services.opens.last().target, address);
+}
+
+void TestTranslation::longAddresses_data()
+{
+    QTest::addColumn<int>("placeholders");
+    QTest::addColumn<QString>("answer"); // to the warning, if one comes
+    QTest::addColumn<QString>("box");    // the start of the box shown, empty for none
+    QTest::addColumn<bool>("opened");
+    // A block of 499 "é" and a full stop takes 2,995 characters in the address.
+    QTest::newRow("one: no warning") << 1 << QString() << QString() << true;
+    QTest::newRow("past 8,000: warned, opened on Oui") << 3 << QStringLiteral("Oui")
+                                                       << QStringLiteral("Avec le bloc, l'adresse fait 9") << true;
+    QTest::newRow("past 8,000: warned, kept on Non") << 3 << QStringLiteral("Non")
+                                                     << QStringLiteral("Avec le bloc, l'adresse fait 9") << false;
+    QTest::newRow("past what a browser takes") << 22 << QString()
+                                               << QStringLiteral("Avec le bloc, l'adresse ferait 65") << false;
+    // Refused from its length alone, before the address is built.
+    QTest::newRow("20,000 placeholders") << 20000 << QString()
+                                         << QStringLiteral("Avec le bloc, l'adresse ferait 59") << false;
+}
+
+void TestTranslation::longAddresses()
+{
+    QFETCH(int, placeholders);
+    QFETCH(QString, answer);
+    QFETCH(QString, box);
+    QFETCH(bool, opened);
+    MainFixture f(settings("", "500"));
+    QFile sites(f.dir.filePath(QStringLiteral("URL.txt")));
+    QVERIFY(sites.open(QIODevice::WriteOnly));
+    QByteArray line = "https://traduction.example/?q=";
+    for (int i = 0; i < placeholders; ++i)
+        line += "{bloc}";
+    sites.write(line + "\n");
+    sites.close();
+    setSource(f.main, QString(499, QChar(0xE9)) + QLatin1Char('.'));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    if (answer == QStringLiteral("Oui"))
+        f.services.answer(sorvane::platform::Button::Yes);
+    else if (answer == QStringLiteral("Non"))
+        f.services.answer(sorvane::platform::Button::No);
+    ui(f.main).btnURL->trigger();
+    QCOMPARE(ui(f.main).lstBoxURL->count(), 1);
+    ui(f.main).lstBoxURL->item(0)->setSelected(true);
+    QCOMPARE(f.services.boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QVERIFY2(f.services.boxes.at(0).text.startsWith(box), qPrintable(f.services.boxes.at(0).text));
+    QCOMPARE(f.services.opens.size(), opened ? 1 : 0);
+    QVERIFY(ui(f.main).lstBoxURL->isHidden());
+}
+
+// The block never chooses the site: a line with the placeholder in the site's name is not offered.
+void TestTranslation::placeholderInTheSiteNameIsRefused()
+{
+    MainFixture f(settings(""));
+    QFile sites(f.dir.filePath(QStringLiteral("URL.txt")));
+    QVERIFY(sites.open(QIODevice::WriteOnly));
+    sites.write("https://traduction.example/?q={bloc}\nhttps://{bloc}/\n");
+    sites.close();
+    setSource(f.main, QStringLiteral("evil.example"));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    ui(f.main).btnURL->trigger();
+    QCOMPARE(ui(f.main).lstBoxURL->count(), 1);
+    QCOMPARE(ui(f.main).lstBoxURL->item(0)->text(), QStringLiteral("https://traduction.example/?q={bloc}"));
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).text,
+             QStringLiteral("La ligne 2 du fichier URL.txt place {bloc} dans le nom du site : elle n'est pas "
+                            "proposée."));
+    QVERIFY(f.services.opens.isEmpty());
 }
 
 void TestTranslation::vadelTemplateTakesTheBlockOnShow()
