@@ -120,9 +120,21 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     m_walkDocument = richEdBrut->document();
     connect(itemAnnulerCapture, &QAction::triggered, this, &TMain::itemAnnulerCaptureClick);
     connect(&ws.walk, &sorvane::workspace::CaptureWalk::changed, this, &TMain::updateTakeBack);
-    connect(richEdBrut, &QPlainTextEdit::textChanged, this, [this] {
+    // A text replaced whole (Ctrl+A then a paste or typing) is a new text: its walk starts anew.
+    const auto watchWholeReplace = [this](QTextDocument *doc) {
+        m_walkLength = doc->characterCount();
+        connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
+            const int before = m_walkLength;
+            m_walkLength = doc->characterCount();
+            if (doc == m_walkDocument && from == 0 && added > 0 && before > 1 && removed >= before - 1)
+                m_workspace->walk.reset();
+        });
+    };
+    watchWholeReplace(richEdBrut->document());
+    connect(richEdBrut, &QPlainTextEdit::textChanged, this, [this, watchWholeReplace] {
         if (richEdBrut->document() != m_walkDocument) {
             m_walkDocument = richEdBrut->document();
+            watchWholeReplace(richEdBrut->document());
             m_workspace->walk.reset();
         }
         updateTakeBack();

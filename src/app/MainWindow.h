@@ -211,6 +211,8 @@ private:
     sorvane::cutting::BlockCounter *m_counter = nullptr;
     /// The source editor's document the walk began on; a new one (a loaded file) starts it anew.
     const void *m_walkDocument = nullptr;
+    /// Its length before the last change, to tell a text replaced whole.
+    int m_walkLength = 0;
     sorvane::translation::Translator *m_translator = nullptr;
     bool m_shown = false;
     // Each control's place in the 674 x 654 client area, from which a resized window lays out.

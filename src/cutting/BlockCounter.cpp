@@ -26,6 +26,7 @@ struct BlockCounter::Job
     const QTextDocument *doc = nullptr;
     int revision = 0;
     qsizetype total = 0; // the text's length, line breaks counted as CR LF
+    qsizetype trailingBlanks = 0;
     QTextBlock next;     // the next paragraph to read
     QString window;      // read and not yet walked past, from `from`
     qsizetype from = 0;
@@ -94,7 +95,8 @@ bool BlockCounter::walk(Job &job, qint64 budgetMs)
                 job.window += QLatin1String("\r\n");
         }
         const qsizetype step =
-            walkStep(QStringView(job.window).sliced(job.from), left, job.settings, kShortestCapture);
+            walkStep(QStringView(job.window).sliced(job.from), left, job.settings, kShortestCapture,
+                     job.trailingBlanks);
         if (step < 0)
             job.result.stopAt = job.at;
         if (step <= 0)
@@ -136,6 +138,7 @@ void BlockCounter::recount()
     job->doc = doc;
     job->revision = doc->revision();
     job->total = text::length(doc);
+    job->trailingBlanks = text::trailingBlankLength(doc);
     job->next = doc->begin();
     if (job->total < m_backgroundFrom) {
         walk(*job, -1);

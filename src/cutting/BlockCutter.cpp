@@ -122,22 +122,36 @@ bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings
     return cutPoint(head, totalLength, settings).kind == CutKind::Cut;
 }
 
-qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings, qsizetype minimumLength)
+qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings, qsizetype minimumLength,
+                   qsizetype trailingBlanks)
 {
-    if (left <= 0 || left < minimumLength)
+    // Only blanks left: the walk is over, as the last capture took them along.
+    if (left <= 0 || left < minimumLength || left <= trailingBlanks)
         return 0;
     const CutResult r = cut(rest.left(qMin(left, qMax<qsizetype>(settings.blockSize, 0))), left, settings);
     if (r.kind == CutKind::Refused)
         return -1;
-    return r.kind == CutKind::Cut ? r.length : 0;
+    if (r.kind != CutKind::Cut)
+        return 0;
+    // A capture that leaves only blanks behind removes them with its block.
+    return left - trailingBlanks <= r.length ? left : r.length;
+}
+
+qsizetype trailingBlanks(QStringView text)
+{
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(text.size() - 1 - blanks).isSpace())
+        ++blanks;
+    return blanks;
 }
 
 BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength)
 {
     BlockCount count;
     qsizetype at = 0;
+    const qsizetype blanks = trailingBlanks(text);
     for (;;) {
-        const qsizetype step = walkStep(text.mid(at), text.size() - at, settings, minimumLength);
+        const qsizetype step = walkStep(text.mid(at), text.size() - at, settings, minimumLength, blanks);
         if (step < 0)
             count.stopAt = at;
         if (step <= 0)

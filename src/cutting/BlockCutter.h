@@ -69,13 +69,20 @@ struct BlockCount
 /// Runs the cut from the head of the text, block after block, as successive captures do: each
 /// cut sees the first N characters of what is left. The walk ends when fewer than
 /// `minimumLength` characters are left (the capture button refuses them before any cut), when
-/// N is below 1, or at a refusal.
+/// N is below 1, at a refusal, or where only blanks are left (a capture that leaves only blanks
+/// takes them along).
 BlockCount countBlocks(QStringView text, const CutSettings &settings, qsizetype minimumLength);
 
 /// One step of that walk. `rest` begins where the walk stands and holds at least the first N
-/// characters of what is left (all of it when shorter); `left` is how many are left. Returns
-/// the length of the block cut there, 0 when the walk ends without a refusal, -1 at a refusal.
-qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings, qsizetype minimumLength);
+/// characters of what is left (all of it when shorter); `left` is how many are left, the last
+/// `trailingBlanks` of them blanks (spaces, tabs, line breaks) that end the text. Returns the
+/// length of the block cut there (all that is left when only blanks would follow it), 0 when
+/// the walk ends without a refusal, -1 at a refusal.
+qsizetype walkStep(QStringView rest, qsizetype left, const CutSettings &settings, qsizetype minimumLength,
+                   qsizetype trailingBlanks = 0);
+
+/// How many blanks (spaces, tabs, line breaks) end the text.
+qsizetype trailingBlanks(QStringView text);
 
 /// Whether a separator (or, with the fallback on, a line break or blank) occurs in the search span.
 bool separatorPresent(QStringView head, qsizetype totalLength, const CutSettings &settings);

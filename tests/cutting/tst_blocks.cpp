@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void walkStepRule();
     void counterCountsByHand_data();
     void counterCountsByHand();
+    void textReplacedWholeStartsANewWalk();
     void clickShowsTheStop();
     void statusTextsReadWhole();
     void counterFollowsSettings();
@@ -330,36 +332,47 @@ void TestBlocks::walkStepRule_data()
     QTest::addColumn<bool>("unique");
     QTest::addColumn<bool>("fallback");
     QTest::addColumn<int>("step");
+    QTest::addColumn<int>("blanks"); // blanks that end the whole text
     const QString sentences = QStringLiteral("Une phrase. Deux phrases. Trois"); // 31, dots at 11 and 25
-    QTest::newRow("nominal: last dot within N") << sentences << 31 << 20 << false << false << 11;
-    QTest::newRow("nominal: a wider N reaches the next dot") << sentences << 31 << 30 << false << false << 25;
+    QTest::newRow("nominal: last dot within N") << sentences << 31 << 20 << false << false << 11 << 0;
+    QTest::newRow("nominal: a wider N reaches the next dot") << sentences << 31 << 30 << false << false << 25 << 0;
     QTest::newRow("nominal: ? and ! cut too")
-        << QStringLiteral("Quoi? Oui! Non") << 14 << 500 << false << false << 10;
+        << QStringLiteral("Quoi? Oui! Non") << 14 << 500 << false << false << 10 << 0;
     QTest::newRow("edge: exactly ten characters")
-        << QStringLiteral("abcdefghi.") << 10 << 500 << false << false << 10;
+        << QStringLiteral("abcdefghi.") << 10 << 500 << false << false << 10 << 0;
     QTest::newRow("edge: fewer than ten left ends the walk")
-        << QStringLiteral("Fin.") << 4 << 500 << false << false << 0;
-    QTest::newRow("edge: N below 1 ends the walk") << sentences << 31 << 0 << false << false << 0;
+        << QStringLiteral("Fin.") << 4 << 500 << false << false << 0 << 0;
+    QTest::newRow("edge: N below 1 ends the walk") << sentences << 31 << 0 << false << false << 0 << 0;
     QTest::newRow("edge: only the head is given, what is left is longer")
-        << QStringLiteral("abc. defghi") << 1000 << 10 << false << false << 4;
+        << QStringLiteral("abc. defghi") << 1000 << 10 << false << false << 4 << 0;
     QTest::newRow("error: no separator refuses")
-        << QStringLiteral("sans point du tout ici") << 22 << 500 << false << false << -1;
+        << QStringLiteral("sans point du tout ici") << 22 << 500 << false << false << -1 << 0;
     QTest::newRow("error: the dot beyond N refuses")
-        << QStringLiteral("abcdefghijkl. x") << 15 << 5 << false << false << -1;
+        << QStringLiteral("abcdefghijkl. x") << 15 << 5 << false << false << -1 << 0;
     QTest::newRow("fallback: after the last line break")
-        << QStringLiteral("ligne un\r\nligne deux sans") << 25 << 500 << false << true << 10;
+        << QStringLiteral("ligne un\r\nligne deux sans") << 25 << 500 << false << true << 10 << 0;
     QTest::newRow("fallback: after the last blank")
-        << QStringLiteral("mot mot mot") << 11 << 500 << false << true << 8;
+        << QStringLiteral("mot mot mot") << 11 << 500 << false << true << 8 << 0;
     QTest::newRow("fallback: a separator still comes first")
-        << QStringLiteral("Un. deux\r\ntrois") << 15 << 500 << false << true << 3;
+        << QStringLiteral("Un. deux\r\ntrois") << 15 << 500 << false << true << 3 << 0;
     QTest::newRow("fallback: a CR LF cut by N is no break")
-        << QStringLiteral("abcdefghi\r\nxyz") << 14 << 10 << false << true << -1;
+        << QStringLiteral("abcdefghi\r\nxyz") << 14 << 10 << false << true << -1 << 0;
     QTest::newRow("fallback: the whole CR LF within N")
-        << QStringLiteral("abcdefghi\r\nxyz") << 14 << 11 << false << true << 11;
+        << QStringLiteral("abcdefghi\r\nxyz") << 14 << 11 << false << true << 11 << 0;
     QTest::newRow("unique: the last # within N, dots ignored")
-        << QStringLiteral("a.b#c.d#efghij") << 14 << 500 << true << false << 8;
+        << QStringLiteral("a.b#c.d#efghij") << 14 << 500 << true << false << 8 << 0;
     QTest::newRow("unique: no # within N refuses")
-        << QStringLiteral("abcdefghij#k") << 12 << 5 << true << false << -1;
+        << QStringLiteral("abcdefghij#k") << 12 << 5 << true << false << -1 << 0;
+    // Five empty lines end the text: the last block takes them along, then the walk is over.
+    const QString tail = QStringLiteral("Une phrase.\r\n\r\n\r\n\r\n\r\n"); // 11 + 10
+    QTest::newRow("blanks: the last block takes the blank tail") << tail << 21 << 80 << false << false << 21 << 10;
+    QTest::newRow("blanks: the same with the fallback") << tail << 21 << 80 << false << true << 21 << 10;
+    QTest::newRow("blanks: only blanks left end the walk")
+        << QStringLiteral("\r\n\r\n\r\n\r\n\r\n") << 10 << 80 << false << true << 0 << 10;
+    QTest::newRow("blanks: more text after the blanks, no end")
+        << QStringLiteral("Une phrase.\r\n\r\nDeux.") << 20 << 80 << false << false << 20 << 0;
+    QTest::newRow("blanks: a tail past N still goes with the last block")
+        << QStringLiteral("Une phrase.") + QString(20, QLatin1Char(' ')) << 31 << 15 << false << false << 31 << 20;
 }
 
 void TestBlocks::walkStepRule()
@@ -370,13 +383,14 @@ void TestBlocks::walkStepRule()
     QFETCH(bool, unique);
     QFETCH(bool, fallback);
     QFETCH(int, step);
+    QFETCH(int, blanks);
     sorvane::cutting::CutSettings settings;
     settings.blockSize = blockSize;
     settings.blockSizeText = QString::number(blockSize);
     settings.unique = unique;
     settings.uniqueSeparator = QStringLiteral("#");
     settings.fallback = fallback;
-    QCOMPARE(sorvane::cutting::walkStep(rest, left, settings, sorvane::cutting::kShortestCapture),
+    QCOMPARE(sorvane::cutting::walkStep(rest, left, settings, sorvane::cutting::kShortestCapture, blanks),
              qsizetype(step));
 }
 
@@ -413,6 +427,11 @@ void TestBlocks::counterCountsByHand_data()
         // 9, the line break (2), "Ligne deux sans " (16), then "point" is 5 < 10.
         QTest::newRow(qPrintable(QStringLiteral("fallback to the end%1").arg(QLatin1String(how))))
             << lines << 500 << true << background << 3 << -1;
+        // "Un. Deux." then five empty lines at N = 6: 3, then " Deux." with the blank tail.
+        QTest::newRow(qPrintable(QStringLiteral("empty lines at the end%1").arg(QLatin1String(how))))
+            << QStringLiteral("Un. Deux.\r\n\r\n\r\n\r\n\r\n") << 6 << false << background << 2 << -1;
+        QTest::newRow(qPrintable(QStringLiteral("empty lines at the end, fallback%1").arg(QLatin1String(how))))
+            << QStringLiteral("Un. Deux.\r\n\r\n\r\n\r\n\r\n") << 6 << true << background << 2 << -1;
     }
 }
 
@@ -442,6 +461,31 @@ void TestBlocks::counterCountsByHand()
         sorvane::cutting::countBlocks(text, sorvane::cutting::cutSettings(m.workspace()), 10);
     QCOMPARE(walked.blocks, qsizetype(blocks));
     QCOMPARE(walked.stopAt, qsizetype(stopAt));
+}
+
+// Ctrl+A then a paste of another text: the counter starts again from block 0; a capture's own
+// removal, typing, or a paste in the middle keeps the count.
+void TestBlocks::textReplacedWholeStartsANewWalk()
+{
+    Fixture f;
+    TMain &m = f.main;
+    ui(m).EdtNbrChars->setText(QStringLiteral("15"));
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Une phrase. Deux phrases. Trois phrases."));
+    m.BtnCopyClick();
+    QCOMPARE(m.workspace().walk.taken(), qsizetype(1));
+    auto *source = ui(m).richEdBrut;
+    source->setFocus();
+    source->moveCursor(QTextCursor::End);
+    QTest::keyClicks(source, QStringLiteral(" Fin."));
+    QCOMPARE(m.workspace().walk.taken(), qsizetype(1));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Un autre texte. Tout neuf."));
+    QTest::keyClick(source, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(source, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(source->wholeText(), QStringLiteral("Un autre texte. Tout neuf."));
+    QCOMPARE(m.workspace().walk.taken(), qsizetype(0));
+    m.blockCounter().recount();
+    QTRY_VERIFY(f.panel(3).startsWith(QStringLiteral("Bloc 0 / ")));
 }
 
 void TestBlocks::statusTextsReadWhole()
