@@ -5,6 +5,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 #include <QStandardPaths>
 
 namespace sorvane::translation {
@@ -48,6 +52,14 @@ QString noEngineMessage()
                           "Options > Préférences, onglet \"Traduction\".");
 }
 
+void Engine::stopGroup(QProcess *process)
+{
+    // The whole group: children the engine left running in the background go too.
+    if (m_group > 0)
+        ::kill(-pid_t(m_group), SIGKILL);
+    process->kill();
+}
+
 Engine::Engine(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
@@ -58,7 +70,7 @@ Engine::~Engine()
 {
     if (m_process) {
         m_process->disconnect(this);
-        m_process->kill();
+        stopGroup(m_process);
         m_process->waitForFinished(2000);
         delete m_process;
     }
@@ -101,6 +113,8 @@ bool Engine::translate(const QString &commandLine, int delaySeconds, const QStri
     m_cap = outputCap(input.size());
     m_delay = qMax(delaySeconds, 1);
     m_process = new QProcess;
+    // A group of its own, so that what the engine starts ends with it.
+    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process->setProgram(path);
     m_process->setArguments(words->mid(1));
     connect(m_process, &QProcess::readyReadStandardOutput, this, &Engine::readOutput);
@@ -118,6 +132,7 @@ bool Engine::translate(const QString &commandLine, int delaySeconds, const QStri
     });
     m_timer.start(m_delay * 1000);
     m_process->start(QIODevice::ReadWrite);
+    m_group = m_process ? m_process->processId() : 0;
     if (m_process) {
         m_process->write(input);
         m_process->closeWriteChannel();
@@ -131,7 +146,7 @@ void Engine::readOutput()
     if (m_out.size() > m_cap && !m_tooLong) {
         // No need to read on: the answer is refused whatever follows.
         m_tooLong = true;
-        m_process->kill();
+        stopGroup(m_process);
     }
 }
 
@@ -193,7 +208,7 @@ void Engine::timedOut()
     if (!m_process)
         return;
     m_process->disconnect(this);
-    m_process->kill();
+    stopGroup(m_process);
     m_process->waitForFinished(2000);
     end(false, {},
         QStringLiteral("Le moteur de traduction n'a pas répondu en %1 s : il a été arrêté et rien n'a été "
@@ -205,10 +220,14 @@ void Engine::end(bool ok, const QString &output, const QString &error)
 {
     QProcess *process = m_process;
     m_process = nullptr;
+    // Its answer is in: whatever it left running in its group ends now.
+    if (m_group > 0)
+        ::kill(-pid_t(m_group), SIGKILL);
+    m_group = 0;
     if (process) {
         process->disconnect(this);
         if (process->state() != QProcess::NotRunning) {
-            process->kill();
+            stopGroup(process);
             process->waitForFinished(2000);
         }
         process->deleteLater();

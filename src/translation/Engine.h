@@ -30,6 +30,7 @@ Q_SIGNALS:
     void finished(bool ok, const QString &output, const QString &error);
 
 private:
+    void stopGroup(QProcess *process);
     void readOutput();
     void processFinished(int exitCode, bool crashed);
     void startFailed();
@@ -37,6 +38,8 @@ private:
     void end(bool ok, const QString &output, const QString &error);
 
     QProcess *m_process = nullptr;
+    /// The engine's process group: its process id, 0 when none runs.
+    qint64 m_group = 0;
     QTimer m_timer;
     QByteArray m_out;
     QByteArray m_err;

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void initTestCase();
     void templates_data();
     void templates();
+    void engineChildrenEndWithIt_data();
+    void engineChildrenEndWithIt();
     void longAddresses_data();
     void longAddresses();
     void placeholderInTheSiteNameIsRefused();
@@ -524,6 +526,44 @@ void TestTranslation::failures()
         QCOMPARE(resultText(f.main), QStringLiteral("déjà là"));
         QVERIFY(!ui(f.main).richEdBrut->isReadOnly());
     }
+}
+
+void TestTranslation::engineChildrenEndWithIt_data()
+{
+    QTest::addColumn<QByteArray>("last"); // what the script does after starting its child
+    QTest::addColumn<QByteArray>("delay");
+    QTest::newRow("answered") << QByteArray("cat") << QByteArray("60");
+    QTest::newRow("time limit passed") << QByteArray("exec sleep 30") << QByteArray("1");
+}
+
+// An engine that starts a program in the background (a script's "&") does not leave it running
+// once its block is done, whether it answered or was stopped.
+void TestTranslation::engineChildrenEndWithIt()
+{
+    QFETCH(QByteArray, last);
+    QFETCH(QByteArray, delay);
+    const QString pidFile = m_home.filePath(QStringLiteral("enfant.pid"));
+    QFile::remove(pidFile);
+    const QString path =
+        script(QStringLiteral("fourche.sh"), "sleep 100 & echo $! > '" + pidFile.toUtf8() + "'\n" + last);
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\nDelaiMoteur=" + delay + "\r\n"));
+    setSource(f.main, QStringLiteral("Hola amigo."));
+    f.main.BtnMoteurClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pid = file.readAll().trimmed();
+    QVERIFY(!pid.isEmpty());
+    // Gone, or dead and waiting for its parent to collect it.
+    const auto gone = [&pid] {
+        QFile stat(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close > 0 && line.mid(close + 2, 1) == "Z";
+    };
+    QTRY_VERIFY(gone());
 }
 
 QTEST_MAIN(TestTranslation)
