@@ -127,6 +127,13 @@ void Translator::startBlock()
     m_block = outcome.block;
     m_removed = outcome.removed;
     setRunning(true);
+    // Blanks and line breaks have nothing to translate, and an engine may answer nothing for
+    // them: they go to the result as they are, as a paste would put them.
+    if (m_block.trimmed().isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this, block = m_block] { engineFinished(true, block, QString()); }, Qt::QueuedConnection);
+        return;
+    }
     const settings::TranslationOptions &options = m_ws.mirror.translation;
     m_engine->translate(options.engine, options.engineDelay, m_block);
 }

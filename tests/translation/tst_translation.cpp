@@ -71,6 +71,7 @@ private Q_SLOTS:
     void initTestCase();
     void templates_data();
     void templates();
+    void blankBlockSkipsTheEngine();
     void engineChildrenEndWithIt_data();
     void engineChildrenEndWithIt();
     void longAddresses_data();
@@ -526,6 +527,28 @@ void TestTranslation::failures()
         QCOMPARE(resultText(f.main), QStringLiteral("déjà là"));
         QVERIFY(!ui(f.main).richEdBrut->isReadOnly());
     }
+}
+
+// With the fallback cut, a blank line before a long line without a full stop makes a block of
+// line breaks alone. An engine that answers nothing for it (as some do) is never asked: the
+// block goes to the result as it is, and the run goes on to the end.
+void TestTranslation::blankBlockSkipsTheEngine()
+{
+    const QString path = script(QStringLiteral("sans-vides.sh"), "sed '/^$/d'");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\nCoupeRepli=1\r\n", "500"));
+    const QString line = QStringLiteral("palabra ").repeated(77) + QStringLiteral("fin."); // 620
+    setSource(f.main, QStringLiteral("Una frase.\r\n\r\n") + line);
+    ui(f.main).itemTraduireTout->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QVERIFY2(f.services.boxes.isEmpty(), qPrintable(f.services.boxes.value(0).text));
+    QCOMPARE(sourceText(f.main), QString());
+    QCOMPARE(resultText(f.main), QStringLiteral("Una frase.\r\n\r\n") + line);
+    // And F7 on such a block alone goes through too.
+    setSource(f.main, QStringLiteral("\r\n\r\nOtra frase."));
+    ui(f.main).richEdTrad->clear();
+    QTest::keyClick(&f.main, Qt::Key_F7);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QVERIFY(f.services.boxes.isEmpty());
 }
 
 void TestTranslation::engineChildrenEndWithIt_data()
