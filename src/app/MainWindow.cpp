@@ -139,6 +139,8 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
         }
         updateTakeBack();
     });
+    // An engine's translation taken back leaves the result: an edit at its end changes that.
+    connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::updateTakeBack);
     updateTakeBack();
     buildTranslation(central);
     // The client area keeps its size: the window cannot be resized.

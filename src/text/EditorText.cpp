@@ -71,6 +71,38 @@ QString head(const QTextDocument *doc, qsizetype n)
     return text;
 }
 
+bool endsWith(const QTextDocument *doc, QStringView text)
+{
+    const QString editor = toEditorText(text);
+    // The last position holds the document's closing paragraph mark, which is no character.
+    int p = doc->characterCount() - 2;
+    for (qsizetype i = editor.size() - 1; i >= 0; --i, --p) {
+        if (p < 0)
+            return false;
+        const QChar c = doc->characterAt(p);
+        const QChar want = editor.at(i);
+        const bool breaks = (c == QChar::ParagraphSeparator || c == QLatin1Char('\n')) &&
+                            (want == QChar::ParagraphSeparator || want == QLatin1Char('\n'));
+        if (c != want && !breaks)
+            return false;
+    }
+    return true;
+}
+
+void removeTail(QTextDocument *doc, QStringView text)
+{
+    const int count = int(toEditorText(text).size());
+    const int end = doc->characterCount() - 1;
+    if (count <= 0 || count > end)
+        return;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(end - count);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+}
+
 qsizetype trailingBlankLength(const QTextDocument *doc)
 {
     qsizetype blanks = 0;

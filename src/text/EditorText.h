@@ -27,6 +27,14 @@ qsizetype trailingBlankLength(const QTextDocument *doc);
 /// Removes the first n characters through a cursor (one undo step).
 void removeHead(QTextDocument *doc, qsizetype n);
 
+/// Whether the document ends with `text` (any line break in it matching a paragraph break).
+/// Reads from the end only as far as the text goes.
+bool endsWith(const QTextDocument *doc, QStringView text);
+
+/// Removes the last `text.size()` characters' worth of `text` from the end of the document
+/// through a cursor (one undo step); the caller checked endsWith().
+void removeTail(QTextDocument *doc, QStringView text);
+
 /// The whole text, breaks as CR LF, no-break spaces kept.
 QString wholeText(const QTextDocument *doc);
 

@@ -45,6 +45,11 @@ QString CaptureWalk::takeBackRefusal() const
     // Blocks accepted in the capture window since then have taken that head away too.
     if (!byModeTrad(m_steps.last()) || sourceHead() != m_steps.last().headAfter)
         return QStringLiteral("Le début du texte a changé depuis la capture");
+    // An engine's translation goes with its block: it must still end the result.
+    const Step &last = m_steps.last();
+    if (last.kind == Kind::Translation && !last.resultText.isEmpty() &&
+        !text::endsWith(m_ws.result->document(), last.resultText))
+        return QStringLiteral("La fin du texte traité a changé depuis la traduction");
     return {};
 }
 
@@ -58,6 +63,9 @@ bool CaptureWalk::takeBack()
     cursor.setPosition(0);
     cursor.insertText(text::toEditorText(last.block));
     cursor.endEditBlock();
+    // Its translation leaves the result with it, so a new translation does not double it.
+    if (last.kind == Kind::Translation && !last.resultText.isEmpty())
+        text::removeTail(m_ws.result->document(), last.resultText);
     m_ws.setCaptureReport(last.reportBefore);
     const auto before = std::find_if(m_steps.crbegin(), m_steps.crend(), byModeTrad);
     m_ws.lastBlock = before == m_steps.crend() ? QString() : before->block;

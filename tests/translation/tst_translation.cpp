@@ -72,6 +72,7 @@ private Q_SLOTS:
     void templates_data();
     void templates();
     void blankBlockSkipsTheEngine();
+    void takingBackTakesTheTranslationToo();
     void engineChildrenEndWithIt_data();
     void engineChildrenEndWithIt();
     void longAddresses_data();
@@ -549,6 +550,40 @@ void TestTranslation::blankBlockSkipsTheEngine()
     QTest::keyClick(&f.main, Qt::Key_F7);
     QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
     QVERIFY(f.services.boxes.isEmpty());
+}
+
+// Maj+F5 after F7: the block goes back to the source and its translation leaves the result, so
+// the next F7 does not double it. Once the user has changed the result's end, the step back is
+// refused rather than cutting into the user's text.
+void TestTranslation::takingBackTakesTheTranslationToo()
+{
+    const QString path = script(QStringLiteral("majuscules.sh"), "tr a-z A-Z");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\n", "500"));
+    setSource(f.main, QStringLiteral("Una frase.\r\nOtra frase."));
+    ui(f.main).richEdTrad->setPlainText(QStringLiteral("Avant."));
+    ui(f.main).richEdTrad->moveCursor(QTextCursor::End);
+    ui(f.main).richEdBrut->setFocus();
+    const auto translate = [&f] {
+        QTest::keyClick(&f.main, Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    };
+    translate();
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE."));
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(sourceText(f.main), QStringLiteral("Una frase.\r\nOtra frase."));
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant."));
+    translate();
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE."));
+    QVERIFY(f.services.boxes.isEmpty());
+
+    // An edit at the result's end: the step back is refused and both editors stay as they are.
+    ui(f.main).richEdTrad->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(f.main).richEdTrad, QStringLiteral(" Corrige."));
+    QVERIFY(!ui(f.main).itemAnnulerCapture->isEnabled());
+    ui(f.main).richEdBrut->setFocus();
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(sourceText(f.main), QString());
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE. Corrige."));
 }
 
 void TestTranslation::engineChildrenEndWithIt_data()
