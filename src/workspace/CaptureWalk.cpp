@@ -47,7 +47,7 @@ QString CaptureWalk::takeBackRefusal() const
         return QStringLiteral("Le début du texte a changé depuis la capture");
     // An engine's translation goes with its block: it must still end the result.
     const Step &last = m_steps.last();
-    if (last.kind == Kind::Translation && !last.resultText.isEmpty() &&
+    if (last.kind == Kind::Translation && !last.resultText.isEmpty() && m_ws.result &&
         !text::endsWith(m_ws.result->document(), last.resultText))
         return QStringLiteral("La fin du texte traité a changé depuis la traduction");
     return {};
@@ -64,7 +64,7 @@ bool CaptureWalk::takeBack()
     cursor.insertText(text::toEditorText(last.block));
     cursor.endEditBlock();
     // Its translation leaves the result with it, so a new translation does not double it.
-    if (last.kind == Kind::Translation && !last.resultText.isEmpty())
+    if (last.kind == Kind::Translation && !last.resultText.isEmpty() && m_ws.result)
         text::removeTail(m_ws.result->document(), last.resultText);
     m_ws.setCaptureReport(last.reportBefore);
     const auto before = std::find_if(m_steps.crbegin(), m_steps.crend(), byModeTrad);
