@@ -20,19 +20,18 @@ QStringView trimmed(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-// Steps over one line break (CR LF, CR or LF) at i, or returns false.
-bool skipLineBreak(QStringView text, qsizetype &i)
+bool isLineBreak(QChar c)
 {
-    if (text[i] == QLatin1Char('\n')) {
-        ++i;
-        return true;
-    }
-    if (text[i] != QLatin1Char('\r'))
-        return false;
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Steps over the line break at i, CR LF as one.
+void skipLineBreak(QStringView text, qsizetype &i)
+{
+    const bool cr = text[i] == QLatin1Char('\r');
     ++i;
-    if (i < text.size() && text[i] == QLatin1Char('\n'))
+    if (cr && i < text.size() && text[i] == QLatin1Char('\n'))
         ++i;
-    return true;
 }
 
 } // namespace
@@ -53,9 +52,7 @@ bool sameTranslation(QStringView copy, QStringView pasted)
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
-        const bool breakA = a[i] == QLatin1Char('\r') || a[i] == QLatin1Char('\n');
-        const bool breakB = b[j] == QLatin1Char('\r') || b[j] == QLatin1Char('\n');
-        if (breakA && breakB) {
+        if (isLineBreak(a[i]) && isLineBreak(b[j])) {
             skipLineBreak(a, i);
             skipLineBreak(b, j);
             continue;
