@@ -26,22 +26,6 @@ qsizetype trailingSpacing(QStringView text)
     return text.size() - i;
 }
 
-QString withLineFeeds(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r')) {
-            out += QLatin1Char('\n');
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 QString restoreBlockSpacing(const QString &block, const QString &translation)
@@ -65,9 +49,22 @@ QString restoreBlockSpacing(const QString &block, const QString &translation)
 
 bool sameTextAsBlock(QStringView text, QStringView block)
 {
-    if (text == block)
-        return true;
-    return withLineFeeds(text) == withLineFeeds(block);
+    // Walks both texts at once past their blanks: no copy, and a large text that differs early
+    // costs nothing.
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        while (i < text.size() && isSpacing(text[i]))
+            ++i;
+        while (j < block.size() && isSpacing(block[j]))
+            ++j;
+        if (i == text.size() || j == block.size())
+            return i == text.size() && j == block.size();
+        if (text[i] != block[j])
+            return false;
+        ++i;
+        ++j;
+    }
 }
 
 } // namespace sorvane::cutting

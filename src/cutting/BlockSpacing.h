@@ -11,8 +11,9 @@ namespace sorvane::cutting {
 /// and blanks only, translated by nothing but blanks, comes back as it was.
 QString restoreBlockSpacing(const QString &block, const QString &translation);
 
-/// Whether two texts are the same once their line breaks (CR LF, CR, LF) are alike: the
-/// clipboard may give back a captured block with other line breaks.
+/// Whether a text is the block sent back untranslated: the same characters once every blank and
+/// line break is left out of both, since a site or the clipboard may trim the block, collapse its
+/// blank lines or change its line breaks.
 bool sameTextAsBlock(QStringView text, QStringView block);
 
 } // namespace sorvane::cutting

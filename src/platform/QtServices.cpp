@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace sorvane::platform {
 
 namespace {
@@ -144,21 +146,39 @@ Button QtServices::messageBox(QWidget *owner, const QString &text, const QString
 
 void QtServices::setClipboardText(const QString &text)
 {
-    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    auto *data = new QMimeData;
+    data->setText(text);
+    data->setData(kBlockMark, QByteArrayLiteral("1"));
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
 QString QtServices::clipboardText() const
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText())
-        return {};
-    return data->text();
+    return clipboardOffer().text;
 }
 
 bool QtServices::clipboardHoldsText() const
 {
+    return !clipboardText().isEmpty();
+}
+
+ClipboardOffer QtServices::clipboardOffer() const
+{
+    ClipboardOffer offer;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return data && data->hasText() && !data->text().isEmpty();
+    if (!data)
+        return offer;
+    const QStringList formats = data->formats();
+    offer.marked = formats.contains(kBlockMark);
+    // QMimeData::text() also turns a file list into text: only text/plain (with or without its
+    // charset) is text here.
+    offer.plainText = std::any_of(formats.cbegin(), formats.cend(), [](const QString &format) {
+        return format == QLatin1StringView("text/plain") ||
+               format.startsWith(QLatin1StringView("text/plain;"));
+    });
+    if (offer.plainText)
+        offer.text = data->text();
+    return offer;
 }
 
 void QtServices::shellOpen(QWidget *, const QString &, const QString &target)

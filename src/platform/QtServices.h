@@ -13,6 +13,7 @@ public:
     void setClipboardText(const QString &text) override;
     QString clipboardText() const override;
     bool clipboardHoldsText() const override;
+    ClipboardOffer clipboardOffer() const override;
     void shellOpen(QWidget *owner, const QString &verb, const QString &target) override;
     bool closeWindowByCaption(const QString &caption) override;
     std::optional<QString> openFileDialog(QWidget *owner, const FileDialogRequest &request) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ClipboardOffer.h"
+
 #include <QString>
 
 #include <optional>
@@ -63,12 +65,15 @@ public:
     virtual Button messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon,
                               Buttons buttons, int defaultButton = 0) = 0;
 
-    /// Replaces the whole clipboard with the text, as plain text.
+    /// Replaces the whole clipboard with the text, as plain text, marked as a block of ours
+    /// (kBlockMark).
     virtual void setClipboardText(const QString &text) = 0;
-    /// The clipboard's plain text, or an empty text when it holds none.
+    /// The clipboard's plain text (text/plain only), or an empty text when it holds none.
     virtual QString clipboardText() const = 0;
     /// Whether plain text is available on the clipboard.
     virtual bool clipboardHoldsText() const = 0;
+    /// The clipboard's plain text with what the clipboard watch needs to know about it.
+    virtual ClipboardOffer clipboardOffer() const = 0;
 
     /// Hands a web address, a mailto: address or a document to the user's default program.
     /// Returns at once; failures are not reported.

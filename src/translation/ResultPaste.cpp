@@ -23,6 +23,7 @@ QString appendTranslation(workspace::Workspace &ws, const QString &translation)
     if (ok)
         font = widgets::withPointSize(font, points);
     editor->setFont(font);
+    ws.lastTranslation = translation;
     const QString text = cutting::restoreBlockSpacing(ws.lastBlock, translation);
     editor->pasteText(text);
     editor->moveCursor(QTextCursor::End);

@@ -12,8 +12,8 @@ namespace sorvane::translation {
 
 /// Every translation the result editor takes comes through here: the line breaks and blanks
 /// around the last captured block put back where the translation lost them, the tool bar's font,
-/// the text at the caret as one undo step of its own, then the caret at the end in view. Gives
-/// the text as it went in.
+/// the text at the caret as one undo step of its own, then the caret at the end in view. The
+/// translation is remembered as the workspace's last one. Gives the text as it went in.
 QString appendTranslation(workspace::Workspace &ws, const QString &translation);
 
 /// False when the text is still the last captured block, untranslated, and the user chose not

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
+#include "translation/CopiedText.h"
 #include "translation/Engine.h"
 #include "translation/ResultPaste.h"
 #include "widgets/StatusPanels.h"
@@ -245,15 +246,22 @@ void Translator::clipboardChanged()
         m_armed = false;
         return;
     }
-    // What Sorvane itself puts there (the block, a copy from its editors) is no translation.
+    // A copy from this instance's own editors is no translation.
     if (QApplication::clipboard()->ownsClipboard())
         return;
-    const QString text = platform::services().clipboardText();
-    if (text.isEmpty() || cutting::sameTextAsBlock(text, m_ws.lastBlock))
+    const platform::ClipboardOffer offer = platform::services().clipboardOffer();
+    const CopyVerdict verdict = judgeCopy(offer, m_ws.lastBlock, m_ws.lastTranslation);
+    if (verdict != CopyVerdict::Take) {
+        // The watch stays armed: the real answer may still come.
+        const QString why = copyRefusal(verdict, offer.text.size(), m_ws.lastBlock.size());
+        if (!why.isEmpty())
+            m_ws.setCaptureReport(why);
         return;
+    }
+    const QString &text = offer.text;
     m_armed = false;
     appendTranslation(m_ws, text);
-    m_ws.sourceStatus->setPanelText(2, QStringLiteral("Traduction collée automatiquement"));
+    m_ws.setCaptureReport(QStringLiteral("Traduction collée automatiquement"));
     if (m_ws.mirror.translation.captureAuto && captureNext) {
         // After the clipboard's own signal has returned.
         QMetaObject::invokeMethod(

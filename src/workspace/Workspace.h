@@ -69,6 +69,9 @@ public:
     bool captureRefused = false;
     /// The last block of a Mode Trad cut.
     QString lastBlock;
+    /// The last translation the result editor took, as it came: the same copy again is no
+    /// translation of the next block.
+    QString lastTranslation;
     /// How the source document's file was written; none for a text that was pasted or typed.
     /// The result is saved to match it.
     std::optional<text::FileFormat> sourceFormat;

@@ -139,6 +139,12 @@ void TestBlocks::pasteGuard_data()
     QTest::newRow("the block itself, Oui pastes it") << block << true << Button::Yes << block;
     QTest::newRow("the block with line feeds, still asked")
         << QStringLiteral("Un bloc.\nSur deux lignes.") << true << Button::No << QString();
+    QTest::newRow("the block trimmed, still asked")
+        << QStringLiteral("Un bloc.\r\nSur deux lignes.  ") << true << Button::No << QString();
+    QTest::newRow("the block with its line break collapsed, still asked")
+        << QStringLiteral("Un bloc. Sur deux lignes.") << true << Button::No << QString();
+    QTest::newRow("the block with a blank line more, still asked")
+        << QStringLiteral("Un bloc.\n\nSur deux lignes.") << true << Button::No << QString();
     QTest::newRow("a translation is pasted without a question")
         << QStringLiteral("A block.\nOn two lines.") << false << Button::Ok
         << QStringLiteral("A block.\r\nOn two lines.");

@@ -408,9 +408,15 @@ void TestCutting::untranslatedBlock_data()
     QTest::newRow("the block with carriage returns only")
         << QStringLiteral("\rUn bloc.\rSur deux lignes.") << true;
     QTest::newRow("a translation") << QStringLiteral("\r\nA block.\r\nOn two lines.") << false;
-    QTest::newRow("the block trimmed") << QStringLiteral("Un bloc.\r\nSur deux lignes.") << false;
+    QTest::newRow("the block trimmed") << QStringLiteral("Un bloc.\r\nSur deux lignes.") << true;
     QTest::newRow("the block with a line break more")
-        << QStringLiteral("\r\nUn bloc.\r\n\r\nSur deux lignes.") << false;
+        << QStringLiteral("\r\nUn bloc.\r\n\r\nSur deux lignes.") << true;
+    QTest::newRow("the block on one line, with tabs and no-break spaces")
+        << QStringLiteral("Un\u00A0bloc.\tSur  deux lignes. ") << true;
+    QTest::newRow("the block less one word") << QStringLiteral("Un bloc.\r\nSur deux.") << false;
+    QTest::newRow("the block and a word more") << QStringLiteral("Un bloc.\r\nSur deux lignes. Oui") << false;
+    QTest::newRow("one letter changed") << QStringLiteral("Un bloc.\r\nSur deux lignés.") << false;
+    QTest::newRow("blanks only") << QStringLiteral(" \r\n ") << false;
 }
 
 void TestCutting::untranslatedBlock()

@@ -218,4 +218,64 @@ got=$(clipboard)
 [ "$got" = $'\r\n\r\nHello everyone.' ] || fail "result editor holds '$got' after the paste"
 
 echo "e2e: the translation pasted without its blank line got it back"
-echo "7 passed, 0 failed"
+
+# Two copies at once: A pastes the copied translations by itself, B only captures. B's block on
+# the clipboard, and the same translation copied twice, are never pasted into A.
+kill "${pids[-1]}" 2>/dev/null || true
+wait_for "! shown '^Sorvane v 1\.0\.0\$'" 5 || fail "the spacing copy's window stayed"
+start_copy() {
+  mkdir "$work/$1"
+  cp "$exe" "$work/$1/sorvane"
+  printf '[BLOCK]\r\nSize=40\r\n[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=0\r\nFullScreen=0\r\nSeparatorS=1\r\nSeparatorU=0\r\n[OPTIONS]\r\nCollerAuto=%s\r\n' \
+    "$2" > "$work/$1/Sorvane.ini"
+  printf '%s' "$3" > "$work/$1/text.txt"
+  (cd "$work/$1" && export XDG_DATA_HOME="$work/home/data-$1" && exec ./sorvane text.txt > "$work/app.log" 2>&1) &
+  pids+=($!)
+}
+# F5, then the box's OK.
+capture_block() {
+  activate "$1" "main window, $2"
+  xdotool key F5
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name "^$3\$" | head -n1) || fail "no capture box ($2)"
+  activate "$box" "capture box, $2"
+  xdotool key Return
+  wait_for "! shown '^$3\$'" 5 || fail "the capture box stayed open ($2)"
+}
+# The result editor's whole text, copied by the program itself: A's own copy, which its watch
+# leaves alone. The keys reach A after every clipboard change before them. The caret goes back
+# to the end, where the next translation goes in.
+copy_result() {
+  local before
+  before=$(clipboard)
+  activate "$1" "main window, result"
+  xdotool mousemove --window "$1" 300 540 click 1
+  xdotool key ctrl+a ctrl+c ctrl+End
+  wait_for '[ "$(clipboard)" != "$before" ]' 5 || fail "nothing copied from the result editor"
+  clipboard
+}
+start_copy first 1 "Uno dos tres. Cuatro cinco seis siete ocho nueve. Diez."
+wa=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (first)"
+capture_block "$wa" first "13 caractères capturés"
+wait_for '[ "$(clipboard)" = "Uno dos tres." ]' 5 || fail "clipboard holds '$(clipboard)' after the first capture"
+# Every block goes out with the mark, beside its text.
+timeout 5 xclip -o -selection clipboard -t TARGETS | grep -qx 'application/x-sorvane-block' ||
+  fail "the captured block carries no mark"
+set_clipboard 'Un deux trois.'
+# The next capture's key comes after the copy: the translation is in when the block goes.
+capture_block "$wa" first "36 caractères capturés"
+start_copy second 0 "Alpha beta gamma. Delta epsilon zeta eta theta iota kappa."
+wait_for '[ -n "$(xdotool search --onlyvisible --name "^Sorvane v 1\.0\.0\$" | grep -vx "$wa")" ]' 20 ||
+  fail "main window not shown (second)"
+wb=$(xdotool search --onlyvisible --name '^Sorvane v 1\.0\.0$' | grep -vx "$wa" | head -n1)
+capture_block "$wb" second "17 caractères capturés"
+wait_for '[ "$(clipboard)" = "Alpha beta gamma." ]' 5 || fail "clipboard holds '$(clipboard)' after the second capture"
+got=$(copy_result "$wa")
+[ "$got" = "Un deux trois." ] || fail "the other copy's block went into the result: '$got'"
+echo "e2e: a block captured by another copy of the program is not taken as a translation"
+# A's second block still waits: the last answer copied again, then the real one.
+set_clipboard 'Un deux trois. '
+set_clipboard 'Quatre cinq six sept huit neuf.'
+got=$(copy_result "$wa")
+[ "$got" = "Un deux trois. Quatre cinq six sept huit neuf." ] || fail "after a double copy the result holds '$got'"
+echo "e2e: the same translation copied twice is pasted once"
+echo "9 passed, 0 failed"

@@ -216,6 +216,10 @@ void TestPlatform::clipboardRoundTrip()
     QVERIFY(qt.clipboardHoldsText());
     QCOMPARE(qt.clipboardText(), block);
     QCOMPARE(QGuiApplication::clipboard()->text(), block);
+    // Marked as a block of ours, so no clipboard watch takes it for a translation.
+    QVERIFY(
+        QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-sorvane-block")));
+    QVERIFY(qt.clipboardOffer().marked);
 }
 
 void TestPlatform::clipboardWithoutText()
@@ -228,6 +232,14 @@ void TestPlatform::clipboardWithoutText()
     QCOMPARE(qt.clipboardText(), QString());
     QGuiApplication::clipboard()->clear();
     QVERIFY(!qt.clipboardHoldsText());
+    // A file list alone is no plain text, though Qt would turn it into text.
+    auto *files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/passwd"))});
+    QGuiApplication::clipboard()->setMimeData(files);
+    QVERIFY(!qt.clipboardHoldsText());
+    QCOMPARE(qt.clipboardText(), QString());
+    QVERIFY(!qt.clipboardOffer().plainText);
+    QVERIFY(!qt.clipboardOffer().marked);
 }
 
 void TestPlatform::closeWindowByCaption_data()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void shippedTemplates();
     void clipboardWatch_data();
     void clipboardWatch();
+    void clipboardWatchRefuses_data();
+    void clipboardWatchRefuses();
     void engineButtonShownWithACommand();
     void engineBlockByBlock();
     void wholeTextToTheEnd();
@@ -349,6 +352,101 @@ void TestTranslation::clipboardWatch()
         QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
         QCOMPARE(sourceText(f.main), QStringLiteral("\r\n\r\nCuatro cinco.\r\nSeis siete."));
     }
+}
+
+// What the watch leaves on the clipboard: the text stays out of the result, the watch stays armed
+// for the real answer, and the status bar says why when the copy looked like an answer.
+void TestTranslation::clipboardWatchRefuses_data()
+{
+    QTest::addColumn<bool>("chained");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("status");
+
+    const QString text = QStringLiteral("text/plain");
+    const QString echo = QStringLiteral("Bloc copié non traduit : pas collé, en attente de sa traduction");
+    const QString again =
+        QStringLiteral("Traduction déjà collée, copiée de nouveau : pas collée (F6 pour la coller)");
+    // The block waiting is "\r\n\r\nCuatro cinco.", 17 characters.
+    QTest::newRow("robustness: another instance's block, marked")
+        << false << text << true << QStringLiteral("Otro documento, otro bloque.") << QString();
+    QTest::newRow("robustness: another instance's block, marked, in a chain")
+        << true << text << true << QStringLiteral("Otro documento, otro bloque.") << QString();
+    QTest::newRow("robustness: a file list only") << false << QStringLiteral("text/uri-list") << false
+                                                  << QStringLiteral("file:///etc/passwd\r\n") << QString();
+    QTest::newRow("robustness: a picture only")
+        << false << QStringLiteral("image/png") << false << QStringLiteral("\x89PNG") << QString();
+    QTest::newRow("robustness: one character more than 100 times the block")
+        << false << text << false << QString(1701, QLatin1Char('a'))
+        << QStringLiteral(
+               "Copie de 1701 caractères non collée : trop longue pour traduire le bloc (1700 au plus)");
+    QTest::newRow("robustness: two million characters")
+        << false << text << false << QString(2000000, QLatin1Char('a'))
+        << QStringLiteral(
+               "Copie de 2000000 caractères non collée : trop longue pour traduire le bloc (1700 au plus)");
+    QTest::newRow("robustness: the block echoed trimmed")
+        << false << text << false << QStringLiteral("Cuatro cinco.") << echo;
+    QTest::newRow("robustness: the block echoed with its blank line collapsed, in a chain")
+        << true << text << false << QStringLiteral("\nCuatro cinco.\n") << echo;
+    QTest::newRow("robustness: the last translation copied twice")
+        << false << text << false << QStringLiteral("Un deux trois.") << again;
+    QTest::newRow("robustness: the last translation again with a trailing space, in a chain")
+        << true << text << false << QStringLiteral("Un deux trois. ") << again;
+}
+
+void TestTranslation::clipboardWatchRefuses()
+{
+    QFETCH(bool, chained);
+    QFETCH(QString, format);
+    QFETCH(bool, marked);
+    QFETCH(QString, copy);
+    QFETCH(QString, status);
+    MainFixture f(
+        settings(QByteArray("CollerAuto=1\r\nCaptureAuto=") + (chained ? "1" : "0") + "\r\n", "20"));
+    QClipboard *clipboard = QApplication::clipboard();
+    int changes = 0;
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\n\r\nCuatro cinco.\r\nSeis siete."));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    // Every block the program puts on the clipboard carries the mark, beside its plain text.
+    QVERIFY(clipboard->mimeData()->hasFormat(QStringLiteral("application/x-sorvane-block")));
+    QCOMPARE(clipboard->mimeData()->data(QStringLiteral("text/plain")), QByteArray("Uno dos tres."));
+    QObject::connect(clipboard, &QClipboard::dataChanged, &f.main, [&changes] { ++changes; });
+    clipboard->setText(QStringLiteral("Un deux trois."));
+    QTRY_COMPARE(changes, 1);
+    QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
+    if (!chained)
+        f.main.BtnCopyClick();
+    QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\n\r\nCuatro cinco."));
+    QVERIFY(clipboard->mimeData()->hasFormat(QStringLiteral("application/x-sorvane-block")));
+    QVERIFY(f.main.translator().clipboardWatchArmed());
+    const QString panelBefore = f.panel(2);
+    const int changesBefore = changes;
+
+    auto *data = new QMimeData;
+    if (format == QLatin1String("text/plain"))
+        data->setText(copy);
+    else
+        data->setData(format, copy.toUtf8());
+    if (marked)
+        data->setData(QStringLiteral("application/x-sorvane-block"), QByteArray("1"));
+    clipboard->setMimeData(data);
+    QTRY_COMPARE(changes, changesBefore + 1);
+    QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\nSeis siete."));
+    QVERIFY(f.main.translator().clipboardWatchArmed());
+    QCOMPARE(f.panel(2), status.isEmpty() ? panelBefore : status);
+
+    // The real answer that follows is still taken, in its place.
+    clipboard->setText(QStringLiteral("Quatre cinq."));
+    QTRY_COMPARE(changes, changesBefore + 2);
+    QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\n\r\nQuatre cinq."));
+    QVERIFY(f.services.boxes.isEmpty());
+    if (chained)
+        QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\nSeis siete."));
+    else
+        QVERIFY(!f.main.translator().clipboardWatchArmed());
 }
 
 // ---- The engine ---------------------------------------------------------------------------------
