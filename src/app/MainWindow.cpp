@@ -5,6 +5,7 @@
 #include "app/EditMenu.h"
 #include "widgets/Keys.h"
 #include "widgets/ScreenReaderNames.h"
+#include "widgets/TextFit.h"
 #include "app/EditorAppearance.h"
 #include "app/SettingsBinding.h"
 #include "app/StatusCounts.h"
@@ -37,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -229,6 +231,7 @@ void TMain::buildBody(QWidget *central)
     BtnCopy->setObjectName(QStringLiteral("BtnCopy"));
     BtnCopy->setGeometry(3, 38, 669, 25);
     BtnCopy->setFont(fontOf(designFont(), 11));
+    BtnCopy->installEventFilter(this);
 
     CheckBoxCapture = new QCheckBox(central);
     CheckBoxCapture->setObjectName(QStringLiteral("CheckBoxCapture"));
@@ -587,6 +590,9 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layOutClientArea();
+    // Narrowed beside the engine's button, or widened again: the caption fits all the same.
+    if (watched == BtnCopy && event->type() == QEvent::Resize)
+        fitCaptureCaption();
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
         event->type() == QEvent::Drop) {
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -697,6 +703,13 @@ void TMain::EdtNbrCharsChange()
         return; // the change runs again for the new text
     }
     BtnCopy->setText(sorvane::settings::captureCaption(text));
+    fitCaptureCaption();
+}
+
+void TMain::fitCaptureCaption()
+{
+    // The check box on its left edge takes room on each side of the centred caption.
+    sorvane::widgets::fitCaption(BtnCopy, 11, CheckBoxCapture->geometry().right() - BtnCopy->x() + 2);
 }
 
 void TMain::EdtNbrCharsKeyUp()
@@ -715,7 +728,8 @@ void TMain::BtnCopyClick()
     using sorvane::cutting::CaptureStep;
     sorvane::workspace::Workspace &ws = *m_workspace;
     const sorvane::cutting::CaptureRequest request =
-        sorvane::cutting::captureRequest(richEdBrut->textLength(), ws.mirror.modeTrad, ws.mirror.modeVadel);
+        sorvane::cutting::captureRequest(richEdBrut->textLength(), ws.mirror.modeTrad, ws.mirror.modeVadel,
+                                         ws.walk.taken());
     switch (request.step) {
     case CaptureStep::Refuse:
         platform::services().messageBox(this, request.message, QStringLiteral("Mode Trad"),
@@ -737,7 +751,8 @@ void TMain::BtnCopyClick()
 
 void TMain::ModeTrad()
 {
-    sorvane::capture::captureNextBlock(*m_workspace, *m_translator, this, !CheckBoxCapture->isChecked());
+    sorvane::capture::captureNextBlock(*m_workspace, *m_translator, this,
+                                       !CheckBoxCapture->isChecked() && !m_chainedCapture);
 }
 
 void TMain::itemAnnulerCaptureClick()
@@ -962,8 +977,11 @@ void TMain::buildTranslation(QWidget *central)
     m_translation = new sorvane::app::TranslationWiring(
         *m_workspace, {this, central, BtnCopy, BtnPasteTrad, itemTraduireTout, ppMenuH},
         [this] {
-            if (m_workspace->mirror.modeTrad && BtnCopy->isEnabled())
+            if (m_workspace->mirror.modeTrad && BtnCopy->isEnabled()) {
+                // A chained capture shows no box: the chain goes on by itself.
+                const QScopedValueRollback<bool> chained(m_chainedCapture, true);
                 BtnCopyClick();
+            }
         },
         this);
     m_translator = &m_translation->translator();

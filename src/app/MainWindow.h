@@ -142,6 +142,7 @@ private:
     void buildBody(QWidget *central);
     void buildMenus();
     void paintModeCaption();
+    void fitCaptureCaption();
     void buildTranslation(QWidget *central);
     void wireEvents();
     void buildKeyboard();
@@ -213,6 +214,8 @@ private:
     const void *m_walkDocument = nullptr;
     /// Its length before the last change, to tell a text replaced whole.
     int m_walkLength = 0;
+    /// The capture under way was asked by the chain after an automatic paste.
+    bool m_chainedCapture = false;
     sorvane::translation::Translator *m_translator = nullptr;
     bool m_shown = false;
     // Each control's place in the 674 x 654 client area, from which a resized window lays out.

@@ -178,6 +178,13 @@ void TBoxCapture::buildControls()
         addButton("btnTraduire", "translate",
                   QStringLiteral(" Traduire ce bloc avec le moteur, pour le relire avant de l'accepter "));
     btnTraduire->setText(QStringLiteral("Traduire"));
+    // The main window's key for the engine, named in the hint.
+    {
+        const QString hint = sorvane::widgets::keys::hintWithKey(btnTraduire->toolTip(),
+                                                                 sorvane::widgets::keys::engine());
+        btnTraduire->setToolTip(hint);
+        StandardToolBar->widgetForAction(btnTraduire)->setToolTip(hint);
+    }
 
     btnAide = new QToolButton(this);
     btnAide->setObjectName(QStringLiteral("btnAide"));
@@ -313,7 +320,7 @@ void TBoxCapture::FormClose()
 {
     // A block cut from the source and not accepted goes back where it came from, as edited.
     if (m_ws.walk.blockOnShow()) {
-        const QString text = richEdCapture->wholeText();
+        const QString text = blockToPutBack();
         if (!text.isEmpty())
             m_ws.source->insertAsOneUndoStep(QTextCursor(m_ws.source->document()), text);
         // The capture that took it is undone: the status says what it said before.
@@ -365,8 +372,16 @@ void TBoxCapture::ModeVadel()
     }
 }
 
+QString TBoxCapture::blockToPutBack() const
+{
+    // The source never receives a translation that was not accepted: the block as it was before
+    // "Traduire" goes back, with the edits made before it.
+    return m_translationShown ? m_translated : richEdCapture->wholeText();
+}
+
 void TBoxCapture::showBlock(const QString &block)
 {
+    m_translationShown = false;
     // A plain format first: the new text must not take the marks or fonts of the last one.
     richEdCapture->setCurrentCharFormat(QTextCharFormat());
     richEdCapture->setPlainText(sorvane::text::toEditorText(block));
@@ -400,7 +415,7 @@ bool TBoxCapture::BlocPrecedent()
         return false;
     // The block on show goes back to the head of the source, as edited.
     if (onShow) {
-        const QString text = richEdCapture->wholeText();
+        const QString text = blockToPutBack();
         if (!text.isEmpty()) {
             QTextCursor head(m_ws.source->document());
             head.insertText(sorvane::text::toEditorText(text));
@@ -458,6 +473,7 @@ void TBoxCapture::engineFinished(bool ok, const QString &output, const QString &
     QTextCursor all(richEdCapture->document());
     all.select(QTextCursor::Document);
     all.insertText(sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, output)));
+    m_translationShown = true;
     richEdCapture->setFocus();
 }
 
@@ -494,6 +510,11 @@ bool TBoxCapture::FormKeyDown(int key)
     }
     if (key == Qt::Key_F1) {
         btnAideClick();
+        return true;
+    }
+    if (key == Qt::Key_F7) {
+        if (btnTraduire->isVisible() && btnTraduire->isEnabled())
+            btnTraduireClick();
         return true;
     }
     return false;

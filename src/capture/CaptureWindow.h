@@ -97,10 +97,15 @@ private:
     QColor shownColor(sorvane::settings::ColorValue value, QPalette::ColorRole role) const;
 
     void engineFinished(bool ok, const QString &output, const QString &error);
+    /// What goes back to the source for the block on show.
+    QString blockToPutBack() const;
 
     sorvane::workspace::Workspace &m_ws;
     sorvane::translation::Engine *m_engine = nullptr;
+    /// The block as it was when "Traduire" was pressed.
     QString m_translated;
+    /// The engine's translation replaced it in the editor.
+    bool m_translationShown = false;
     QString m_accumulator;
     QString m_block;
     QString m_panelBeforeCut;

@@ -16,6 +16,17 @@ namespace {
 
 const QString kTitle = QStringLiteral("Mode Trad");
 
+// What the capture box shows of a block: enough to recognise it, never a box taller than the
+// screen with its OK button out of reach. The clipboard gets the whole block.
+constexpr qsizetype kShownInBox = 1500;
+
+QString shownInBox(const QString &block)
+{
+    if (block.size() <= kShownInBox)
+        return block;
+    return block.left(kShownInBox) + QStringLiteral(" […]");
+}
+
 } // namespace
 
 void captureNextBlock(workspace::Workspace &ws, translation::Translator &translator, QWidget *owner,
@@ -31,7 +42,7 @@ void captureNextBlock(workspace::Workspace &ws, translation::Translator &transla
         ws, ws.lastBlock.size(),
         [&ws, owner, showBlock] {
             if (showBlock)
-                platform::services().messageBox(owner, ws.lastBlock, capturedText(ws.lastBlock.size()),
+                platform::services().messageBox(owner, shownInBox(ws.lastBlock), capturedText(ws.lastBlock.size()),
                                                 platform::Icon::None, platform::Buttons::Ok);
             platform::services().setClipboardText(ws.lastBlock);
         },

@@ -4,8 +4,11 @@
 
 namespace sorvane::cutting {
 
-CaptureRequest captureRequest(qsizetype sourceLength, bool modeTrad, bool modeVadel)
+CaptureRequest captureRequest(qsizetype sourceLength, bool modeTrad, bool modeVadel, qsizetype taken)
 {
+    if (sourceLength == 0 && taken > 0)
+        return {CaptureStep::Refuse, QStringLiteral("Tout le texte a été traité, en ") + QString::number(taken) +
+                                         (taken == 1 ? QStringLiteral(" bloc.") : QStringLiteral(" blocs."))};
     if (sourceLength == 0)
         return {CaptureStep::Refuse, QStringLiteral("Le contenu texte est vide.")};
     if (sourceLength < kShortestCapture)

@@ -19,6 +19,8 @@ struct CaptureRequest
     QString message; // with Refuse only
 };
 
-CaptureRequest captureRequest(qsizetype sourceLength, bool modeTrad, bool modeVadel);
+/// `taken` is how many blocks the walk took from this text: at its end, the refusal says the
+/// text is done rather than empty.
+CaptureRequest captureRequest(qsizetype sourceLength, bool modeTrad, bool modeVadel, qsizetype taken = 0);
 
 } // namespace sorvane::cutting

@@ -42,6 +42,17 @@ void TPreferences::buildTranslationTab()
         QStringLiteral(" Le bloc suivant est capturé dès que la traduction est collée "));
     cbCaptureAuto->setEnabled(false);
     connect(cbCollerAuto, &QCheckBox::toggled, cbCaptureAuto, &QCheckBox::setEnabled);
+    // The chain would stop at each box: its captures show none.
+    auto *chainNote = named(new QLabel(QStringLiteral("sans la fenêtre des caractères capturés"), gbCollerAuto),
+                            "lblCaptureAutoNote");
+    chainNote->setGeometry(52, 80, 250, 18);
+    {
+        QFont small = chainNote->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        chainNote->setFont(small);
+    }
+    chainNote->setEnabled(false);
+    connect(cbCollerAuto, &QCheckBox::toggled, chainNote, &QLabel::setEnabled);
 
     gbMoteur = named(new QGroupBox(QStringLiteral("  Moteur de traduction  "), TabSheet4), "gbMoteur");
     gbMoteur->setGeometry(8, 124, 308, 200);

@@ -224,11 +224,11 @@ void Translator::updateProgress()
     const qsizetype total = qMax(m_total, m_done + 1);
     m_blockLabel->setText(QStringLiteral("Bloc %1 / %2").arg(qMin(m_done + 1, total)).arg(total));
     const qint64 elapsed = m_clock.elapsed();
-    QString time = QStringLiteral("Temps écoulé : ") + clockText(elapsed);
-    if (m_done > 0)
-        time +=
-            QStringLiteral("    Temps restant estimé : ") + clockText(elapsed / m_done * (total - m_done));
-    m_timeLabel->setText(time);
+    // One line each, so neither is cut short in a narrow window.
+    m_timeLabel->setText(QStringLiteral("Temps écoulé : ") + clockText(elapsed));
+    m_leftLabel->setText(m_done > 0 ? QStringLiteral("Temps restant estimé : ") +
+                                          clockText(elapsed / m_done * (total - m_done))
+                                    : QString());
     m_bar->setRange(0, int(qMin<qsizetype>(total, INT_MAX)));
     m_bar->setValue(int(qMin<qsizetype>(m_done, INT_MAX)));
 }

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace sorvane::widgets {
@@ -99,9 +100,11 @@ private:
             QTimer::singleShot(kSettleCapMs, this, &Placement::finish);
         }
         m_quiet.start();
-        const WindowPlace place = placeFor(margins);
-        const QRect wanted(place.frameTopLeft,
-                           place.size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+        const std::optional<WindowPlace> place = placeFor(margins);
+        if (!place)
+            return;
+        const QRect wanted(place->frameTopLeft, place->size + QSize(margins.left() + margins.right(),
+                                                                     margins.top() + margins.bottom()));
         if (m_window->frameGeometry() != wanted && m_corrections++ < kMostCorrections)
             apply(margins);
     }
@@ -114,20 +117,21 @@ private:
         deleteLater();
     }
 
-    WindowPlace placeFor(const QMargins &margins) const
+    // Where the window goes with these frame margins; none without a screen.
+    std::optional<WindowPlace> placeFor(const QMargins &margins) const
     {
         const QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
-        return screen ? placeWindow(screen->geometry(), screen->availableGeometry(), margins, m_design)
-                      : WindowPlace{m_window->pos(), m_window->size()};
+        if (!screen)
+            return std::nullopt;
+        return placeWindow(screen->geometry(), screen->availableGeometry(), margins, m_design);
     }
 
     void apply(const QMargins &margins)
     {
-        const QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
-        if (!screen)
+        const std::optional<WindowPlace> found = placeFor(margins);
+        if (!found)
             return;
-        const WindowPlace place =
-            placeWindow(screen->geometry(), screen->availableGeometry(), margins, m_design);
+        const WindowPlace &place = *found;
         if (m_design.place == DesignPlace::FullScreen) {
             m_window->setGeometry(QRect(place.frameTopLeft, place.size));
             return;

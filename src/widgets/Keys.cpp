@@ -36,6 +36,7 @@ QString shortcutsText()
         {QStringLiteral("Entrée"), QStringLiteral("Accepter le bloc et passer au suivant")},
         {QStringLiteral("Maj+Entrée"), QStringLiteral("Aller à la ligne")},
         {shown(previousBlock()), QStringLiteral("Bloc précédent")},
+        {shown(engine()), QStringLiteral("Traduire le bloc avec le moteur, pour le relire")},
         {shown(help()), QStringLiteral("Aide")},
         {QStringLiteral("Échap"), QStringLiteral("Fermer la fenêtre")},
     };

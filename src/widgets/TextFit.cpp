@@ -134,6 +134,18 @@ int fitChildren(QWidget *parent)
 
 } // namespace
 
+void fitCaption(QPushButton *button, int designPoints, int margin)
+{
+    QFont font = button->font();
+    const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+    for (int points = designPoints;; --points) {
+        font.setPointSize(points);
+        if (points <= 7 || QFontMetrics(font).horizontalAdvance(shown) + 2 * margin + 8 <= button->width())
+            break;
+    }
+    button->setFont(font);
+}
+
 void widenToFitTexts(QWidget *window)
 {
     window->ensurePolished();

@@ -407,6 +407,19 @@ void TestApp::captureCycle()
     QCOMPARE(f.panel(2), QString::number(first.size()) + QStringLiteral(" caractères capturés"));
     QCOMPARE(f.panel(1), QString::number(second.size()) + QStringLiteral(" caractères"));
     QCOMPARE(m.workspace().lastBlock, first);
+
+    // A block of 30,000 characters: the box shows its head only, so it stays on the screen; the
+    // clipboard has it whole.
+    const QString large = QStringLiteral("Mot ").repeated(7499) + QStringLiteral("fin.");
+    ui(m).richEdBrut->setWholeText(large);
+    ui(m).EdtNbrChars->setText(QStringLiteral("30000"));
+    f.services.boxes.clear();
+    ui(m).BtnCopy->click();
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("30000 caractères capturés"));
+    QVERIFY(f.services.boxes.at(0).text.size() < 2000);
+    QVERIFY(f.services.boxes.at(0).text.startsWith(large.left(1000)));
+    QCOMPARE(clipboard(), large);
 }
 
 void TestApp::captureWithoutMessageBox()

@@ -95,25 +95,35 @@ void TestMainRules::captureRequest_data()
     QTest::addColumn<bool>("modeVadel");
     QTest::addColumn<CaptureStep>("step");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<qsizetype>("taken");
 
     const QString empty = QStringLiteral("Le contenu texte est vide.");
-    QTest::newRow("refusal: an empty text") << qsizetype(0) << true << false << CaptureStep::Refuse << empty;
+    QTest::newRow("refusal: an empty text") << qsizetype(0) << true << false << CaptureStep::Refuse << empty << qsizetype(0);
     QTest::newRow("refusal: an empty text in Mode Vadel")
-        << qsizetype(0) << false << true << CaptureStep::Refuse << empty;
+        << qsizetype(0) << false << true << CaptureStep::Refuse << empty << qsizetype(0);
     QTest::newRow("refusal: one character")
         << qsizetype(1) << true << false << CaptureStep::Refuse
-        << QStringLiteral("Avec seulement 1 caractères, le contenu texte est quasi vide.");
+        << QStringLiteral("Avec seulement 1 caractères, le contenu texte est quasi vide.") << qsizetype(0);
     QTest::newRow("refusal: nine characters, the longest text refused")
         << qsizetype(9) << false << true << CaptureStep::Refuse
-        << QStringLiteral("Avec seulement 9 caractères, le contenu texte est quasi vide.");
+        << QStringLiteral("Avec seulement 9 caractères, le contenu texte est quasi vide.") << qsizetype(0);
     QTest::newRow("nominal: ten characters in Mode Trad")
-        << qsizetype(10) << true << false << CaptureStep::ModeTrad << QString();
+        << qsizetype(10) << true << false << CaptureStep::ModeTrad << QString() << qsizetype(0);
     QTest::newRow("nominal: a long text in Mode Vadel")
-        << qsizetype(50000) << false << true << CaptureStep::ModeVadel << QString();
+        << qsizetype(50000) << false << true << CaptureStep::ModeVadel << QString() << qsizetype(0);
     QTest::newRow("edge: both flags, Mode Trad goes first")
-        << qsizetype(100) << true << true << CaptureStep::ModeTrad << QString();
+        << qsizetype(100) << true << true << CaptureStep::ModeTrad << QString() << qsizetype(0);
     QTest::newRow("edge: neither mode, nothing happens")
-        << qsizetype(100) << false << false << CaptureStep::Nothing << QString();
+        << qsizetype(100) << false << false << CaptureStep::Nothing << QString() << qsizetype(0);
+    // At the end of a walk that took blocks, the text is done, not empty.
+    QTest::newRow("end: twelve blocks taken") << qsizetype(0) << true << false << CaptureStep::Refuse
+                                              << QStringLiteral("Tout le texte a été traité, en 12 blocs.")
+                                              << qsizetype(12);
+    QTest::newRow("end: one block taken") << qsizetype(0) << false << true << CaptureStep::Refuse
+                                          << QStringLiteral("Tout le texte a été traité, en 1 bloc.")
+                                          << qsizetype(1);
+    QTest::newRow("edge: blocks taken, text left") << qsizetype(40) << true << false << CaptureStep::ModeTrad
+                                                   << QString() << qsizetype(3);
 }
 
 void TestMainRules::captureRequest()
@@ -123,8 +133,9 @@ void TestMainRules::captureRequest()
     QFETCH(bool, modeVadel);
     QFETCH(CaptureStep, step);
     QFETCH(QString, message);
+    QFETCH(qsizetype, taken);
     const sorvane::cutting::CaptureRequest request =
-        sorvane::cutting::captureRequest(length, modeTrad, modeVadel);
+        sorvane::cutting::captureRequest(length, modeTrad, modeVadel, taken);
     QCOMPARE(request.step, step);
     QCOMPARE(request.message, message);
 }

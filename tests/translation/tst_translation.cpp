@@ -73,6 +73,9 @@ private Q_SLOTS:
     void templates_data();
     void templates();
     void blankBlockSkipsTheEngine();
+    void chainShowsNoCaptureBoxAndSaysWhenDone();
+    void translationNotAcceptedNeverReachesTheSource_data();
+    void translationNotAcceptedNeverReachesTheSource();
     void takingBackTakesTheTranslationToo();
     void engineChildrenEndWithIt_data();
     void engineChildrenEndWithIt();
@@ -462,6 +465,14 @@ void TestTranslation::engineButtonShownWithACommand()
     QVERIFY(ui(f.main).BtnMoteur->isVisible());
     QCOMPARE(ui(f.main).BtnMoteur->text(), QStringLiteral("Traduire avec le moteur"));
     QVERIFY(ui(f.main).BtnCopy->geometry().right() < ui(f.main).BtnMoteur->geometry().left());
+    // Beside it, the capture button's caption still fits whole, clear of its check box, whatever N.
+    for (const char *size : {"40", "500", "32700"}) {
+        ui(f.main).EdtNbrChars->setText(QString::fromLatin1(size));
+        QPushButton *capture = ui(f.main).BtnCopy;
+        const int clear = ui(f.main).CheckBoxCapture->geometry().right() - capture->x();
+        QVERIFY2(capture->fontMetrics().horizontalAdvance(capture->text()) + 2 * clear <= capture->width(),
+                 qPrintable(capture->text()));
+    }
     // Mode Vadel hides it.
     f.main.workspace().mirror.modeTrad = false;
     f.main.workspace().mirror.modeVadel = true;
@@ -565,6 +576,64 @@ void TestTranslation::vadelTranslateAndUndo()
     QVERIFY2(translated.startsWith(QStringLiteral("\r\nLe chat")), qPrintable(translated));
     QCOMPARE(undone, QStringLiteral("\r\nEl gato come pescado."));
     QCOMPARE(resultText(f.main), translated);
+}
+
+// With "Puis capturer le bloc suivant", the chained captures show no "caractères capturés" box
+// (it would stop the chain at each block), and the end of the text says it is done.
+void TestTranslation::chainShowsNoCaptureBoxAndSaysWhenDone()
+{
+    MainFixture f(settings("CollerAuto=1\r\nCaptureAuto=1\r\n", "20"));
+    QClipboard *clipboard = QApplication::clipboard();
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\n\r\nCuatro cinco."));
+    QVERIFY(!ui(f.main).CheckBoxCapture->isChecked());
+    // The capture the user asks for shows its box, as always.
+    f.main.BtnCopyClick();
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).title, QStringLiteral("13 caractères capturés"));
+    QCOMPARE(clipboard->text(), QStringLiteral("Uno dos tres."));
+    clipboard->setText(QStringLiteral("Un deux trois."));
+    QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\n\r\nCuatro cinco."));
+    QCOMPARE(f.services.boxes.size(), 1);
+    clipboard->setText(QStringLiteral("Quatre cinq."));
+    QTRY_COMPARE(f.services.boxes.size(), 2);
+    QCOMPARE(f.services.boxes.at(1).text, QStringLiteral("Tout le texte a été traité, en 2 blocs."));
+    QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\n\r\nQuatre cinq."));
+}
+
+void TestTranslation::translationNotAcceptedNeverReachesTheSource_data()
+{
+    QTest::addColumn<bool>("stepBack"); // "Bloc précédent" rather than Escape
+    QTest::newRow("Escape") << false;
+    QTest::newRow("Bloc précédent") << true;
+}
+
+// In the capture window, a block translated with "Traduire" and not accepted goes back to the
+// source as it was before the translation; the translation is dropped.
+void TestTranslation::translationNotAcceptedNeverReachesTheSource()
+{
+    QFETCH(bool, stepBack);
+    const QString path = script(QStringLiteral("majuscules.sh"), "tr a-z A-Z");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\n", "14", true));
+    setSource(f.main, QStringLiteral("Uno dos. Tres cuatro."));
+    QString shown;
+    const auto answer = whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<TBoxCapture *>(modal);
+        QVERIFY(box);
+        if (stepBack)
+            box->btnOKClick(); // "Uno dos." accepted, " Tres cuatro." on show
+        // F7, the main window's key for the engine, works here too.
+        QTest::keyClick(box->richEdCapture, Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(!box->richEdCapture->isReadOnly(), kEngineWait);
+        shown = box->richEdCapture->wholeText();
+        if (stepBack)
+            box->btnPrecedent->click();
+        QTest::keyClick(box->richEdCapture, Qt::Key_Escape);
+    });
+    f.main.BtnCopyClick();
+    QVERIFY(answer.answered());
+    QCOMPARE(shown, stepBack ? QStringLiteral(" TRES CUATRO.") : QStringLiteral("UNO DOS."));
+    QCOMPARE(sourceText(f.main), QStringLiteral("Uno dos. Tres cuatro."));
+    QCOMPARE(resultText(f.main), QString());
 }
 
 void TestTranslation::failures_data()
