@@ -250,6 +250,8 @@ private Q_SLOTS:
     void readsDamagedJournals();
     void restoreAfterKill_data();
     void restoreAfterKill();
+    void damagedTailStillRestores_data();
+    void damagedTailStillRestores();
     void refusedRestoreDiscardsTheJournal();
     void restoreKeepsTheSourceFormat();
     void killDuringAWrite();
@@ -283,21 +285,35 @@ void TestJournal::readsDamagedJournals_data()
     QByteArray flippedBase = whole;
     flippedBase[baseSize - 10] = char(flippedBase[baseSize - 10] ^ 0x01);
     QTest::newRow("damaged: a flipped bit in the base") << flippedBase << none;
-    QByteArray flippedEdit = whole;
-    flippedEdit[ends[1] - 6] = char(flippedEdit[ends[1] - 6] ^ 0x40);
-    QTest::newRow("damaged: a flipped bit in an edit") << flippedEdit << none;
     QByteArray mark = whole;
     mark[0] = 'X';
     QTest::newRow("damaged: another file's mark") << mark << none;
-    QTest::newRow("damaged: zeros after the records") << whole + QByteArray(32, '\0') << none;
+    // What a power cut leaves after the last good record: the records before it are kept.
+    QByteArray flippedEdit = whole;
+    flippedEdit[ends[1] - 6] = char(flippedEdit[ends[1] - 6] ^ 0x40);
+    QTest::newRow("tail: a flipped bit in an edit, the edits before kept")
+        << flippedEdit << std::optional(after(1));
+    QTest::newRow("tail: 16 zero bytes after the records")
+        << whole + QByteArray(16, '\0') << std::optional(after(3));
+    QTest::newRow("tail: 4 KB of zeros after the records")
+        << whole + QByteArray(4096, '\0') << std::optional(after(3));
+    QByteArray zeroedLast = whole;
+    zeroedLast.replace(ends[1] + 9, ends[2] - ends[1] - 9, QByteArray(ends[2] - ends[1] - 9, '\0'));
+    QTest::newRow("tail: the last record's bytes zeroed, its length intact")
+        << zeroedLast << std::optional(after(2));
+    QTest::newRow("tail: zeros after a record cut short")
+        << whole.left(ends[2] - 3) + QByteArray(64, '\0') << std::optional(after(2));
+    QTest::newRow("tail: zeros in place of the edits")
+        << whole.left(baseSize) + QByteArray(ends[2] - baseSize, '\0') << std::optional(after(0));
     Edit beyond;
     beyond.editor = 1;
     beyond.position = 100;
-    QTest::newRow("damaged: an edit beyond the text, checksum right") << whole + encodeEdit(beyond) << none;
+    QTest::newRow("tail: an edit beyond the text, checksum right")
+        << whole + encodeEdit(beyond) + encodeEdit(sampleEdits()[0]) << std::optional(after(3));
     Edit otherEditor;
     otherEditor.editor = 2;
-    QTest::newRow("damaged: an edit of an editor that does not exist")
-        << whole + encodeEdit(otherEditor) << none;
+    QTest::newRow("tail: an edit of an editor that does not exist")
+        << whole + encodeEdit(otherEditor) << std::optional(after(3));
     QTest::newRow("damaged: an edit before any base")
         << encodeBase(sampleBase()).left(18) + encodeEdit(beyond) << none;
 }
@@ -367,6 +383,60 @@ void TestJournal::restoreAfterKill()
                  sorvane::text::characterCountText(before.source.size()));
     QTRY_COMPARE(ui(f.main).StatusBarTrad->panelText(1),
                  sorvane::text::characterCountText(before.result.size()));
+    journal.finish();
+}
+
+void TestJournal::damagedTailStillRestores_data()
+{
+    QTest::addColumn<int>("zerosAppended");
+    QTest::addColumn<bool>("lastRecordsZeroed");
+    QTest::addColumn<bool>("typingKept");
+    QTest::newRow("16 zero bytes after the records") << 16 << false << true;
+    QTest::newRow("4 KB of zeros after the records") << 4096 << false << true;
+    QTest::newRow("the typing's records zeroed, their lengths intact") << 0 << true << false;
+}
+
+void TestJournal::damagedTailStillRestores()
+{
+    // What a power cut can leave: the start still offers the session, with every record that
+    // reads before the damage.
+    QFETCH(int, zerosAppended);
+    QFETCH(bool, lastRecordsZeroed);
+    QFETCH(bool, typingKept);
+    QTemporaryDir folder;
+    const QString source = QStringLiteral("Une longue source. ").repeated(2000);
+    QString path;
+    Shown typed;
+    QByteArray beforeTyping;
+    {
+        Child child(folder.path());
+        path = child.journalPath();
+        child.send("source " + b64(source));
+        child.synced();
+        beforeTyping = readFile(path);
+        child.send("type " + b64(QStringLiteral("Traduit.")));
+        typed = child.synced();
+        child.killHard();
+    }
+    QByteArray bytes = readFile(path);
+    QVERIFY(bytes.size() > beforeTyping.size() + 9 && bytes.startsWith(beforeTyping));
+    if (lastRecordsZeroed) {
+        const qsizetype from = beforeTyping.size() + 9; // past the first record's kind and length
+        bytes.replace(from, bytes.size() - from, QByteArray(bytes.size() - from, '\0'));
+    }
+    bytes += QByteArray(zerosAppended, '\0');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, source);
+    QCOMPARE(shownBy(f.main).result, typingKept ? typed.result : QString());
     journal.finish();
 }
 
