@@ -9,15 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -75,32 +77,76 @@ std::optional<text::FileFormat> formatNamed(const QString &name)
     return std::nullopt;
 }
 
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
 // What the worker thread owns: the journal file and the state it describes. Only the pool's
-// single thread touches it.
+// single thread touches it. The file is only ever reached through a descriptor the worker made
+// itself: a link put in the journal folder is replaced, never written through.
 struct SessionJournal::Worker
 {
     QString path;
     SessionState model;
-    QFile out;
+    int fd = -1;
     qint64 sinceBase = 0;
     bool failed = false;
 
+    ~Worker() { closeFile(); }
+
+    void closeFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    QByteArray freshName() const { return QFile::encodeName(path) + ".new"; }
+
+    // The snapshot goes to a new file that then takes the journal's name, so the previous journal
+    // stays whole until the new one is complete; its descriptor then takes the edits.
     void writeBase()
     {
-        out.close();
-        QSaveFile file(path);
-        const QByteArray bytes = encodeBase(model);
-        // The previous journal stays whole until the new one is complete.
-        // The user's texts: readable by the user alone, whatever the umask.
-        failed = !file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), 0600) != 0 ||
-                 file.write(bytes) != bytes.size() || !file.flush() ||
-                 ::fsync(file.handle()) != 0 || !file.commit();
+        closeFile();
         sinceBase = 0;
-        out.setFileName(path);
-        if (!failed)
-            failed = !out.open(QIODevice::WriteOnly | QIODevice::Append);
+        const QByteArray target = QFile::encodeName(path);
+        const QByteArray fresh = freshName();
+        // A leftover of a crash in the middle of this; the slot is ours, so the name is too.
+        ::unlink(fresh.constData());
+        const int file =
+            ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0) {
+            failed = true;
+            return;
+        }
+        // The user's texts: readable by the user alone, whatever the umask.
+        failed = ::fchmod(file, 0600) != 0 || !writeAll(file, encodeBase(model)) || ::fsync(file) != 0 ||
+                 ::rename(fresh.constData(), target.constData()) != 0;
+        if (failed) {
+            ::close(file);
+            ::unlink(fresh.constData());
+            return;
+        }
+        fd = file;
+        // The new name itself must survive a power cut.
+        const int folder =
+            ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
     }
 
     void append(const std::vector<Edit> &edits)
@@ -110,11 +156,11 @@ struct SessionJournal::Worker
             apply(model, edit);
             bytes += encodeEdit(edit);
         }
-        if (failed || !out.isOpen()) {
+        if (failed || fd < 0) {
             writeBase();
             return;
         }
-        failed = out.write(bytes) != bytes.size() || !out.flush() || ::fdatasync(out.handle()) != 0;
+        failed = !writeAll(fd, bytes) || ::fdatasync(fd) != 0;
         sinceBase += bytes.size();
         // Edits up to the size of the texts, within bounds: the file stays well under what the
         // reader takes, and a large document is not rewritten for every few edits.
@@ -125,8 +171,9 @@ struct SessionJournal::Worker
 
     void remove()
     {
-        out.close();
-        QFile::remove(path);
+        closeFile();
+        ::unlink(QFile::encodeName(path).constData());
+        ::unlink(freshName().constData());
     }
 };
 
@@ -192,7 +239,8 @@ bool SessionJournal::start()
         return false;
 
     // What a session that did not end normally left in this slot.
-    const platform::ReadResult read = platform::readRegularFile(m_path, kMaxJournalBytes);
+    const platform::ReadResult read =
+        platform::readRegularFile(m_path, kMaxJournalBytes, platform::Links::Refuse);
     if (read.bytes) {
         const std::optional<SessionState> left = decode(*read.bytes);
         if (left && !left->isEmpty() &&

@@ -258,6 +258,8 @@ private Q_SLOTS:
     void randomSessionsComeBack();
     void normalEndLeavesNothingAndAsksNothing();
     void twoInstancesNeverShare();
+    void neverFollowsALink_data();
+    void neverFollowsALink();
     void writesInProportionToTheEdit();
     void compactionKeepsTheState();
 };
@@ -642,6 +644,66 @@ void TestJournal::twoInstancesNeverShare()
     }
     QVERIFY(QFile::exists(first.journalPath()));
     QCOMPARE(first.synced().source, QStringLiteral("Le texte du premier."));
+}
+
+void TestJournal::neverFollowsALink_data()
+{
+    QTest::addColumn<QByteArray>("target"); // what the link names, before the session
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("robustness: a link to the user's document") << QByteArray("Mon document.\n") << true;
+    SessionState dead;
+    dead.texts[0] = QStringLiteral("Un texte qui n'est pas de cette séance.");
+    QTest::newRow("robustness: a link to another journal") << encodeBase(dead) << true;
+    QTest::newRow("robustness: a link to nothing yet") << QByteArray() << false;
+}
+
+void TestJournal::neverFollowsALink()
+{
+    // Someone put links where the journal and its fresh copy go: the session neither reads
+    // through them nor writes through them, and its journal is a file of its own.
+    QFETCH(QByteArray, target);
+    QFETCH(bool, exists);
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    const QString folder = dir.filePath(QStringLiteral("journal"));
+    QVERIFY(platform::ensurePrivateFolder(folder));
+    const QString document = dir.filePath(QStringLiteral("Documents.txt"));
+    if (exists) {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(target);
+    }
+    const QString journalName = QDir(folder).filePath(QStringLiteral("session-1.journal"));
+    QVERIFY(QFile::link(document, journalName));
+    QVERIFY(QFile::link(document, journalName + QStringLiteral(".new")));
+    {
+        Fixture f;
+        f.services.answer(platform::Button::Yes);
+        SessionJournal journal(f.main.workspace(), folder);
+        QVERIFY(journal.start());
+        QCOMPARE(journal.journalPath(), journalName);
+        QVERIFY(f.services.boxes.isEmpty());
+        QCOMPARE(ui(f.main).richEdBrut->textLength(), qsizetype(0));
+        ui(f.main).richEdBrut->setWholeText(QStringLiteral("Le texte de la séance."));
+        journal.sync();
+        ui(f.main).richEdTrad->setWholeText(QStringLiteral("Traduit."));
+        journal.sync();
+        QCOMPARE(QFileInfo::exists(document), exists);
+        if (exists)
+            QCOMPARE(readFile(document), target);
+        // The journal is a private file of its own now, and holds this session.
+        struct stat st = {};
+        QCOMPARE(::lstat(QFile::encodeName(journalName).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        const std::optional<SessionState> state = decode(readFile(journalName));
+        QVERIFY(state);
+        QCOMPARE(state->texts[1], QStringLiteral("Traduit."));
+        journal.finish();
+    }
+    QCOMPARE(QFileInfo::exists(document), exists);
+    if (exists)
+        QCOMPARE(readFile(document), target);
 }
 
 void TestJournal::writesInProportionToTheEdit()
