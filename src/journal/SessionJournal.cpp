@@ -234,23 +234,15 @@ bool SessionJournal::start()
         m_lockFd = fd;
         m_lockPath = QFile::decodeName(lockPath);
         m_path = dir.filePath(QStringLiteral("session-%1.journal").arg(slot));
+        if (offerBack() == Offer::Kept) {
+            // Left as it is for the next start; this session records in another slot.
+            QFile::remove(m_lockPath);
+            releaseLock();
+            m_path.clear();
+        }
     }
     if (m_lockFd < 0)
         return false;
-
-    // What a session that did not end normally left in this slot.
-    const platform::ReadResult read =
-        platform::readRegularFile(m_path, kMaxJournalBytes, platform::Links::Refuse);
-    if (read.bytes) {
-        const std::optional<SessionState> left = decode(*read.bytes);
-        if (left && !left->isEmpty() &&
-            platform::services().messageBox(m_ws.mainWindow,
-                                            QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n"
-                                                           "Restaurer les textes de la dernière séance ?"),
-                                            QStringLiteral("Restauration"), platform::Icon::Question,
-                                            platform::Buttons::YesNo, 0) == platform::Button::Yes)
-            restore(*left);
-    }
 
     m_worker = std::make_shared<Worker>();
     m_worker->path = m_path;
@@ -265,6 +257,30 @@ bool SessionJournal::start()
     connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
     m_running = true;
     return true;
+}
+
+SessionJournal::Offer SessionJournal::offerBack()
+{
+    // What a session that did not end normally left in this slot.
+    const platform::ReadResult read =
+        platform::readRegularFile(m_path, kMaxJournalBytes, platform::Links::Refuse);
+    const std::optional<SessionState> left = read.bytes ? decode(*read.bytes) : std::nullopt;
+    if (!left || left->isEmpty())
+        return Offer::Nothing;
+    // Only "Non" gives the texts up: Escape or the close box leave them for the next start.
+    switch (platform::services().messageBox(m_ws.mainWindow,
+                                            QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n"
+                                                           "Restaurer les textes de la dernière séance ?"),
+                                            QStringLiteral("Restauration"), platform::Icon::Question,
+                                            platform::Buttons::YesNoOrLater, 0)) {
+    case platform::Button::Yes:
+        restore(*left);
+        return Offer::Restored;
+    case platform::Button::No:
+        return Offer::Refused;
+    default:
+        return Offer::Kept;
+    }
 }
 
 void SessionJournal::finish()

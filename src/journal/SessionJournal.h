@@ -63,6 +63,14 @@ private:
     void scheduleFlush();
     void flush();
     SessionState currentState() const;
+    enum class Offer
+    {
+        Nothing,  // no texts of a dead session in the slot
+        Restored, // "Oui": in the editors now
+        Refused,  // "Non": given up
+        Kept,     // Escape or the close box: left for the next start
+    };
+    Offer offerBack();
     void restore(const SessionState &state);
     void releaseLock();
 

@@ -253,6 +253,7 @@ private Q_SLOTS:
     void damagedTailStillRestores_data();
     void damagedTailStillRestores();
     void refusedRestoreDiscardsTheJournal();
+    void dismissedRestoreAsksAgain();
     void restoreKeepsTheSourceFormat();
     void killDuringAWrite();
     void randomSessionsComeBack();
@@ -374,7 +375,7 @@ void TestJournal::restoreAfterKill()
                                       "Restaurer les textes de la dernière séance ?"));
     QCOMPARE(box.title, QStringLiteral("Restauration"));
     QCOMPARE(box.icon, platform::Icon::Question);
-    QCOMPARE(box.buttons, platform::Buttons::YesNo);
+    QCOMPARE(box.buttons, platform::Buttons::YesNoOrLater);
     QCOMPARE(box.defaultButton, 0);
     QCOMPARE(shownBy(f.main).source, before.source);
     QCOMPARE(shownBy(f.main).result, before.result);
@@ -466,6 +467,53 @@ void TestJournal::refusedRestoreDiscardsTheJournal()
     QVERIFY(journal.start());
     QVERIFY(f.services.boxes.isEmpty());
     journal.finish();
+}
+
+void TestJournal::dismissedRestoreAsksAgain()
+{
+    // Escape or the close box on the question decide nothing: the dead session's journal stays
+    // as it was, the session runs with a journal of its own, and the next start asks again.
+    QTemporaryDir folder;
+    QString deadPath;
+    Shown dead;
+    {
+        Child child(folder.path());
+        deadPath = child.journalPath();
+        child.send("source " + b64(QStringLiteral("Un texte. Deux.")));
+        child.send("type " + b64(QStringLiteral("Traduit.")));
+        dead = child.synced();
+        child.killHard();
+    }
+    const QByteArray deadBytes = readFile(deadPath);
+    {
+        Fixture f;
+        f.services.answer(platform::Button::Cancel);
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        QCOMPARE(f.services.boxes.size(), qsizetype(1));
+        QCOMPARE(ui(f.main).richEdBrut->textLength(), qsizetype(0));
+        QVERIFY(!journal.journalPath().isEmpty());
+        QVERIFY(journal.journalPath() != deadPath);
+        ui(f.main).richEdBrut->setWholeText(QStringLiteral("Autre chose."));
+        journal.sync();
+        QCOMPARE(readFile(deadPath), deadBytes);
+        journal.finish();
+    }
+    QCOMPARE(readFile(deadPath), deadBytes);
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, dead.source);
+    QCOMPARE(shownBy(f.main).result, dead.result);
+    journal.finish();
+    // Restored and ended normally: nothing is left to offer.
+    Fixture again;
+    SessionJournal next(again.main.workspace(), folder.path());
+    QVERIFY(next.start());
+    QVERIFY(again.services.boxes.isEmpty());
+    next.finish();
 }
 
 void TestJournal::restoreKeepsTheSourceFormat()
