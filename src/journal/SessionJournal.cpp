@@ -312,6 +312,11 @@ void SessionJournal::releaseLock()
     m_lockFd = -1;
 }
 
+void SessionJournal::setFlushDelay(int ms)
+{
+    m_flushTimer->setInterval(ms);
+}
+
 void SessionJournal::sync()
 {
     flush();

@@ -41,6 +41,8 @@ public:
 
     /// Sends the recorded edits to the worker now and waits until they are on disk.
     void sync();
+    /// How long edits wait to be written together (half a second unless set).
+    void setFlushDelay(int ms);
     /// The journal file in use (empty before start).
     QString journalPath() const { return m_path; }
     /// Bytes handed to the worker for writing since start (base snapshots included).

@@ -2,6 +2,7 @@
 #include "MainFixture.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
+#include "journal/TerminationSignals.h"
 #include "platform/SafeFile.h"
 #include "text/Statistics.h"
 #include "text/TextEditors.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -23,7 +25,9 @@
 #include <optional>
 
 using sorvane::testsupport::ui;
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sorvane::journal;
 namespace platform = sorvane::platform;
@@ -81,18 +85,26 @@ int runChild(const QString &folder)
     TMain &m = f.main;
     ui(m).CheckBoxCapture->setChecked(true); // captures show no box
     SessionJournal journal(m.workspace(), folder);
-    if (!journal.start())
+    const TerminationSignals signals(journal);
+    if (!signals.installed() || !journal.start())
         return 2;
+    // Unbuffered on the descriptor itself, so "stdin is readable" means a line is waiting; the
+    // event loop runs meanwhile, as the program's does (timers, signals).
     QFile in;
     QFile out;
-    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+    if (!in.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !out.open(stdout, QIODevice::WriteOnly))
         return 3;
+    QSocketNotifier lineWaiting(STDIN_FILENO, QSocketNotifier::Read);
+    QEventLoop idle;
+    QObject::connect(&lineWaiting, &QSocketNotifier::activated, &idle, &QEventLoop::quit);
     const auto say = [&out](const QByteArray &line) {
         out.write(line + '\n');
         out.flush();
     };
     say("started " + journal.journalPath().toUtf8().toBase64());
     while (true) {
+        idle.exec();
         const QByteArray line = in.readLine().trimmed();
         if (line.isEmpty())
             return 0;
@@ -121,6 +133,9 @@ int runChild(const QString &folder)
         } else if (command == "paste") {
             QGuiApplication::clipboard()->setText(unb64(w.value(1)));
             m.BtnPasteTradClick();
+        } else if (command == "hold") {
+            // Edits stay in memory until a sync: only a sync on a signal can save them.
+            journal.setFlushDelay(24 * 3600 * 1000);
         } else if (command == "blocksize") {
             ui(m).EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
         }
@@ -171,6 +186,12 @@ public:
         send("sync");
         const QByteArray line = reply();
         return decodeShown(line.mid(6));
+    }
+    // Sends a signal and waits for the child to end; whether it ended by that signal.
+    bool endBySignal(int signal)
+    {
+        ::kill(pid_t(m_process.processId()), signal);
+        return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::CrashExit;
     }
     void killHard()
     {
@@ -261,6 +282,8 @@ private Q_SLOTS:
     void twoInstancesNeverShare();
     void neverFollowsALink_data();
     void neverFollowsALink();
+    void signalsSyncBeforeTheEnd_data();
+    void signalsSyncBeforeTheEnd();
     void writesInProportionToTheEdit();
     void compactionKeepsTheState();
 };
@@ -752,6 +775,44 @@ void TestJournal::neverFollowsALink()
     QCOMPARE(QFileInfo::exists(document), exists);
     if (exists)
         QCOMPARE(readFile(document), target);
+}
+
+void TestJournal::signalsSyncBeforeTheEnd_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM: a logout") << int(SIGTERM);
+    QTest::newRow("SIGHUP: the terminal closed") << int(SIGHUP);
+    QTest::newRow("SIGINT: Ctrl+C in the terminal") << int(SIGINT);
+}
+
+void TestJournal::signalsSyncBeforeTheEnd()
+{
+    // Edits still waiting to be written when the signal comes reach the journal, and the
+    // journal stays to be offered as after a crash.
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    Shown shown;
+    {
+        Child child(folder.path());
+        QVERIFY(!child.journalPath().isEmpty());
+        child.send("source " + b64(QStringLiteral("Le début. La suite.")));
+        child.synced();
+        child.send("hold");
+        child.send("type " + b64(QStringLiteral("Écrit juste avant la fin.")));
+        child.send("edit 0 0 3 " + b64(QStringLiteral("Au")));
+        child.send("peek");
+        shown = decodeShown(child.reply().mid(6));
+        QCOMPARE(shown.result, QStringLiteral("Écrit juste avant la fin."));
+        QVERIFY(child.endBySignal(signal));
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, shown.source);
+    QCOMPARE(shownBy(f.main).result, shown.result);
+    journal.finish();
 }
 
 void TestJournal::writesInProportionToTheEdit()
