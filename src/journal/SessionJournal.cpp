@@ -7,11 +7,13 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -30,8 +32,8 @@ namespace sorvane::journal {
 
 namespace {
 
-// A session that crashed is offered back by the next one; more instances at once than this
-// run without a journal.
+// A session that crashed is offered back by the next start; more instances at once than this
+// (or more dead sessions kept for later) run without a journal.
 constexpr int kSlots = 8;
 // Edits wait this long to be written together, so typing costs one write per pause.
 constexpr int kFlushDelayMs = 500;
@@ -202,47 +204,132 @@ QString SessionJournal::defaultFolder()
     return QDir(platform::userDataFolder()).filePath(QStringLiteral("journal"));
 }
 
+namespace {
+
+// A slot this instance holds the lock of, while it decides what to do with it.
+struct HeldSlot
+{
+    int fd = -1;
+    QByteArray lockPath;
+    QString journalPath;
+    std::optional<SessionState> left; // what a dead session left there, when anything
+    qint64 writtenAt = 0;             // when that journal was last written, in ns
+    bool kept = false;                // left for the next start
+};
+
+// Takes a slot's lock without waiting; -1 when another running instance holds it.
+int lockSlot(const QByteArray &lockPath)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // The kernel holds the lock for the process and drops it when the process dies, however.
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        // A session that ended removes its lock file while it still holds it: a lock taken on a
+        // file no longer at this path guards nothing, so the slot is tried again.
+        struct stat held = {};
+        struct stat named = {};
+        if (::fstat(fd, &held) == 0 && ::lstat(lockPath.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+// Lets a slot go; its lock file goes first, while still held, so nothing of it stays but a
+// journal kept for the next start.
+void releaseSlot(HeldSlot &slot)
+{
+    ::unlink(slot.lockPath.constData());
+    ::flock(slot.fd, LOCK_UN);
+    ::close(slot.fd);
+    slot.fd = -1;
+}
+
+} // namespace
+
 bool SessionJournal::start()
 {
     if (m_running || !platform::ensurePrivateFolder(m_folder))
         return false;
     const QDir dir(m_folder);
-    int retries = 0;
-    for (int slot = 1; slot <= kSlots && m_lockFd < 0; ++slot) {
-        // The kernel holds the lock for the process and drops it when the process dies, however.
-        const QByteArray lockPath =
-            QFile::encodeName(dir.filePath(QStringLiteral("session-%1.lock").arg(slot)));
-        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
+    // Every slot no running instance holds: each may hold what a dead session left.
+    std::vector<HeldSlot> slots;
+    for (int number = 1; number <= kSlots; ++number) {
+        HeldSlot slot;
+        slot.lockPath = QFile::encodeName(dir.filePath(QStringLiteral("session-%1.lock").arg(number)));
+        slot.fd = lockSlot(slot.lockPath);
+        if (slot.fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
+        slot.journalPath = dir.filePath(QStringLiteral("session-%1.journal").arg(number));
+        const platform::ReadResult read =
+            platform::readRegularFile(slot.journalPath, kMaxJournalBytes, platform::Links::Refuse);
+        if (read.bytes)
+            slot.left = decode(*read.bytes);
+        if (slot.left && slot.left->isEmpty())
+            slot.left.reset();
+        struct stat st = {};
+        if (slot.left && ::lstat(QFile::encodeName(slot.journalPath).constData(), &st) == 0)
+            slot.writtenAt = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        slots.push_back(std::move(slot));
+    }
+
+    // One empty slot is kept for this session; the others are let go before any question, so
+    // an instance started while a question waits still finds one.
+    HeldSlot *reserve = nullptr;
+    std::vector<HeldSlot *> dead;
+    for (HeldSlot &slot : slots) {
+        if (slot.left)
+            dead.push_back(&slot);
+        else if (!reserve)
+            reserve = &slot;
+        else
+            releaseSlot(slot);
+    }
+    // The dead sessions, newest first, each with its question, until one is restored: the
+    // editors take one session, and the others wait for the next start.
+    std::stable_sort(dead.begin(), dead.end(),
+                     [](const HeldSlot *a, const HeldSlot *b) { return a->writtenAt > b->writtenAt; });
+    HeldSlot *own = nullptr;
+    for (HeldSlot *slot : dead) {
+        if (own) {
+            slot->kept = true;
             continue;
         }
-        // A session that ended normally removes its lock file while it still holds it: a lock
-        // taken on a file no longer at this path guards nothing, so the slot is tried again.
-        struct stat held = {};
-        struct stat named = {};
-        if (::fstat(fd, &held) != 0 || ::lstat(lockPath.constData(), &named) != 0 ||
-            held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
-            ::close(fd);
-            --slot;
-            if (++retries > kSlots)
-                break;
-            continue;
-        }
-        m_lockFd = fd;
-        m_lockPath = QFile::decodeName(lockPath);
-        m_path = dir.filePath(QStringLiteral("session-%1.journal").arg(slot));
-        if (offerBack() == Offer::Kept) {
-            // Left as it is for the next start; this session records in another slot.
-            QFile::remove(m_lockPath);
-            releaseLock();
-            m_path.clear();
+        switch (offerBack(*slot->left, slot->writtenAt, dead.size())) {
+        case Offer::Restored:
+            own = slot;
+            break;
+        case Offer::Refused:
+            ::unlink(QFile::encodeName(slot->journalPath).constData());
+            slot->left.reset();
+            break;
+        case Offer::Kept:
+            slot->kept = true;
+            break;
         }
     }
-    if (m_lockFd < 0)
+    // Without a restore, this session records in its empty slot, or else in one given up.
+    if (!own)
+        own = reserve;
+    for (HeldSlot *slot : dead) {
+        if (!own && !slot->kept)
+            own = slot;
+    }
+    for (HeldSlot &slot : slots) {
+        if (&slot != own && slot.fd >= 0)
+            releaseSlot(slot);
+    }
+    if (!own)
         return false;
+    m_lockFd = own->fd;
+    m_lockPath = QFile::decodeName(own->lockPath);
+    m_path = own->journalPath;
 
     m_worker = std::make_shared<Worker>();
     m_worker->path = m_path;
@@ -259,22 +346,21 @@ bool SessionJournal::start()
     return true;
 }
 
-SessionJournal::Offer SessionJournal::offerBack()
+SessionJournal::Offer SessionJournal::offerBack(const SessionState &left, qint64 writtenAt, size_t count)
 {
-    // What a session that did not end normally left in this slot.
-    const platform::ReadResult read =
-        platform::readRegularFile(m_path, kMaxJournalBytes, platform::Links::Refuse);
-    const std::optional<SessionState> left = read.bytes ? decode(*read.bytes) : std::nullopt;
-    if (!left || left->isEmpty())
-        return Offer::Nothing;
+    // Several sessions to offer: each question says which one it is about.
+    const QString when = QLocale(QLocale::French, QLocale::France)
+                             .toString(QDateTime::fromMSecsSinceEpoch(writtenAt / 1000000),
+                                       QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss"));
+    const QString which = count > 1
+                              ? QStringLiteral("Restaurer les textes de la séance arrêtée le %1 ?").arg(when)
+                              : QStringLiteral("Restaurer les textes de la dernière séance ?");
     // Only "Non" gives the texts up: Escape or the close box leave them for the next start.
-    switch (platform::services().messageBox(m_ws.mainWindow,
-                                            QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n"
-                                                           "Restaurer les textes de la dernière séance ?"),
-                                            QStringLiteral("Restauration"), platform::Icon::Question,
-                                            platform::Buttons::YesNoOrLater, 0)) {
+    switch (platform::services().messageBox(
+        m_ws.mainWindow, QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n") + which,
+        QStringLiteral("Restauration"), platform::Icon::Question, platform::Buttons::YesNoOrLater, 0)) {
     case platform::Button::Yes:
-        restore(*left);
+        restore(left);
         return Offer::Restored;
     case platform::Button::No:
         return Offer::Refused;

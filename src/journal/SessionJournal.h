@@ -23,7 +23,8 @@ namespace sorvane::journal {
 // last second or two. Each edit is recorded as it happens (in proportion to its size) and the
 // records go to the journal file from a worker thread; now and then the worker rewrites the
 // journal from a fresh snapshot. Each running instance takes a journal slot of its own under a
-// lock; a slot whose owner died holds the journal to offer back at the next start.
+// lock; a slot whose owner died holds the journal to offer back at the next start, every such
+// slot being offered, newest first.
 class SessionJournal : public QObject
 {
     Q_OBJECT
@@ -32,9 +33,9 @@ public:
     SessionJournal(workspace::Workspace &ws, const QString &folder, QObject *parent = nullptr);
     ~SessionJournal() override;
 
-    /// Takes a free slot, offers to restore what a dead session left there (through the
-    /// question box), then starts recording. False when no slot or folder could be had: the
-    /// session then runs without a journal.
+    /// Offers back what each dead session left, newest first, one question each until one is
+    /// restored (the others wait for the next start), then records in a slot of its own. False
+    /// when no slot or folder could be had: the session then runs without a journal.
     bool start();
     /// The normal end of a session: the journal is removed and the slot freed.
     void finish();
@@ -67,12 +68,12 @@ private:
     SessionState currentState() const;
     enum class Offer
     {
-        Nothing,  // no texts of a dead session in the slot
         Restored, // "Oui": in the editors now
         Refused,  // "Non": given up
         Kept,     // Escape or the close box: left for the next start
     };
-    Offer offerBack();
+    /// Asks whether to restore what a dead session left; count: how many are offered.
+    Offer offerBack(const SessionState &left, qint64 writtenAt, size_t count);
     void restore(const SessionState &state);
     void releaseLock();
 

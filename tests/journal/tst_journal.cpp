@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -280,6 +281,8 @@ private Q_SLOTS:
     void randomSessionsComeBack();
     void normalEndLeavesNothingAndAsksNothing();
     void twoInstancesNeverShare();
+    void everyDeadSessionIsOffered_data();
+    void everyDeadSessionIsOffered();
     void neverFollowsALink_data();
     void neverFollowsALink();
     void signalsSyncBeforeTheEnd_data();
@@ -715,6 +718,88 @@ void TestJournal::twoInstancesNeverShare()
     }
     QVERIFY(QFile::exists(first.journalPath()));
     QCOMPARE(first.synced().source, QStringLiteral("Le texte du premier."));
+}
+
+void TestJournal::everyDeadSessionIsOffered_data()
+{
+    QTest::addColumn<QList<int>>("answers");       // platform::Button, one per question
+    QTest::addColumn<QString>("restored");         // the source the session starts with
+    QTest::addColumn<QStringList>("nextRestores"); // what the next start offers, in its order
+    const QString older = QStringLiteral("Ancienne séance.");
+    const QString newer = QStringLiteral("Séance récente.");
+    const int yes = int(platform::Button::Yes);
+    const int no = int(platform::Button::No);
+    const int later = int(platform::Button::Cancel);
+    QTest::newRow("nominal: Oui to the newest, the older one waits for the next start")
+        << QList<int>{yes} << newer << QStringList{older};
+    QTest::newRow("nominal: Non to the newest, Oui to the older")
+        << QList<int>{no, yes} << older << QStringList();
+    QTest::newRow("nominal: Non to both") << QList<int>{no, no} << QString() << QStringList();
+    QTest::newRow("robustness: Escape to both, both offered again")
+        << QList<int>{later, later} << QString() << QStringList{newer, older};
+    QTest::newRow("robustness: Escape to the newest, Non to the older")
+        << QList<int>{later, no} << QString() << QStringList{newer};
+}
+
+void TestJournal::everyDeadSessionIsOffered()
+{
+    // Two windows were open when the power went: one start offers both, newest first, each
+    // with a question of its own, whatever slot the new session takes.
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, restored);
+    QFETCH(QStringList, nextRestores);
+    QTemporaryDir folder;
+    QString olderPath;
+    {
+        Child first(folder.path());
+        Child second(folder.path());
+        first.send("source " + b64(QStringLiteral("Ancienne séance.")));
+        second.send("source " + b64(QStringLiteral("Séance récente.")));
+        QCOMPARE(first.synced().source, QStringLiteral("Ancienne séance."));
+        QCOMPARE(second.synced().source, QStringLiteral("Séance récente."));
+        olderPath = first.journalPath();
+        first.killHard();
+        second.killHard();
+    }
+    // The older one was last written an hour before.
+    {
+        QFile older(olderPath);
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
+    {
+        Fixture f;
+        for (const int answer : answers)
+            f.services.answer(platform::Button(answer));
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        QCOMPARE(f.services.boxes.size(), answers.size());
+        QCOMPARE(shownBy(f.main).source, restored);
+        ui(f.main).richEdTrad->setWholeText(QStringLiteral("Travail de cette séance."));
+        journal.sync();
+        journal.finish();
+    }
+    // What was neither restored nor given up is offered again: Escape to every question
+    // keeps them all, then Oui to the first takes the newest.
+    {
+        Fixture f;
+        for (qsizetype k = 0; k < nextRestores.size(); ++k)
+            f.services.answer(platform::Button::Cancel);
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        QCOMPARE(f.services.boxes.size(), nextRestores.size());
+        journal.finish();
+    }
+    if (nextRestores.isEmpty())
+        return;
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, nextRestores.first());
+    journal.finish();
 }
 
 void TestJournal::neverFollowsALink_data()
