@@ -260,6 +260,7 @@ bool SessionJournal::start()
     const QDir dir(m_folder);
     // Every slot no running instance holds: each may hold what a dead session left.
     std::vector<HeldSlot> slots;
+    bool haveReserve = false;
     for (int number = 1; number <= kSlots; ++number) {
         HeldSlot slot;
         slot.lockPath = QFile::encodeName(dir.filePath(QStringLiteral("session-%1.lock").arg(number)));
@@ -271,25 +272,32 @@ bool SessionJournal::start()
             platform::readRegularFile(slot.journalPath, kMaxJournalBytes, platform::Links::Refuse);
         if (read.bytes)
             slot.left = decode(*read.bytes);
-        if (slot.left && slot.left->isEmpty())
+        const bool emptyJournal = slot.left && slot.left->isEmpty();
+        if (emptyJournal)
             slot.left.reset();
+        // One empty slot is kept for this session; the others are let go at once, so an
+        // instance starting meanwhile, or while a question waits, still finds one.
+        if (!slot.left) {
+            if (haveReserve) {
+                if (emptyJournal) // nothing in it to offer, ever
+                    ::unlink(QFile::encodeName(slot.journalPath).constData());
+                releaseSlot(slot);
+                continue;
+            }
+            haveReserve = true;
+        }
         struct stat st = {};
         if (slot.left && ::lstat(QFile::encodeName(slot.journalPath).constData(), &st) == 0)
             slot.writtenAt = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         slots.push_back(std::move(slot));
     }
-
-    // One empty slot is kept for this session; the others are let go before any question, so
-    // an instance started while a question waits still finds one.
     HeldSlot *reserve = nullptr;
     std::vector<HeldSlot *> dead;
     for (HeldSlot &slot : slots) {
         if (slot.left)
             dead.push_back(&slot);
-        else if (!reserve)
-            reserve = &slot;
         else
-            releaseSlot(slot);
+            reserve = &slot;
     }
     // The dead sessions, newest first, each with its question, until one is restored: the
     // editors take one session, and the others wait for the next start.
