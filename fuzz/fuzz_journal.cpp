@@ -1,5 +1,5 @@
 // The session journal reader: any bytes read without a crash; a journal restores exactly what
-// was written, or, cut short or damaged, the state after some of its records or nothing.
+// was written, and, damaged after some record, exactly the state that record left.
 #include "FuzzCheck.h"
 
 #include "journal/JournalFormat.h"
@@ -36,11 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
+    // The expected states come from a plain model of the edits, not from the decoder's apply().
     SessionState state;
     state.texts[0] = takeText(in, 64);
     state.texts[1] = takeText(in, 64);
     state.blockSize = takeText(in, 4);
     state.captureReport = takeText(in, 8);
+    state.sourceFormat = takeText(in, 4);
     QByteArray bytes = encodeBase(state);
     std::vector<SessionState> states{state};
     std::vector<qsizetype> ends{bytes.size()};
@@ -51,14 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             edit.kind = Edit::Kind::Settings;
             edit.blockSize = takeText(in, 4);
             edit.captureReport = takeText(in, 8);
+            edit.sourceFormat = takeText(in, 4);
+            state.blockSize = edit.blockSize;
+            state.captureReport = edit.captureReport;
+            state.sourceFormat = edit.sourceFormat;
         } else {
             edit.editor = in.ConsumeIntegralInRange(0, 1);
-            const qsizetype size = state.texts[edit.editor].size();
-            edit.position = in.ConsumeIntegralInRange<qint64>(0, size);
-            edit.removed = in.ConsumeIntegralInRange<qint64>(0, size - edit.position);
+            QString &text = state.texts[edit.editor];
+            edit.position = in.ConsumeIntegralInRange<qint64>(0, text.size());
+            edit.removed = in.ConsumeIntegralInRange<qint64>(0, text.size() - edit.position);
             edit.inserted = takeText(in, 16);
+            text = text.left(edit.position) + edit.inserted + text.mid(edit.position + edit.removed);
         }
-        FUZZ_CHECK(apply(state, edit));
         bytes += encodeEdit(edit);
         states.push_back(state);
         ends.push_back(bytes.size());
@@ -66,28 +72,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<SessionState> whole = journal::decode(bytes);
     FUZZ_CHECK(whole && *whole == state);
 
-    // Cut short, and perhaps one byte changed: a state that was written, or nothing.
-    const qsizetype cut = in.ConsumeIntegralInRange<qsizetype>(0, bytes.size());
-    QByteArray damaged = bytes.left(cut);
-    if (!damaged.isEmpty() && in.ConsumeBool()) {
-        const qsizetype at = in.ConsumeIntegralInRange<qsizetype>(0, damaged.size() - 1);
-        damaged[at] = char(damaged[at] ^ in.ConsumeIntegralInRange<int>(1, 255));
+    // Damage from byte `from` on, as a power cut or a bad sector leaves it: the file cut there,
+    // perhaps followed by zeros or ones, or one byte changed, or a run of bytes zeroed in place.
+    QByteArray damaged;
+    qsizetype from = 0;
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+        from = in.ConsumeIntegralInRange<qsizetype>(0, bytes.size());
+        damaged = bytes.left(from);
+        break;
+    case 1:
+        from = in.ConsumeIntegralInRange<qsizetype>(0, bytes.size());
+        damaged = bytes.left(from) +
+                  QByteArray(in.ConsumeIntegralInRange(1, 4096), in.ConsumeBool() ? '\0' : '\xFF');
+        break;
+    case 2:
+        from = in.ConsumeIntegralInRange<qsizetype>(0, bytes.size() - 1);
+        damaged = bytes;
+        damaged[from] = char(damaged[from] ^ in.ConsumeIntegralInRange<int>(1, 255));
+        break;
+    default: {
+        from = in.ConsumeIntegralInRange<qsizetype>(0, bytes.size() - 1);
+        const qsizetype n = in.ConsumeIntegralInRange<qsizetype>(1, bytes.size() - from);
+        damaged = bytes;
+        damaged.replace(from, n, QByteArray(n, '\0'));
+        // Zeros over zeros change nothing: the damage starts at the first byte that differs.
+        while (from < bytes.size() && damaged[from] == bytes[from])
+            ++from;
+        break;
+    }
     }
     const std::optional<SessionState> got = journal::decode(damaged);
-    if (got) {
+    if (from >= ends[0]) {
+        // Every record that ends before the damage is kept, and nothing after it.
+        size_t k = 0;
+        while (k + 1 < ends.size() && ends[k + 1] <= from)
+            ++k;
+        FUZZ_CHECK(got && *got == states[k]);
+    } else if (got) {
         bool written = false;
         for (const SessionState &s : states)
             written = written || *got == s;
         FUZZ_CHECK(written);
-    }
-    if (damaged == bytes.left(cut)) {
-        // Cut alone: every complete record before the cut is kept.
-        if (cut >= ends[0]) {
-            size_t k = 0;
-            while (k + 1 < ends.size() && ends[k + 1] <= cut)
-                ++k;
-            FUZZ_CHECK(got && *got == states[k]);
-        }
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/ProgramArguments.h"
 #include "info/InfoWindows.h"
 #include "journal/SessionJournal.h"
+#include "journal/TerminationSignals.h"
 #include "preferences/PreferencesDialog.h"
 #include "update/UpdateDialog.h"
 #include "widgets/Hints.h"
@@ -77,6 +78,8 @@ int main(int argc, char *argv[])
     // What the editors hold is kept on disk until a normal end, and offered back after a crash.
     sorvane::journal::SessionJournal journal(mainWindow.workspace(),
                                              sorvane::journal::SessionJournal::defaultFolder());
+    // A logout or a closed terminal ends the program like a crash, the journal synced first.
+    const sorvane::journal::TerminationSignals terminationSignals(journal);
     journal.start();
     if (!line.file.isEmpty()) {
         // Once the window is up and has read its settings, as if chosen with the open button.

@@ -167,28 +167,28 @@ std::optional<SessionState> decode(const QByteArray &bytes)
     SessionState state;
     bool haveBase = false;
     qsizetype at = kMark.size();
+    // A power cut can leave zeros, garbage or a torn record after the last good one: whatever
+    // comes after the first record that does not read ends the journal, and every record before
+    // it is kept. Only a base that does not read leaves nothing.
     while (at < bytes.size()) {
-        // A record cut short can only be the last one, written when the program stopped.
-        if (bytes.size() - at < 9)
+        if (bytes.size() - at < 13)
             break;
         const quint8 kind = quint8(bytes[at]);
         const quint64 length = qFromLittleEndian<quint64>(bytes.constData() + at + 1);
-        if (length > quint64(bytes.size() - at - 9) || quint64(bytes.size() - at - 9) - length < 4)
+        if (length > quint64(bytes.size() - at - 13))
             break;
         const QByteArrayView whole(bytes.constData() + at, qsizetype(9 + length));
         const quint32 stored = qFromLittleEndian<quint32>(bytes.constData() + at + 9 + qsizetype(length));
         if (crc32(whole) != stored)
-            return std::nullopt;
+            break;
         Reader reader(whole.sliced(9));
-        at += 9 + qsizetype(length) + 4;
         if (!haveBase) {
-            if (kind != BaseRecord)
-                return std::nullopt;
-            if (!reader.text(state.texts[0]) || !reader.text(state.texts[1]) ||
+            if (kind != BaseRecord || !reader.text(state.texts[0]) || !reader.text(state.texts[1]) ||
                 !reader.text(state.blockSize) || !reader.text(state.captureReport) ||
                 !reader.text(state.sourceFormat) || !reader.atEnd())
                 return std::nullopt;
             haveBase = true;
+            at += 9 + qsizetype(length) + 4;
             continue;
         }
         Edit edit;
@@ -196,7 +196,7 @@ std::optional<SessionState> decode(const QByteArray &bytes)
             edit.kind = Edit::Kind::Settings;
             if (!reader.text(edit.blockSize) || !reader.text(edit.captureReport) ||
                 !reader.text(edit.sourceFormat) || !reader.atEnd())
-                return std::nullopt;
+                break;
         } else if (kind == ReplaceRecord) {
             quint8 editor = 0;
             quint64 position = 0;
@@ -204,15 +204,16 @@ std::optional<SessionState> decode(const QByteArray &bytes)
             if (!reader.u8(editor) || !reader.u64(position) || !reader.u64(removed) ||
                 !reader.text(edit.inserted) || !reader.atEnd() || position > quint64(bytes.size()) ||
                 removed > quint64(bytes.size()))
-                return std::nullopt;
+                break;
             edit.editor = editor;
             edit.position = qint64(position);
             edit.removed = qint64(removed);
         } else {
-            return std::nullopt;
+            break;
         }
         if (!apply(state, edit))
-            return std::nullopt;
+            break;
+        at += 9 + qsizetype(length) + 4;
     }
     if (!haveBase)
         return std::nullopt;

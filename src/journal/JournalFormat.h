@@ -57,9 +57,10 @@ QByteArray encodeEdit(const Edit &edit);
 /// Applies an edit; false, the state untouched, when it does not fit the state.
 bool apply(SessionState &state, const Edit &edit);
 
-/// The state a journal's bytes describe: its base with every edit that follows. A last record
-/// cut short (a crash while it was written) is left out; any other damage (a wrong mark or
-/// checksum, an edit that does not fit, a size beyond kMaxJournalBytes) gives none.
+/// The state a journal's bytes describe: its base with every edit that follows, up to the first
+/// record that does not read (cut short, a wrong checksum, zeros, an edit that does not fit):
+/// that record and all after it are left out. A wrong mark, a base that does not read or a size
+/// beyond kMaxJournalBytes gives none.
 std::optional<SessionState> decode(const QByteArray &bytes);
 
 } // namespace sorvane::journal

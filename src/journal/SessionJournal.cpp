@@ -7,17 +7,21 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QSaveFile>
+#include <QLocale>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,8 +32,8 @@ namespace sorvane::journal {
 
 namespace {
 
-// A session that crashed is offered back by the next one; more instances at once than this
-// run without a journal.
+// A session that crashed is offered back by the next start; more instances at once than this
+// (or more dead sessions kept for later) run without a journal.
 constexpr int kSlots = 8;
 // Edits wait this long to be written together, so typing costs one write per pause.
 constexpr int kFlushDelayMs = 500;
@@ -75,32 +79,76 @@ std::optional<text::FileFormat> formatNamed(const QString &name)
     return std::nullopt;
 }
 
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
 // What the worker thread owns: the journal file and the state it describes. Only the pool's
-// single thread touches it.
+// single thread touches it. The file is only ever reached through a descriptor the worker made
+// itself: a link put in the journal folder is replaced, never written through.
 struct SessionJournal::Worker
 {
     QString path;
     SessionState model;
-    QFile out;
+    int fd = -1;
     qint64 sinceBase = 0;
     bool failed = false;
 
+    ~Worker() { closeFile(); }
+
+    void closeFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    QByteArray freshName() const { return QFile::encodeName(path) + ".new"; }
+
+    // The snapshot goes to a new file that then takes the journal's name, so the previous journal
+    // stays whole until the new one is complete; its descriptor then takes the edits.
     void writeBase()
     {
-        out.close();
-        QSaveFile file(path);
-        const QByteArray bytes = encodeBase(model);
-        // The previous journal stays whole until the new one is complete.
-        // The user's texts: readable by the user alone, whatever the umask.
-        failed = !file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), 0600) != 0 ||
-                 file.write(bytes) != bytes.size() || !file.flush() ||
-                 ::fsync(file.handle()) != 0 || !file.commit();
+        closeFile();
         sinceBase = 0;
-        out.setFileName(path);
-        if (!failed)
-            failed = !out.open(QIODevice::WriteOnly | QIODevice::Append);
+        const QByteArray target = QFile::encodeName(path);
+        const QByteArray fresh = freshName();
+        // A leftover of a crash in the middle of this; the slot is ours, so the name is too.
+        ::unlink(fresh.constData());
+        const int file =
+            ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0) {
+            failed = true;
+            return;
+        }
+        // The user's texts: readable by the user alone, whatever the umask.
+        failed = ::fchmod(file, 0600) != 0 || !writeAll(file, encodeBase(model)) || ::fsync(file) != 0 ||
+                 ::rename(fresh.constData(), target.constData()) != 0;
+        if (failed) {
+            ::close(file);
+            ::unlink(fresh.constData());
+            return;
+        }
+        fd = file;
+        // The new name itself must survive a power cut.
+        const int folder =
+            ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
     }
 
     void append(const std::vector<Edit> &edits)
@@ -110,11 +158,11 @@ struct SessionJournal::Worker
             apply(model, edit);
             bytes += encodeEdit(edit);
         }
-        if (failed || !out.isOpen()) {
+        if (failed || fd < 0) {
             writeBase();
             return;
         }
-        failed = out.write(bytes) != bytes.size() || !out.flush() || ::fdatasync(out.handle()) != 0;
+        failed = !writeAll(fd, bytes) || ::fdatasync(fd) != 0;
         sinceBase += bytes.size();
         // Edits up to the size of the texts, within bounds: the file stays well under what the
         // reader takes, and a large document is not rewritten for every few edits.
@@ -125,8 +173,9 @@ struct SessionJournal::Worker
 
     void remove()
     {
-        out.close();
-        QFile::remove(path);
+        closeFile();
+        ::unlink(QFile::encodeName(path).constData());
+        ::unlink(freshName().constData());
     }
 };
 
@@ -155,54 +204,140 @@ QString SessionJournal::defaultFolder()
     return QDir(platform::userDataFolder()).filePath(QStringLiteral("journal"));
 }
 
+namespace {
+
+// A slot this instance holds the lock of, while it decides what to do with it.
+struct HeldSlot
+{
+    int fd = -1;
+    QByteArray lockPath;
+    QString journalPath;
+    std::optional<SessionState> left; // what a dead session left there, when anything
+    qint64 writtenAt = 0;             // when that journal was last written, in ns
+    bool kept = false;                // left for the next start
+};
+
+// Takes a slot's lock without waiting; -1 when another running instance holds it.
+int lockSlot(const QByteArray &lockPath)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // The kernel holds the lock for the process and drops it when the process dies, however.
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        // A session that ended removes its lock file while it still holds it: a lock taken on a
+        // file no longer at this path guards nothing, so the slot is tried again.
+        struct stat held = {};
+        struct stat named = {};
+        if (::fstat(fd, &held) == 0 && ::lstat(lockPath.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+// Lets a slot go; its lock file goes first, while still held, so nothing of it stays but a
+// journal kept for the next start.
+void releaseSlot(HeldSlot &slot)
+{
+    ::unlink(slot.lockPath.constData());
+    ::flock(slot.fd, LOCK_UN);
+    ::close(slot.fd);
+    slot.fd = -1;
+}
+
+} // namespace
+
 bool SessionJournal::start()
 {
     if (m_running || !platform::ensurePrivateFolder(m_folder))
         return false;
     const QDir dir(m_folder);
-    int retries = 0;
-    for (int slot = 1; slot <= kSlots && m_lockFd < 0; ++slot) {
-        // The kernel holds the lock for the process and drops it when the process dies, however.
-        const QByteArray lockPath =
-            QFile::encodeName(dir.filePath(QStringLiteral("session-%1.lock").arg(slot)));
-        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
+    // Every slot no running instance holds: each may hold what a dead session left.
+    std::vector<HeldSlot> slots;
+    bool haveReserve = false;
+    for (int number = 1; number <= kSlots; ++number) {
+        HeldSlot slot;
+        slot.lockPath = QFile::encodeName(dir.filePath(QStringLiteral("session-%1.lock").arg(number)));
+        slot.fd = lockSlot(slot.lockPath);
+        if (slot.fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
+        slot.journalPath = dir.filePath(QStringLiteral("session-%1.journal").arg(number));
+        const platform::ReadResult read =
+            platform::readRegularFile(slot.journalPath, kMaxJournalBytes, platform::Links::Refuse);
+        if (read.bytes)
+            slot.left = decode(*read.bytes);
+        const bool emptyJournal = slot.left && slot.left->isEmpty();
+        if (emptyJournal)
+            slot.left.reset();
+        // One empty slot is kept for this session; the others are let go at once, so an
+        // instance starting meanwhile, or while a question waits, still finds one.
+        if (!slot.left) {
+            if (haveReserve) {
+                if (emptyJournal) // nothing in it to offer, ever
+                    ::unlink(QFile::encodeName(slot.journalPath).constData());
+                releaseSlot(slot);
+                continue;
+            }
+            haveReserve = true;
         }
-        // A session that ended normally removes its lock file while it still holds it: a lock
-        // taken on a file no longer at this path guards nothing, so the slot is tried again.
-        struct stat held = {};
-        struct stat named = {};
-        if (::fstat(fd, &held) != 0 || ::lstat(lockPath.constData(), &named) != 0 ||
-            held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
-            ::close(fd);
-            --slot;
-            if (++retries > kSlots)
-                break;
-            continue;
-        }
-        m_lockFd = fd;
-        m_lockPath = QFile::decodeName(lockPath);
-        m_path = dir.filePath(QStringLiteral("session-%1.journal").arg(slot));
+        struct stat st = {};
+        if (slot.left && ::lstat(QFile::encodeName(slot.journalPath).constData(), &st) == 0)
+            slot.writtenAt = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        slots.push_back(std::move(slot));
     }
-    if (m_lockFd < 0)
+    HeldSlot *reserve = nullptr;
+    std::vector<HeldSlot *> dead;
+    for (HeldSlot &slot : slots) {
+        if (slot.left)
+            dead.push_back(&slot);
+        else
+            reserve = &slot;
+    }
+    // The dead sessions, newest first, each with its question, until one is restored: the
+    // editors take one session, and the others wait for the next start.
+    std::stable_sort(dead.begin(), dead.end(),
+                     [](const HeldSlot *a, const HeldSlot *b) { return a->writtenAt > b->writtenAt; });
+    HeldSlot *own = nullptr;
+    for (HeldSlot *slot : dead) {
+        if (own) {
+            slot->kept = true;
+            continue;
+        }
+        switch (offerBack(*slot->left, slot->writtenAt, dead.size())) {
+        case Offer::Restored:
+            own = slot;
+            break;
+        case Offer::Refused:
+            ::unlink(QFile::encodeName(slot->journalPath).constData());
+            slot->left.reset();
+            break;
+        case Offer::Kept:
+            slot->kept = true;
+            break;
+        }
+    }
+    // Without a restore, this session records in its empty slot, or else in one given up.
+    if (!own)
+        own = reserve;
+    for (HeldSlot *slot : dead) {
+        if (!own && !slot->kept)
+            own = slot;
+    }
+    for (HeldSlot &slot : slots) {
+        if (&slot != own && slot.fd >= 0)
+            releaseSlot(slot);
+    }
+    if (!own)
         return false;
-
-    // What a session that did not end normally left in this slot.
-    const platform::ReadResult read = platform::readRegularFile(m_path, kMaxJournalBytes);
-    if (read.bytes) {
-        const std::optional<SessionState> left = decode(*read.bytes);
-        if (left && !left->isEmpty() &&
-            platform::services().messageBox(m_ws.mainWindow,
-                                            QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n"
-                                                           "Restaurer les textes de la dernière séance ?"),
-                                            QStringLiteral("Restauration"), platform::Icon::Question,
-                                            platform::Buttons::YesNo, 0) == platform::Button::Yes)
-            restore(*left);
-    }
+    m_lockFd = own->fd;
+    m_lockPath = QFile::decodeName(own->lockPath);
+    m_path = own->journalPath;
 
     m_worker = std::make_shared<Worker>();
     m_worker->path = m_path;
@@ -217,6 +352,29 @@ bool SessionJournal::start()
     connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
     m_running = true;
     return true;
+}
+
+SessionJournal::Offer SessionJournal::offerBack(const SessionState &left, qint64 writtenAt, size_t count)
+{
+    // Several sessions to offer: each question says which one it is about.
+    const QString when = QLocale(QLocale::French, QLocale::France)
+                             .toString(QDateTime::fromMSecsSinceEpoch(writtenAt / 1000000),
+                                       QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss"));
+    const QString which = count > 1
+                              ? QStringLiteral("Restaurer les textes de la séance arrêtée le %1 ?").arg(when)
+                              : QStringLiteral("Restaurer les textes de la dernière séance ?");
+    // Only "Non" gives the texts up: Escape or the close box leave them for the next start.
+    switch (platform::services().messageBox(
+        m_ws.mainWindow, QStringLiteral("Sorvane ne s'est pas fermé normalement.\r\n\r\n") + which,
+        QStringLiteral("Restauration"), platform::Icon::Question, platform::Buttons::YesNoOrLater, 0)) {
+    case platform::Button::Yes:
+        restore(left);
+        return Offer::Restored;
+    case platform::Button::No:
+        return Offer::Refused;
+    default:
+        return Offer::Kept;
+    }
 }
 
 void SessionJournal::finish()
@@ -246,6 +404,11 @@ void SessionJournal::releaseLock()
     ::flock(m_lockFd, LOCK_UN);
     ::close(m_lockFd);
     m_lockFd = -1;
+}
+
+void SessionJournal::setFlushDelay(int ms)
+{
+    m_flushTimer->setInterval(ms);
 }
 
 void SessionJournal::sync()

@@ -23,7 +23,8 @@ namespace sorvane::journal {
 // last second or two. Each edit is recorded as it happens (in proportion to its size) and the
 // records go to the journal file from a worker thread; now and then the worker rewrites the
 // journal from a fresh snapshot. Each running instance takes a journal slot of its own under a
-// lock; a slot whose owner died holds the journal to offer back at the next start.
+// lock; a slot whose owner died holds the journal to offer back at the next start, every such
+// slot being offered, newest first.
 class SessionJournal : public QObject
 {
     Q_OBJECT
@@ -32,15 +33,17 @@ public:
     SessionJournal(workspace::Workspace &ws, const QString &folder, QObject *parent = nullptr);
     ~SessionJournal() override;
 
-    /// Takes a free slot, offers to restore what a dead session left there (through the
-    /// question box), then starts recording. False when no slot or folder could be had: the
-    /// session then runs without a journal.
+    /// Offers back what each dead session left, newest first, one question each until one is
+    /// restored (the others wait for the next start), then records in a slot of its own. False
+    /// when no slot or folder could be had: the session then runs without a journal.
     bool start();
     /// The normal end of a session: the journal is removed and the slot freed.
     void finish();
 
     /// Sends the recorded edits to the worker now and waits until they are on disk.
     void sync();
+    /// How long edits wait to be written together (half a second unless set).
+    void setFlushDelay(int ms);
     /// The journal file in use (empty before start).
     QString journalPath() const { return m_path; }
     /// Bytes handed to the worker for writing since start (base snapshots included).
@@ -63,6 +66,14 @@ private:
     void scheduleFlush();
     void flush();
     SessionState currentState() const;
+    enum class Offer
+    {
+        Restored, // "Oui": in the editors now
+        Refused,  // "Non": given up
+        Kept,     // Escape or the close box: left for the next start
+    };
+    /// Asks whether to restore what a dead session left; count: how many are offered.
+    Offer offerBack(const SessionState &left, qint64 writtenAt, size_t count);
     void restore(const SessionState &state);
     void releaseLock();
 

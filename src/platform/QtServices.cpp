@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
@@ -64,6 +65,27 @@ private:
     QLocale m_french{QLocale::French, QLocale::France};
 };
 
+// A box that tells whether it was dismissed (Escape, the close box) rather than answered.
+class DismissibleBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+    bool dismissed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel))
+            dismissed = true;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        dismissed = true;
+        QMessageBox::closeEvent(event);
+    }
+};
+
 std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
@@ -91,7 +113,7 @@ std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &re
 Button QtServices::messageBox(QWidget *owner, const QString &text, const QString &title, Icon icon,
                               Buttons buttons, int defaultButton)
 {
-    QMessageBox box(owner);
+    DismissibleBox box(owner);
     box.setWindowTitle(title);
     box.setIcon(toQtIcon(icon));
     // Plain text, so a block holding markup shows its characters as they are.
@@ -114,6 +136,7 @@ Button QtServices::messageBox(QWidget *owner, const QString &text, const QString
         choices = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Button::Ok}};
         break;
     case Buttons::YesNo:
+    case Buttons::YesNoOrLater:
         choices = {{QStringLiteral("&Oui"), QMessageBox::YesRole, Button::Yes},
                    {QStringLiteral("&Non"), QMessageBox::NoRole, Button::No}};
         break;
@@ -138,6 +161,8 @@ Button QtServices::messageBox(QWidget *owner, const QString &text, const QString
     box.setEscapeButton(pushButtons.at(escape));
 
     box.exec();
+    if (buttons == Buttons::YesNoOrLater && box.dismissed)
+        return Button::Cancel;
     const int pressed = int(pushButtons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
     if (pressed < 0)
         return choices.at(escape).result;

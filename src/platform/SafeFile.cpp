@@ -10,14 +10,17 @@
 
 namespace sorvane::platform {
 
-ReadResult readRegularFile(const QString &path, qint64 maxBytes)
+ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links)
 {
     ReadResult result;
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for ever.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                                  (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        result.failure = errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable;
+        result.failure = errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing
+                         : errno == ELOOP                    ? ReadFailure::NotRegular
+                                                             : ReadFailure::Unreadable;
         return result;
     }
     struct stat st

@@ -13,7 +13,7 @@ namespace sorvane::platform {
 enum class ReadFailure
 {
     Missing,    ///< no file at that path
-    NotRegular, ///< a folder, FIFO, device or socket (a link is followed to what it names)
+    NotRegular, ///< a folder, FIFO, device or socket; a link too when links are refused
     TooLarge,   ///< larger than the limit given
     Unreadable, ///< exists but could not be opened or read
 };
@@ -24,9 +24,16 @@ struct ReadResult
     ReadFailure failure = ReadFailure::Missing; ///< why not, when bytes is empty
 };
 
+/// Whether a link at the path itself is followed to what it names.
+enum class Links
+{
+    Follow, ///< the user's own files, which may well be links
+    Refuse, ///< the program's own files: a link there was put by someone else
+};
+
 /// Reads a whole regular file of at most maxBytes. The open never blocks (a FIFO is refused, not
 /// waited on) and nothing past the limit is read, whatever the file claims its size is.
-ReadResult readRegularFile(const QString &path, qint64 maxBytes);
+ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links = Links::Follow);
 
 /// Makes sure path is a folder of the user's own, private (mode 0700), creating it (and its
 /// parents) when missing. An existing path that is a link, not a folder, or not owned by the

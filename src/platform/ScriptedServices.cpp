@@ -24,6 +24,7 @@ Button ScriptedServices::messageBox(QWidget *owner, const QString &text, const Q
     case Buttons::Ok:
         return Button::Ok;
     case Buttons::YesNo:
+    case Buttons::YesNoOrLater:
         return defaultButton == 1 ? Button::No : Button::Yes;
     case Buttons::YesNoCancel:
     case Buttons::YesNoCancelAppend:

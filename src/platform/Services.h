@@ -23,6 +23,7 @@ enum class Buttons
 {
     Ok,
     YesNo,
+    YesNoOrLater, // Oui, Non; Escape and the close box decide nothing and answer Cancel
     YesNoCancel,
     YesNoCancelAppend // the overwrite question: "Ajouter à la fin" after Annuler
 };

@@ -43,8 +43,9 @@ QTextCursor editAsOneUndoStep(QTextCursor cursor, const QString &text)
 
 // Qt merges an insertion into the undo step before it when the two are adjacent, and so would
 // fold the first keys typed after a paste into the paste. The first key after a paste (or any
-// edit of the program's) gets an edit block of its own, which keeps the paste one undo step;
-// typing then merges as usual.
+// edit of the program's) that changes the text gets an edit block of its own, which keeps the
+// paste one undo step; typing then merges as usual. Keys that change nothing (End, Ctrl+End,
+// Escape) leave the paste guarded: after them the typing may still be adjacent to it.
 class UndoBarrier
 {
 public:
@@ -52,7 +53,9 @@ public:
     {
         if (!afterPaste)
             return;
-        afterPaste = false;
+        m_afterPaste = &afterPaste;
+        m_document = editor->document();
+        m_steps = steps();
         if (event->text().isEmpty())
             return;
         m_cursor = editor->textCursor();
@@ -63,13 +66,23 @@ public:
     {
         if (m_open)
             m_cursor.endEditBlock();
+        if (m_afterPaste && m_document && steps() != m_steps)
+            *m_afterPaste = false;
     }
     UndoBarrier(const UndoBarrier &) = delete;
     UndoBarrier &operator=(const UndoBarrier &) = delete;
 
 private:
+    std::pair<int, int> steps() const
+    {
+        return {m_document->availableUndoSteps(), m_document->availableRedoSteps()};
+    }
+
     QTextCursor m_cursor;
     bool m_open = false;
+    bool *m_afterPaste = nullptr;
+    QPointer<QTextDocument> m_document;
+    std::pair<int, int> m_steps;
 };
 
 // Shift+Enter would put a line separator inside a paragraph, a break the program could not

@@ -2,6 +2,7 @@
 #include "MainFixture.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
+#include "journal/TerminationSignals.h"
 #include "platform/SafeFile.h"
 #include "text/Statistics.h"
 #include "text/TextEditors.h"
@@ -10,12 +11,14 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -23,7 +26,9 @@
 #include <optional>
 
 using sorvane::testsupport::ui;
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sorvane::journal;
 namespace platform = sorvane::platform;
@@ -81,18 +86,26 @@ int runChild(const QString &folder)
     TMain &m = f.main;
     ui(m).CheckBoxCapture->setChecked(true); // captures show no box
     SessionJournal journal(m.workspace(), folder);
-    if (!journal.start())
+    const TerminationSignals signals(journal);
+    if (!signals.installed() || !journal.start())
         return 2;
+    // Unbuffered on the descriptor itself, so "stdin is readable" means a line is waiting; the
+    // event loop runs meanwhile, as the program's does (timers, signals).
     QFile in;
     QFile out;
-    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+    if (!in.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !out.open(stdout, QIODevice::WriteOnly))
         return 3;
+    QSocketNotifier lineWaiting(STDIN_FILENO, QSocketNotifier::Read);
+    QEventLoop idle;
+    QObject::connect(&lineWaiting, &QSocketNotifier::activated, &idle, &QEventLoop::quit);
     const auto say = [&out](const QByteArray &line) {
         out.write(line + '\n');
         out.flush();
     };
     say("started " + journal.journalPath().toUtf8().toBase64());
     while (true) {
+        idle.exec();
         const QByteArray line = in.readLine().trimmed();
         if (line.isEmpty())
             return 0;
@@ -121,6 +134,9 @@ int runChild(const QString &folder)
         } else if (command == "paste") {
             QGuiApplication::clipboard()->setText(unb64(w.value(1)));
             m.BtnPasteTradClick();
+        } else if (command == "hold") {
+            // Edits stay in memory until a sync: only a sync on a signal can save them.
+            journal.setFlushDelay(24 * 3600 * 1000);
         } else if (command == "blocksize") {
             ui(m).EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
         }
@@ -171,6 +187,12 @@ public:
         send("sync");
         const QByteArray line = reply();
         return decodeShown(line.mid(6));
+    }
+    // Sends a signal and waits for the child to end; whether it ended by that signal.
+    bool endBySignal(int signal)
+    {
+        ::kill(pid_t(m_process.processId()), signal);
+        return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::CrashExit;
     }
     void killHard()
     {
@@ -250,12 +272,21 @@ private Q_SLOTS:
     void readsDamagedJournals();
     void restoreAfterKill_data();
     void restoreAfterKill();
+    void damagedTailStillRestores_data();
+    void damagedTailStillRestores();
     void refusedRestoreDiscardsTheJournal();
+    void dismissedRestoreAsksAgain();
     void restoreKeepsTheSourceFormat();
     void killDuringAWrite();
     void randomSessionsComeBack();
     void normalEndLeavesNothingAndAsksNothing();
     void twoInstancesNeverShare();
+    void everyDeadSessionIsOffered_data();
+    void everyDeadSessionIsOffered();
+    void neverFollowsALink_data();
+    void neverFollowsALink();
+    void signalsSyncBeforeTheEnd_data();
+    void signalsSyncBeforeTheEnd();
     void writesInProportionToTheEdit();
     void compactionKeepsTheState();
 };
@@ -283,21 +314,35 @@ void TestJournal::readsDamagedJournals_data()
     QByteArray flippedBase = whole;
     flippedBase[baseSize - 10] = char(flippedBase[baseSize - 10] ^ 0x01);
     QTest::newRow("damaged: a flipped bit in the base") << flippedBase << none;
-    QByteArray flippedEdit = whole;
-    flippedEdit[ends[1] - 6] = char(flippedEdit[ends[1] - 6] ^ 0x40);
-    QTest::newRow("damaged: a flipped bit in an edit") << flippedEdit << none;
     QByteArray mark = whole;
     mark[0] = 'X';
     QTest::newRow("damaged: another file's mark") << mark << none;
-    QTest::newRow("damaged: zeros after the records") << whole + QByteArray(32, '\0') << none;
+    // What a power cut leaves after the last good record: the records before it are kept.
+    QByteArray flippedEdit = whole;
+    flippedEdit[ends[1] - 6] = char(flippedEdit[ends[1] - 6] ^ 0x40);
+    QTest::newRow("tail: a flipped bit in an edit, the edits before kept")
+        << flippedEdit << std::optional(after(1));
+    QTest::newRow("tail: 16 zero bytes after the records")
+        << whole + QByteArray(16, '\0') << std::optional(after(3));
+    QTest::newRow("tail: 4 KB of zeros after the records")
+        << whole + QByteArray(4096, '\0') << std::optional(after(3));
+    QByteArray zeroedLast = whole;
+    zeroedLast.replace(ends[1] + 9, ends[2] - ends[1] - 9, QByteArray(ends[2] - ends[1] - 9, '\0'));
+    QTest::newRow("tail: the last record's bytes zeroed, its length intact")
+        << zeroedLast << std::optional(after(2));
+    QTest::newRow("tail: zeros after a record cut short")
+        << whole.left(ends[2] - 3) + QByteArray(64, '\0') << std::optional(after(2));
+    QTest::newRow("tail: zeros in place of the edits")
+        << whole.left(baseSize) + QByteArray(ends[2] - baseSize, '\0') << std::optional(after(0));
     Edit beyond;
     beyond.editor = 1;
     beyond.position = 100;
-    QTest::newRow("damaged: an edit beyond the text, checksum right") << whole + encodeEdit(beyond) << none;
+    QTest::newRow("tail: an edit beyond the text, checksum right")
+        << whole + encodeEdit(beyond) + encodeEdit(sampleEdits()[0]) << std::optional(after(3));
     Edit otherEditor;
     otherEditor.editor = 2;
-    QTest::newRow("damaged: an edit of an editor that does not exist")
-        << whole + encodeEdit(otherEditor) << none;
+    QTest::newRow("tail: an edit of an editor that does not exist")
+        << whole + encodeEdit(otherEditor) << std::optional(after(3));
     QTest::newRow("damaged: an edit before any base")
         << encodeBase(sampleBase()).left(18) + encodeEdit(beyond) << none;
 }
@@ -356,7 +401,7 @@ void TestJournal::restoreAfterKill()
                                       "Restaurer les textes de la dernière séance ?"));
     QCOMPARE(box.title, QStringLiteral("Restauration"));
     QCOMPARE(box.icon, platform::Icon::Question);
-    QCOMPARE(box.buttons, platform::Buttons::YesNo);
+    QCOMPARE(box.buttons, platform::Buttons::YesNoOrLater);
     QCOMPARE(box.defaultButton, 0);
     QCOMPARE(shownBy(f.main).source, before.source);
     QCOMPARE(shownBy(f.main).result, before.result);
@@ -367,6 +412,60 @@ void TestJournal::restoreAfterKill()
                  sorvane::text::characterCountText(before.source.size()));
     QTRY_COMPARE(ui(f.main).StatusBarTrad->panelText(1),
                  sorvane::text::characterCountText(before.result.size()));
+    journal.finish();
+}
+
+void TestJournal::damagedTailStillRestores_data()
+{
+    QTest::addColumn<int>("zerosAppended");
+    QTest::addColumn<bool>("lastRecordsZeroed");
+    QTest::addColumn<bool>("typingKept");
+    QTest::newRow("16 zero bytes after the records") << 16 << false << true;
+    QTest::newRow("4 KB of zeros after the records") << 4096 << false << true;
+    QTest::newRow("the typing's records zeroed, their lengths intact") << 0 << true << false;
+}
+
+void TestJournal::damagedTailStillRestores()
+{
+    // What a power cut can leave: the start still offers the session, with every record that
+    // reads before the damage.
+    QFETCH(int, zerosAppended);
+    QFETCH(bool, lastRecordsZeroed);
+    QFETCH(bool, typingKept);
+    QTemporaryDir folder;
+    const QString source = QStringLiteral("Une longue source. ").repeated(2000);
+    QString path;
+    Shown typed;
+    QByteArray beforeTyping;
+    {
+        Child child(folder.path());
+        path = child.journalPath();
+        child.send("source " + b64(source));
+        child.synced();
+        beforeTyping = readFile(path);
+        child.send("type " + b64(QStringLiteral("Traduit.")));
+        typed = child.synced();
+        child.killHard();
+    }
+    QByteArray bytes = readFile(path);
+    QVERIFY(bytes.size() > beforeTyping.size() + 9 && bytes.startsWith(beforeTyping));
+    if (lastRecordsZeroed) {
+        const qsizetype from = beforeTyping.size() + 9; // past the first record's kind and length
+        bytes.replace(from, bytes.size() - from, QByteArray(bytes.size() - from, '\0'));
+    }
+    bytes += QByteArray(zerosAppended, '\0');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, source);
+    QCOMPARE(shownBy(f.main).result, typingKept ? typed.result : QString());
     journal.finish();
 }
 
@@ -394,6 +493,53 @@ void TestJournal::refusedRestoreDiscardsTheJournal()
     QVERIFY(journal.start());
     QVERIFY(f.services.boxes.isEmpty());
     journal.finish();
+}
+
+void TestJournal::dismissedRestoreAsksAgain()
+{
+    // Escape or the close box on the question decide nothing: the dead session's journal stays
+    // as it was, the session runs with a journal of its own, and the next start asks again.
+    QTemporaryDir folder;
+    QString deadPath;
+    Shown dead;
+    {
+        Child child(folder.path());
+        deadPath = child.journalPath();
+        child.send("source " + b64(QStringLiteral("Un texte. Deux.")));
+        child.send("type " + b64(QStringLiteral("Traduit.")));
+        dead = child.synced();
+        child.killHard();
+    }
+    const QByteArray deadBytes = readFile(deadPath);
+    {
+        Fixture f;
+        f.services.answer(platform::Button::Cancel);
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        QCOMPARE(f.services.boxes.size(), qsizetype(1));
+        QCOMPARE(ui(f.main).richEdBrut->textLength(), qsizetype(0));
+        QVERIFY(!journal.journalPath().isEmpty());
+        QVERIFY(journal.journalPath() != deadPath);
+        ui(f.main).richEdBrut->setWholeText(QStringLiteral("Autre chose."));
+        journal.sync();
+        QCOMPARE(readFile(deadPath), deadBytes);
+        journal.finish();
+    }
+    QCOMPARE(readFile(deadPath), deadBytes);
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, dead.source);
+    QCOMPARE(shownBy(f.main).result, dead.result);
+    journal.finish();
+    // Restored and ended normally: nothing is left to offer.
+    Fixture again;
+    SessionJournal next(again.main.workspace(), folder.path());
+    QVERIFY(next.start());
+    QVERIFY(again.services.boxes.isEmpty());
+    next.finish();
 }
 
 void TestJournal::restoreKeepsTheSourceFormat()
@@ -572,6 +718,186 @@ void TestJournal::twoInstancesNeverShare()
     }
     QVERIFY(QFile::exists(first.journalPath()));
     QCOMPARE(first.synced().source, QStringLiteral("Le texte du premier."));
+}
+
+void TestJournal::everyDeadSessionIsOffered_data()
+{
+    QTest::addColumn<QList<int>>("answers");       // platform::Button, one per question
+    QTest::addColumn<QString>("restored");         // the source the session starts with
+    QTest::addColumn<QStringList>("nextRestores"); // what the next start offers, in its order
+    const QString older = QStringLiteral("Ancienne séance.");
+    const QString newer = QStringLiteral("Séance récente.");
+    const int yes = int(platform::Button::Yes);
+    const int no = int(platform::Button::No);
+    const int later = int(platform::Button::Cancel);
+    QTest::newRow("nominal: Oui to the newest, the older one waits for the next start")
+        << QList<int>{yes} << newer << QStringList{older};
+    QTest::newRow("nominal: Non to the newest, Oui to the older")
+        << QList<int>{no, yes} << older << QStringList();
+    QTest::newRow("nominal: Non to both") << QList<int>{no, no} << QString() << QStringList();
+    QTest::newRow("robustness: Escape to both, both offered again")
+        << QList<int>{later, later} << QString() << QStringList{newer, older};
+    QTest::newRow("robustness: Escape to the newest, Non to the older")
+        << QList<int>{later, no} << QString() << QStringList{newer};
+}
+
+void TestJournal::everyDeadSessionIsOffered()
+{
+    // Two windows were open when the power went: one start offers both, newest first, each
+    // with a question of its own, whatever slot the new session takes.
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, restored);
+    QFETCH(QStringList, nextRestores);
+    QTemporaryDir folder;
+    QString olderPath;
+    {
+        Child first(folder.path());
+        Child second(folder.path());
+        first.send("source " + b64(QStringLiteral("Ancienne séance.")));
+        second.send("source " + b64(QStringLiteral("Séance récente.")));
+        QCOMPARE(first.synced().source, QStringLiteral("Ancienne séance."));
+        QCOMPARE(second.synced().source, QStringLiteral("Séance récente."));
+        olderPath = first.journalPath();
+        first.killHard();
+        second.killHard();
+    }
+    // The older one was last written an hour before.
+    {
+        QFile older(olderPath);
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
+    {
+        Fixture f;
+        for (const int answer : answers)
+            f.services.answer(platform::Button(answer));
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        QCOMPARE(f.services.boxes.size(), answers.size());
+        QCOMPARE(shownBy(f.main).source, restored);
+        ui(f.main).richEdTrad->setWholeText(QStringLiteral("Travail de cette séance."));
+        journal.sync();
+        journal.finish();
+    }
+    // What was neither restored nor given up is offered again: Escape to every question
+    // keeps them all, then Oui to the first takes the newest.
+    {
+        Fixture f;
+        for (qsizetype k = 0; k < nextRestores.size(); ++k)
+            f.services.answer(platform::Button::Cancel);
+        SessionJournal journal(f.main.workspace(), folder.path());
+        QVERIFY(journal.start());
+        QCOMPARE(f.services.boxes.size(), nextRestores.size());
+        journal.finish();
+    }
+    if (nextRestores.isEmpty())
+        return;
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, nextRestores.first());
+    journal.finish();
+}
+
+void TestJournal::neverFollowsALink_data()
+{
+    QTest::addColumn<QByteArray>("target"); // what the link names, before the session
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("robustness: a link to the user's document") << QByteArray("Mon document.\n") << true;
+    SessionState dead;
+    dead.texts[0] = QStringLiteral("Un texte qui n'est pas de cette séance.");
+    QTest::newRow("robustness: a link to another journal") << encodeBase(dead) << true;
+    QTest::newRow("robustness: a link to nothing yet") << QByteArray() << false;
+}
+
+void TestJournal::neverFollowsALink()
+{
+    // Someone put links where the journal and its fresh copy go: the session neither reads
+    // through them nor writes through them, and its journal is a file of its own.
+    QFETCH(QByteArray, target);
+    QFETCH(bool, exists);
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    const QString folder = dir.filePath(QStringLiteral("journal"));
+    QVERIFY(platform::ensurePrivateFolder(folder));
+    const QString document = dir.filePath(QStringLiteral("Documents.txt"));
+    if (exists) {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(target);
+    }
+    const QString journalName = QDir(folder).filePath(QStringLiteral("session-1.journal"));
+    QVERIFY(QFile::link(document, journalName));
+    QVERIFY(QFile::link(document, journalName + QStringLiteral(".new")));
+    {
+        Fixture f;
+        f.services.answer(platform::Button::Yes);
+        SessionJournal journal(f.main.workspace(), folder);
+        QVERIFY(journal.start());
+        QCOMPARE(journal.journalPath(), journalName);
+        QVERIFY(f.services.boxes.isEmpty());
+        QCOMPARE(ui(f.main).richEdBrut->textLength(), qsizetype(0));
+        ui(f.main).richEdBrut->setWholeText(QStringLiteral("Le texte de la séance."));
+        journal.sync();
+        ui(f.main).richEdTrad->setWholeText(QStringLiteral("Traduit."));
+        journal.sync();
+        QCOMPARE(QFileInfo::exists(document), exists);
+        if (exists)
+            QCOMPARE(readFile(document), target);
+        // The journal is a private file of its own now, and holds this session.
+        struct stat st = {};
+        QCOMPARE(::lstat(QFile::encodeName(journalName).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        const std::optional<SessionState> state = decode(readFile(journalName));
+        QVERIFY(state);
+        QCOMPARE(state->texts[1], QStringLiteral("Traduit."));
+        journal.finish();
+    }
+    QCOMPARE(QFileInfo::exists(document), exists);
+    if (exists)
+        QCOMPARE(readFile(document), target);
+}
+
+void TestJournal::signalsSyncBeforeTheEnd_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM: a logout") << int(SIGTERM);
+    QTest::newRow("SIGHUP: the terminal closed") << int(SIGHUP);
+    QTest::newRow("SIGINT: Ctrl+C in the terminal") << int(SIGINT);
+}
+
+void TestJournal::signalsSyncBeforeTheEnd()
+{
+    // Edits still waiting to be written when the signal comes reach the journal, and the
+    // journal stays to be offered as after a crash.
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    Shown shown;
+    {
+        Child child(folder.path());
+        QVERIFY(!child.journalPath().isEmpty());
+        child.send("source " + b64(QStringLiteral("Le début. La suite.")));
+        child.synced();
+        child.send("hold");
+        child.send("type " + b64(QStringLiteral("Écrit juste avant la fin.")));
+        child.send("edit 0 0 3 " + b64(QStringLiteral("Au")));
+        child.send("peek");
+        shown = decodeShown(child.reply().mid(6));
+        QCOMPARE(shown.result, QStringLiteral("Écrit juste avant la fin."));
+        QVERIFY(child.endBySignal(signal));
+    }
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(shownBy(f.main).source, shown.source);
+    QCOMPARE(shownBy(f.main).result, shown.result);
+    journal.finish();
 }
 
 void TestJournal::writesInProportionToTheEdit()

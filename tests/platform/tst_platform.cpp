@@ -42,6 +42,10 @@ namespace {
             QTest::keyClick(box, Qt::Key_Escape);
             return;
         }
+        if (press == QStringLiteral("<Close>")) {
+            box->close(); // as the window's close box does
+            return;
+        }
         if (press.startsWith(QStringLiteral("<Alt+"))) {
             // A window's Alt keys work while it is the active one, as a shown box is.
             QApplication::setActiveWindow(box);
@@ -130,6 +134,24 @@ void TestPlatform::messageBoxButtons_data()
     QTest::newRow("Oui Non, Escape answers Non")
         << Buttons::YesNo << 0 << QStringLiteral("<Escape>")
         << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Oui") << Button::No;
+    QTest::newRow("Oui Non, the close box answers Non")
+        << Buttons::YesNo << 0 << QStringLiteral("<Close>")
+        << QStringList{QStringLiteral("Non"), QStringLiteral("Oui")} << QStringLiteral("Oui") << Button::No;
+    // The restore question: only a button decides; Escape and the close box leave it for later.
+    const QStringList yesNo{QStringLiteral("Non"), QStringLiteral("Oui")};
+    QTest::newRow("Oui Non or later, Non pressed") << Buttons::YesNoOrLater << 0 << QStringLiteral("Non")
+                                                   << yesNo << QStringLiteral("Oui") << Button::No;
+    QTest::newRow("Oui Non or later, Oui pressed") << Buttons::YesNoOrLater << 0 << QStringLiteral("Oui")
+                                                   << yesNo << QStringLiteral("Oui") << Button::Yes;
+    QTest::newRow("Oui Non or later, Alt+N answers Non")
+        << Buttons::YesNoOrLater << 0 << QStringLiteral("<Alt+n>") << yesNo << QStringLiteral("Oui")
+        << Button::No;
+    QTest::newRow("Oui Non or later, Escape answers Annuler")
+        << Buttons::YesNoOrLater << 0 << QStringLiteral("<Escape>") << yesNo << QStringLiteral("Oui")
+        << Button::Cancel;
+    QTest::newRow("Oui Non or later, the close box answers Annuler")
+        << Buttons::YesNoOrLater << 0 << QStringLiteral("<Close>") << yesNo << QStringLiteral("Oui")
+        << Button::Cancel;
     QTest::newRow("Oui Non Annuler, Non by default")
         << Buttons::YesNoCancel << 1 << QStringLiteral("Annuler")
         << QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}

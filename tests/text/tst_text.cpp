@@ -691,6 +691,20 @@ void TestText::programEditsAreUndoStepsOfTheirOwn_data()
          QStringLiteral("Un. "));
     rows("typing, then clearing", {QStringLiteral("type:abc"), QStringLiteral("clear:")},
          QStringLiteral("abc"));
+    // Keys that change nothing between a paste and typing leave the paste a step of its own.
+    rows("a paste, then End and typing",
+         {QStringLiteral("paste:Un."), QStringLiteral("key:End"), QStringLiteral("type:xyz")},
+         QStringLiteral("Un."));
+    rows("a paste, then Ctrl+End and typing",
+         {QStringLiteral("paste:Un."), QStringLiteral("key:Ctrl+End"), QStringLiteral("type:xyz")},
+         QStringLiteral("Un."));
+    rows("an insertion, then Home, End and typing",
+         {QStringLiteral("insert:Un."), QStringLiteral("key:Home"), QStringLiteral("key:End"),
+          QStringLiteral("type:xyz")},
+         QStringLiteral("Un."));
+    rows("a paste, then Escape and typing",
+         {QStringLiteral("paste:Un."), QStringLiteral("key:Esc"), QStringLiteral("type:xyz")},
+         QStringLiteral("Un."));
 }
 
 void TestText::programEditsAreUndoStepsOfTheirOwn()
@@ -710,6 +724,9 @@ void TestText::programEditsAreUndoStepsOfTheirOwn()
             } else if (kind == QStringLiteral("paste")) {
                 QGuiApplication::clipboard()->setText(text);
                 editor->paste();
+            } else if (kind == QStringLiteral("key")) {
+                const QKeyCombination key = QKeySequence::fromString(text)[0];
+                QTest::keyClick(editor, key.key(), key.keyboardModifiers());
             } else if (kind == QStringLiteral("insert")) {
                 editor->insertAsOneUndoStep(editor->textCursor(), text);
             } else {
