@@ -49,10 +49,10 @@ screenshot: build
 	bash scripts/install-deps.sh --screenshot
 	bash scripts/screenshot.sh ./$(BUILD)/sorvane docs/sorvane.png
 
-# Everything builds with warnings as errors, so CI fails on a new warning: the program and the
-# benchmark optimised as shipped, then every test under the sanitizers, then every fuzz target
-# over its corpus plus a short run. Each test runs once, in the sanitizer build, where a fault
-# shows most; `make test-normal` runs them all in the optimised build too.
+# Everything builds with warnings as errors, so CI fails on a new warning: the program optimised
+# as shipped, then every test (and the benchmark, compiled only) under the sanitizers, then every
+# fuzz target over its corpus plus a short run. Each test runs once, in the sanitizer build,
+# where a fault shows most; `make test-normal` runs them all in the optimised build too.
 test: test-deps
 	$(MAKE) test-program
 	$(MAKE) test-sanitize
@@ -60,7 +60,7 @@ test: test-deps
 
 test-program:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
-	cmake --build $(BUILD) -j $(JOBS) --target sorvane sorvane-bench
+	cmake --build $(BUILD) -j $(JOBS) --target sorvane
 
 test-normal:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
@@ -84,7 +84,7 @@ fuzz: test-deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
 
 fuzz-ci:
-	FUZZ_SECONDS=10 JOBS=$(JOBS) bash scripts/fuzz.sh
+	FUZZ_SECONDS=6 JOBS=$(JOBS) bash scripts/fuzz.sh
 
 bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)

@@ -4,6 +4,8 @@
 // the character at any position of any text.
 #include "FuzzCheck.h"
 
+#include <algorithm>
+
 #include "cutting/BlockCutter.h"
 #include "cutting/PreviewReport.h"
 
@@ -99,7 +101,14 @@ void checkFallback(const QString &text, cutting::CutSettings s, bool shortHead)
     QString rest = text;
     qsizetype blocks = 0;
     qsizetype stopAt = -1;
+    // The capture takes the blanks that end the text along with the block before them, and
+    // takes no block of them alone.
+    const auto allBlank = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c.isSpace(); });
+    };
     while (!rest.isEmpty() && s.blockSize >= 1 && blocks < 10000) {
+        if (allBlank(rest))
+            break;
         const QStringView head =
             shortHead ? QStringView(rest).first(qMin(s.blockSize, rest.size())) : QStringView(rest);
         const cutting::CutResult r = cutting::cut(head, rest.size(), s);
@@ -123,7 +132,7 @@ void checkFallback(const QString &text, cutting::CutSettings s, bool shortHead)
                        !head.first(r.length).contains(QLatin1Char('\n')));
         FUZZ_CHECK(!(r.length < rest.size() && rest[r.length - 1] == QLatin1Char('\r') &&
                      rest[r.length] == QLatin1Char('\n')));
-        rest = rest.sliced(r.length);
+        rest = allBlank(QStringView(rest).sliced(r.length)) ? QString() : rest.sliced(r.length);
         ++blocks;
     }
     if (shortHead && blocks < 10000) {
