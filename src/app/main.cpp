@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 #include "app/MainWindow.h"
+#include "workspace/Workspace.h"
 #include "app/ProgramArguments.h"
 #include "info/InfoWindows.h"
 #include "journal/SessionJournal.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
@@ -81,7 +83,13 @@ int main(int argc, char *argv[])
     // A logout or a closed terminal ends the program like a crash, the journal synced first.
     const sorvane::journal::TerminationSignals terminationSignals(journal);
     journal.start();
-    if (!line.file.isEmpty()) {
+    if (!line.file.isEmpty() && journal.restored()) {
+        // The texts given back stay: the document named is one open away.
+        mainWindow.workspace().setCaptureReport(
+            QStringLiteral("Textes de la dernière séance restaurés : \"") +
+            QFileInfo(sorvane::app::documentPath(line)).fileName() +
+            QStringLiteral("\" n'a pas été ouvert (Ctrl+O pour l'ouvrir)."));
+    } else if (!line.file.isEmpty()) {
         // Once the window is up and has read its settings, as if chosen with the open button.
         const QString path = sorvane::app::documentPath(line);
         const QString note = sorvane::app::ignoredFilesNote(line.ignoredFiles);

@@ -430,6 +430,7 @@ SessionState SessionJournal::currentState() const
 
 void SessionJournal::restore(const SessionState &state)
 {
+    m_restored = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_ws.blockSizeField->setText(state.blockSize);
     m_ws.source->setWholeText(editorText(state.texts[0]));

@@ -44,6 +44,8 @@ public:
     void sync();
     /// How long edits wait to be written together (half a second unless set).
     void setFlushDelay(int ms);
+    /// A dead session's texts were given back at start.
+    bool restored() const { return m_restored; }
     /// The journal file in use (empty before start).
     QString journalPath() const { return m_path; }
     /// Bytes handed to the worker for writing since start (base snapshots included).
@@ -93,6 +95,7 @@ private:
     std::vector<Edit> m_pending;
     qint64 m_bytesQueued = 0;
     bool m_running = false;
+    bool m_restored = false;
 };
 
 } // namespace sorvane::journal

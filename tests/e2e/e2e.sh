@@ -278,4 +278,36 @@ set_clipboard 'Quatre cinq six sept huit neuf.'
 got=$(copy_result "$wa")
 [ "$got" = "Un deux trois. Quatre cinq six sept huit neuf." ] || fail "after a double copy the result holds '$got'"
 echo "e2e: the same translation copied twice is pasted once"
-echo "9 passed, 0 failed"
+
+# A crash, then a start that names a file (as a file manager does): the restore question comes
+# first, and after "Oui" the restored text stays; the file waits for Ctrl+O.
+kill "${pids[-1]}" "${pids[-2]}" 2>/dev/null || true
+wait_for "! shown '^Sorvane v 1\.0\.0\$'" 5 || fail "the two copies' windows stayed"
+mkdir "$work/crash"
+cp "$exe" "$work/crash/sorvane"
+printf 'Le livre entier.' > "$work/crash/livre.txt"
+crash_home() { export XDG_DATA_HOME="$work/home/data-crash" XDG_CONFIG_HOME="$work/home/config-crash"; }
+(cd "$work/crash" && crash_home && exec ./sorvane > "$work/app.log" 2>&1) &
+victim=$!
+pids+=($victim)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (crash)"
+activate "$wid" "main window, before the crash"
+# Pasted, so the journal holds it in one piece; the focus starts in the source editor.
+set_clipboard 'Ma note'
+xdotool key ctrl+v
+wait_for 'grep -qaP "M\x00a\x00 \x00n\x00o\x00t\x00e\x00" "$work"/home/data-crash/Sorvane/journal/*.journal' 10 ||
+  fail "the note never reached the journal"
+kill -9 "$victim"
+wait_for "! shown '^Sorvane v 1\.0\.0\$'" 5 || fail "the killed copy's window stayed"
+(cd "$work/crash" && crash_home && exec ./sorvane livre.txt > "$work/app.log" 2>&1) &
+pids+=($!)
+question=$(timeout 20 xdotool search --sync --onlyvisible --name '^Restauration$' | head -n1) || fail "no restore question"
+activate "$question" "restore question"
+xdotool key Return
+wait_for "! shown '^Restauration\$'" 5 || fail "the restore question stayed open"
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (restored)"
+activate "$wid" "main window, restored"
+got=$(copy_editor "$wid" 300 180)
+[ "$got" = "Ma note" ] || fail "after the restore the source editor holds '$got'"
+echo "e2e: after a crash, a start naming a file gives the texts back first and leaves the file closed"
+echo "10 passed, 0 failed"
