@@ -751,6 +751,16 @@ void TMain::BtnCopyClick()
 
 void TMain::ModeTrad()
 {
+    // The site's answer for the last block may still come: taken now, it would be pasted as
+    // the next block's translation. Non by default: the hurried key changes nothing.
+    if (m_translator->clipboardWatchArmed() && !m_chainedCapture &&
+        platform::services().messageBox(
+            this,
+            QStringLiteral("La traduction du dernier bloc capturé n'est pas encore arrivée.\r\n\r\n"
+                           "Capturer quand même le bloc suivant ?"),
+            QStringLiteral("Mode Trad"), platform::Icon::Question, platform::Buttons::YesNo,
+            1) != platform::Button::Yes)
+        return;
     sorvane::capture::captureNextBlock(*m_workspace, *m_translator, this,
                                        !CheckBoxCapture->isChecked() && !m_chainedCapture);
 }

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void templates();
     void blankBlockSkipsTheEngine();
     void chainShowsNoCaptureBoxAndSaysWhenDone();
+    void captureWhileATranslationIsAwaitedAsksFirst();
     void translationNotAcceptedNeverReachesTheSource_data();
     void translationNotAcceptedNeverReachesTheSource();
     void takingBackTakesTheTranslationToo();
@@ -598,6 +599,29 @@ void TestTranslation::chainShowsNoCaptureBoxAndSaysWhenDone()
     QTRY_COMPARE(f.services.boxes.size(), 2);
     QCOMPARE(f.services.boxes.at(1).text, QStringLiteral("Tout le texte a été traité, en 2 blocs."));
     QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\n\r\nQuatre cinq."));
+}
+
+// F5 while the watch still awaits the last block's translation asks first, Non by default; the
+// chain's own capture, which follows a paste, never asks.
+void TestTranslation::captureWhileATranslationIsAwaitedAsksFirst()
+{
+    MainFixture f(settings("CollerAuto=1\r\n", "20"));
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\nCuatro cinco."));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    QVERIFY(f.main.translator().clipboardWatchArmed());
+    QVERIFY(f.services.boxes.isEmpty());
+    // The default answer: nothing is captured, the block still awaits its translation.
+    f.main.BtnCopyClick();
+    QCOMPARE(f.services.boxes.size(), 1);
+    QCOMPARE(f.services.boxes.at(0).defaultButton, 1);
+    QCOMPARE(f.services.boxes.at(0).buttons, sorvane::platform::Buttons::YesNo);
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\nCuatro cinco."));
+    // Oui captures all the same.
+    f.services.answer(sorvane::platform::Button::Yes);
+    f.main.BtnCopyClick();
+    QCOMPARE(f.services.boxes.size(), 2);
+    QCOMPARE(sourceText(f.main), QString());
 }
 
 void TestTranslation::translationNotAcceptedNeverReachesTheSource_data()
