@@ -59,17 +59,32 @@ QString formatName(const std::optional<text::FileFormat> &format)
 {
     if (!format)
         return {};
-    const QString encoding = format->encoding == text::Encoding::Windows1252 ? QStringLiteral("1252")
-                             : format->encoding == text::Encoding::Utf8      ? QStringLiteral("utf8")
-                                                                             : QStringLiteral("utf8bom");
+    QString encoding;
+    switch (format->encoding) {
+    case text::Encoding::Windows1252:
+        encoding = QStringLiteral("1252");
+        break;
+    case text::Encoding::Utf8:
+        encoding = QStringLiteral("utf8");
+        break;
+    case text::Encoding::Utf8WithBom:
+        encoding = QStringLiteral("utf8bom");
+        break;
+    case text::Encoding::Utf16Le:
+        encoding = QStringLiteral("utf16le");
+        break;
+    case text::Encoding::Utf16Be:
+        encoding = QStringLiteral("utf16be");
+        break;
+    }
     return encoding +
            (format->breaks == text::LineBreaks::Lf ? QStringLiteral("-lf") : QStringLiteral("-crlf"));
 }
 
 std::optional<text::FileFormat> formatNamed(const QString &name)
 {
-    for (const auto encoding :
-         {text::Encoding::Windows1252, text::Encoding::Utf8, text::Encoding::Utf8WithBom}) {
+    for (const auto encoding : {text::Encoding::Windows1252, text::Encoding::Utf8, text::Encoding::Utf8WithBom,
+                                text::Encoding::Utf16Le, text::Encoding::Utf16Be}) {
         for (const auto breaks : {text::LineBreaks::CrLf, text::LineBreaks::Lf}) {
             const text::FileFormat format{encoding, breaks};
             if (formatName(format) == name)

@@ -276,6 +276,7 @@ private Q_SLOTS:
     void damagedTailStillRestores();
     void refusedRestoreDiscardsTheJournal();
     void dismissedRestoreAsksAgain();
+    void restoreKeepsTheSourceFormat_data();
     void restoreKeepsTheSourceFormat();
     void killDuringAWrite();
     void randomSessionsComeBack();
@@ -542,15 +543,45 @@ void TestJournal::dismissedRestoreAsksAgain()
     next.finish();
 }
 
+void TestJournal::restoreKeepsTheSourceFormat_data()
+{
+    using sorvane::text::Encoding;
+    using sorvane::text::LineBreaks;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("breaks");
+    QTest::newRow("Windows-1252, CR LF") << QByteArray("Un \xE9t\xE9.\r\nDeux.\r\n") << int(Encoding::Windows1252)
+                                         << int(LineBreaks::CrLf);
+    QTest::newRow("UTF-8, LF") << QByteArray("Un \xC3\xA9t\xC3\xA9.\nDeux.\n") << int(Encoding::Utf8)
+                               << int(LineBreaks::Lf);
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFUn \xC3\xA9t\xC3\xA9.\r\nDeux.\r\n")
+                                         << int(Encoding::Utf8WithBom) << int(LineBreaks::CrLf);
+    // UTF-16 written out a code unit at a time, after its mark.
+    const auto utf16 = [](bool little) {
+        QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : QStringLiteral("Un été.\r\nDeux.\r\n")) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes.append(little ? low : high).append(little ? high : low);
+        }
+        return bytes;
+    };
+    QTest::newRow("UTF-16LE") << utf16(true) << int(Encoding::Utf16Le) << int(LineBreaks::CrLf);
+    QTest::newRow("UTF-16BE") << utf16(false) << int(Encoding::Utf16Be) << int(LineBreaks::CrLf);
+}
+
 void TestJournal::restoreKeepsTheSourceFormat()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(int, breaks);
     // A result saved after a restore still follows the document that was opened.
     QTemporaryDir folder;
     const QString document = QDir(folder.path()).filePath(QStringLiteral("livre.txt"));
     {
         QFile file(document);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Un \xE9t\xE9.\r\nDeux.\r\n");
+        file.write(bytes);
     }
     {
         // A session that ends without finishing its journal, as a crash would.
@@ -559,16 +590,15 @@ void TestJournal::restoreKeepsTheSourceFormat()
         QVERIFY(journal.start());
         f.services.answerFileDialog(document);
         f.main.btnOpenClick();
-        QCOMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Un été.\r\nDeux.\r\n"));
+        QCOMPARE(ui(f.main).richEdBrut->wholeText().remove(QLatin1Char('\r')), QStringLiteral("Un été.\nDeux.\n"));
         journal.sync();
     }
     Fixture f;
     f.services.answer(platform::Button::Yes);
     SessionJournal journal(f.main.workspace(), QDir(folder.path()).filePath(QStringLiteral("journal")));
     QVERIFY(journal.start());
-    const sorvane::text::FileFormat windows{sorvane::text::Encoding::Windows1252,
-                                            sorvane::text::LineBreaks::CrLf};
-    QVERIFY(f.main.workspace().sourceFormat == windows);
+    const sorvane::text::FileFormat opened{sorvane::text::Encoding(encoding), sorvane::text::LineBreaks(breaks)};
+    QVERIFY(f.main.workspace().sourceFormat == opened);
     journal.finish();
 }
 
