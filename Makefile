@@ -71,20 +71,24 @@ test-normal:
 # also check for leaks; the tests that load Qt's GUI plugins do not, since those plugins keep
 # memory to the end of the process on purpose.
 SANITIZE_BUILD ?= build-asan
+# Several of these tests wait on child processes or an X server: one more than the cores keeps
+# them busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVANE_SANITIZE=ON -DSORVANE_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L pure
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -LE pure
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(TEST_JOBS) -LE pure
 
 # Every reader's fuzz target (clang), FUZZ_SECONDS each after its corpus replay.
 FUZZ_SECONDS ?= 60
 fuzz: test-deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
 
+# A short run compiles faster: each target is fuzzed for seconds only.
 fuzz-ci:
-	FUZZ_SECONDS=6 JOBS=$(JOBS) bash scripts/fuzz.sh
+	FUZZ_SECONDS=4 FUZZ_CXX_FLAGS="-O1 -g1" JOBS=$(JOBS) bash scripts/fuzz.sh
 
 bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)

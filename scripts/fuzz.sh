@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang and runs each one for FUZZ_SECONDS (default 60), after a
 # replay of its seed corpus. Prints executions and findings per target; fails on any finding.
 # Usage: scripts/fuzz.sh [target...]   (default: every target that was built)
-# Environment: FUZZ_SECONDS, FUZZ_BUILD (default build-fuzz), FUZZ_RSS_MB (default 2048).
+# Environment: FUZZ_SECONDS, FUZZ_BUILD (default build-fuzz), FUZZ_RSS_MB (default 2048),
+# FUZZ_CXX_FLAGS (optimisation and debug flags, default -O2 -g).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,6 +12,7 @@ build=${FUZZ_BUILD:-build-fuzz}
 rss=${FUZZ_RSS_MB:-2048}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=${FUZZ_CXX_FLAGS:--O2 -g} -DNDEBUG" \
       -DSORVANE_FUZZ=ON -DSORVANE_WERROR=ON >/dev/null || exit 1
 cmake --build "$build" -j "${JOBS:-2}" || exit 1
 
