@@ -58,9 +58,13 @@ test: test-deps
 	$(MAKE) test-sanitize
 	$(MAKE) fuzz-ci
 
+# Optimised as shipped but without debug information, which only slows this check down; in a
+# folder of its own, so the build of `make run` keeps its debug information.
+PROGRAM_BUILD ?= build-program
 test-program:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
-	cmake --build $(BUILD) -j $(JOBS) --target sorvane
+	cmake -S . -B $(PROGRAM_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DSORVANE_WERROR=ON
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target sorvane
 
 test-normal:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
@@ -94,4 +98,4 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PROGRAM_BUILD) build-fuzz
