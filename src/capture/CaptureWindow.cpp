@@ -197,6 +197,9 @@ void TBoxCapture::buildControls()
     richEdCapture = new RichEditor(this);
     richEdCapture->setObjectName(QStringLiteral("richEdCapture"));
     richEdCapture->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The block on show is in neither editor: the journal keeps it, as it would go back.
+    connect(richEdCapture, &QTextEdit::textChanged, this,
+            [this] { m_ws.walk.setShownBlock(blockToPutBack()); });
 
     btnOK = new QPushButton(QStringLiteral("&Faire succéder chaque bloc de texte"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -474,6 +477,7 @@ void TBoxCapture::engineFinished(bool ok, const QString &output, const QString &
     all.select(QTextCursor::Document);
     all.insertText(sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, output)));
     m_translationShown = true;
+    m_ws.walk.setShownBlock(blockToPutBack());
     richEdCapture->setFocus();
 }
 

@@ -14,7 +14,8 @@ enum RecordKind : quint8
 {
     BaseRecord = 1,
     ReplaceRecord = 2,
-    SettingsRecord = 3
+    SettingsRecord = 3,
+    OpenBlockRecord = 4
 };
 
 constexpr std::array<quint32, 256> makeCrcTable()
@@ -123,7 +124,14 @@ QByteArray encodeBase(const SessionState &state)
     putText(payload, state.blockSize);
     putText(payload, state.captureReport);
     putText(payload, state.sourceFormat);
-    return kMark + record(BaseRecord, payload);
+    QByteArray bytes = kMark + record(BaseRecord, payload);
+    // A record of its own, so journals without it read as before.
+    if (!state.openBlock.isEmpty()) {
+        QByteArray open;
+        putText(open, state.openBlock);
+        bytes += record(OpenBlockRecord, open);
+    }
+    return bytes;
 }
 
 QByteArray encodeEdit(const Edit &edit)
@@ -134,6 +142,10 @@ QByteArray encodeEdit(const Edit &edit)
         putText(payload, edit.captureReport);
         putText(payload, edit.sourceFormat);
         return record(SettingsRecord, payload);
+    }
+    if (edit.kind == Edit::Kind::OpenBlock) {
+        putText(payload, edit.inserted);
+        return record(OpenBlockRecord, payload);
     }
     payload.append(char(edit.editor));
     putU64(payload, quint64(edit.position));
@@ -148,6 +160,10 @@ bool apply(SessionState &state, const Edit &edit)
         state.blockSize = edit.blockSize;
         state.captureReport = edit.captureReport;
         state.sourceFormat = edit.sourceFormat;
+        return true;
+    }
+    if (edit.kind == Edit::Kind::OpenBlock) {
+        state.openBlock = edit.inserted;
         return true;
     }
     if (edit.editor < 0 || edit.editor > 1)
@@ -196,6 +212,10 @@ std::optional<SessionState> decode(const QByteArray &bytes)
             edit.kind = Edit::Kind::Settings;
             if (!reader.text(edit.blockSize) || !reader.text(edit.captureReport) ||
                 !reader.text(edit.sourceFormat) || !reader.atEnd())
+                break;
+        } else if (kind == OpenBlockRecord) {
+            edit.kind = Edit::Kind::OpenBlock;
+            if (!reader.text(edit.inserted) || !reader.atEnd())
                 break;
         } else if (kind == ReplaceRecord) {
             quint8 editor = 0;

@@ -19,22 +19,28 @@ struct SessionState
     QString blockSize;
     QString captureReport;
     QString sourceFormat; // how the source's file was written, as the session names it; empty for none
+    // A block taken off the source and in neither editor yet (on show in the capture window, or
+    // captured and not yet answered): it goes back at the head of the source.
+    QString openBlock;
     bool operator==(const SessionState &other) const
     {
         return texts[0] == other.texts[0] && texts[1] == other.texts[1] && blockSize == other.blockSize &&
-               captureReport == other.captureReport && sourceFormat == other.sourceFormat;
+               captureReport == other.captureReport && sourceFormat == other.sourceFormat &&
+               openBlock == other.openBlock;
     }
-    bool isEmpty() const { return texts[0].isEmpty() && texts[1].isEmpty(); }
+    bool isEmpty() const { return texts[0].isEmpty() && texts[1].isEmpty() && openBlock.isEmpty(); }
 };
 
 /// One change to the state: `removed` characters of an editor's text at `position` replaced by
-/// `inserted`; or, as a setting record, the block size, the capture report and the source format.
+/// `inserted`; or, as a setting record, the block size, the capture report and the source format;
+/// or the open block, as `inserted`.
 struct Edit
 {
     enum class Kind
     {
         Replace,
-        Settings
+        Settings,
+        OpenBlock
     };
     Kind kind = Kind::Replace;
     int editor = 0;

@@ -362,9 +362,11 @@ bool SessionJournal::start()
     m_blockSize = m_worker->model.blockSize;
     m_captureReport = m_worker->model.captureReport;
     m_sourceFormat = m_worker->model.sourceFormat;
+    m_openBlock = m_worker->model.openBlock;
     m_bytesQueued += (m_worker->model.texts[0].size() + m_worker->model.texts[1].size()) * 2;
     m_pool->start([worker = m_worker] { worker->writeBase(); });
     connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
+    connect(&m_ws.walk, &workspace::CaptureWalk::openBlockChanged, this, &SessionJournal::scheduleFlush);
     m_running = true;
     return true;
 }
@@ -440,6 +442,7 @@ SessionState SessionJournal::currentState() const
     state.blockSize = m_ws.blockSizeField->text();
     state.captureReport = m_ws.captureReport();
     state.sourceFormat = formatName(m_ws.sourceFormat);
+    state.openBlock = m_ws.walk.openBlock();
     return state;
 }
 
@@ -448,7 +451,9 @@ void SessionJournal::restore(const SessionState &state)
     m_restored = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_ws.blockSizeField->setText(state.blockSize);
-    m_ws.source->setWholeText(editorText(state.texts[0]));
+    // The block the dead session held open goes back where it was taken from: the walk resumes
+    // there.
+    m_ws.source->setWholeText(state.openBlock + editorText(state.texts[0]));
     m_ws.result->setWholeText(editorText(state.texts[1]));
     m_ws.setCaptureReport(state.captureReport);
     m_ws.sourceFormat = formatNamed(state.sourceFormat);
@@ -516,6 +521,15 @@ void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
 
 void SessionJournal::recordSettings()
 {
+    const QString open = m_ws.walk.openBlock();
+    if (open != m_openBlock) {
+        m_openBlock = open;
+        Edit edit;
+        edit.kind = Edit::Kind::OpenBlock;
+        edit.inserted = open;
+        m_bytesQueued += open.size() * 2 + 40;
+        m_pending.push_back(std::move(edit));
+    }
     const QString blockSize = m_ws.blockSizeField->text();
     const QString report = m_ws.captureReport();
     const QString format = formatName(m_ws.sourceFormat);

@@ -92,6 +92,7 @@ private:
     QString m_blockSize;
     QString m_captureReport;
     QString m_sourceFormat;
+    QString m_openBlock;
     std::vector<Edit> m_pending;
     qint64 m_bytesQueued = 0;
     bool m_running = false;

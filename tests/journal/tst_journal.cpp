@@ -1,5 +1,6 @@
 #include "MainControls.h"
 #include "MainFixture.h"
+#include "capture/CaptureWindow.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
 #include "journal/TerminationSignals.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -47,6 +49,15 @@ Shown shownBy(TMain &m)
 {
     return {ui(m).richEdBrut->wholeText(), ui(m).richEdTrad->wholeText(), ui(m).EdtNbrChars->text(),
             ui(m).StatusBarBrut->panelText(2)};
+}
+
+// What a restore must give back of a session: what it shows, with the block it holds open (on
+// show, or captured and not answered) back at the head of the source.
+Shown toComeBack(TMain &m)
+{
+    Shown shown = shownBy(m);
+    shown.source.prepend(m.workspace().walk.openBlock());
+    return shown;
 }
 
 QByteArray readFile(const QString &path)
@@ -97,6 +108,8 @@ int runChild(const QString &folder)
         !out.open(stdout, QIODevice::WriteOnly))
         return 3;
     QSocketNotifier lineWaiting(STDIN_FILENO, QSocketNotifier::Read);
+    // The capture window, shown without its modal loop so the child keeps reading commands.
+    QPointer<TBoxCapture> window;
     QEventLoop idle;
     QObject::connect(&lineWaiting, &QSocketNotifier::activated, &idle, &QEventLoop::quit);
     const auto say = [&out](const QByteArray &line) {
@@ -139,13 +152,27 @@ int runChild(const QString &folder)
             journal.setFlushDelay(24 * 3600 * 1000);
         } else if (command == "blocksize") {
             ui(m).EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
+        } else if (command == "window") {
+            window = new TBoxCapture(m.workspace(), &m);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        } else if (command == "wintype" && window) {
+            // Typed at the end of the block on show.
+            window->richEdCapture->moveCursor(QTextCursor::End);
+            for (const QChar c : unb64(w.value(1)))
+                QTest::sendKeyEvent(QTest::Click, window->richEdCapture, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        } else if (command == "accept" && window) {
+            window->btnOKClick();
+        } else if (command == "winclose" && window) {
+            window->close();
         }
         QCoreApplication::processEvents();
         if (command == "sync") {
             journal.sync();
-            say("state " + encodeShown(shownBy(m)));
+            say("state " + encodeShown(toComeBack(m)));
         } else if (command == "peek") {
-            say("state " + encodeShown(shownBy(m)));
+            say("state " + encodeShown(toComeBack(m)));
         }
     }
 }
@@ -368,6 +395,18 @@ void TestJournal::restoreAfterKill_data()
     QTest::newRow("after a capture") << QByteArrayList{source, "blocksize 30", "capture"};
     QTest::newRow("after a paste") << QByteArrayList{
         source, "capture", "paste " + b64(QStringLiteral("First sentence.\r\nSecond"))};
+    QTest::newRow("two captures waiting for their answers")
+        << QByteArrayList{source, "blocksize 20", "capture", "capture"};
+    QTest::newRow("after an answer, the next capture waiting")
+        << QByteArrayList{source, "blocksize 20", "capture", "paste " + b64(QStringLiteral("One.")), "capture"};
+    QTest::newRow("in the capture window, the block edited")
+        << QByteArrayList{source, "blocksize 30", "window", "wintype " + b64(QStringLiteral(" corrigé"))};
+    QTest::newRow("in the capture window, after an acceptance")
+        << QByteArrayList{source, "blocksize 20", "window", "wintype " + b64(QStringLiteral(" un")), "accept",
+                          "wintype " + b64(QStringLiteral(" deux"))};
+    QTest::newRow("the capture window closed")
+        << QByteArrayList{source, "blocksize 20", "window", "accept", "wintype " + b64(QStringLiteral("x")),
+                          "winclose"};
     QTest::newRow("after a whole walk and edits") << QByteArrayList{source,
                                                                     "blocksize 20",
                                                                     "capture",
@@ -658,7 +697,7 @@ void TestJournal::randomSessionsComeBack()
             child.send("source " + b64(randomText(random, 400)));
             const int steps = 5 + int(random.bounded(15));
             for (int i = 0; i < steps; ++i) {
-                switch (random.bounded(5)) {
+                switch (random.bounded(6)) {
                 case 0:
                     child.send("type " + b64(randomText(random, 10).remove(QLatin1Char('\n'))));
                     break;
@@ -673,9 +712,22 @@ void TestJournal::randomSessionsComeBack()
                                QByteArray::number(random.bounded(300)) + ' ' +
                                QByteArray::number(random.bounded(20)) + ' ' + b64(randomText(random, 20)));
                     break;
-                default:
+                case 4:
                     child.send("blocksize " + QByteArray::number(5 + random.bounded(100)));
                     break;
+                default: {
+                    // A while in the capture window: edits, acceptances, and a close, or not.
+                    child.send("window");
+                    const int moves = 1 + int(random.bounded(4));
+                    for (int k = 0; k < moves; ++k)
+                        child.send(random.bounded(2) ? QByteArray("accept")
+                                                     : "wintype " + b64(randomText(random, 8).remove(QLatin1Char('\n'))));
+                    if (random.bounded(2) == 0)
+                        i = steps; // killed with the window open
+                    else
+                        child.send("winclose");
+                    break;
+                }
                 }
                 if (random.bounded(3) == 0)
                     child.synced(); // some edits reach the disk in batches of their own
@@ -952,8 +1004,9 @@ void TestJournal::writesInProportionToTheEdit()
 
     ui(m).BtnCopy->click();
     journal.sync();
+    // The removal from the source, and the block it took, held open until its answer comes.
     const qint64 captured = QFileInfo(journal.journalPath()).size() - start - typed;
-    QVERIFY2(captured > 0 && captured < 400, qPrintable(QString::number(captured)));
+    QVERIFY2(captured > 0 && captured < 400 + 2 * 500, qPrintable(QString::number(captured)));
     journal.finish();
 }
 

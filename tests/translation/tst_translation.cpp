@@ -75,6 +75,8 @@ private Q_SLOTS:
     void blankBlockSkipsTheEngine();
     void chainShowsNoCaptureBoxAndSaysWhenDone();
     void captureWhileATranslationIsAwaitedAsksFirst();
+    void lateAnswersArePlacedByTheirBlock();
+    void takingBackACaptureTakesItsPastedTranslation();
     void translationNotAcceptedNeverReachesTheSource_data();
     void translationNotAcceptedNeverReachesTheSource();
     void takingBackTakesTheTranslationToo();
@@ -622,6 +624,52 @@ void TestTranslation::captureWhileATranslationIsAwaitedAsksFirst()
     f.main.BtnCopyClick();
     QCOMPARE(f.services.boxes.size(), 2);
     QCOMPARE(sourceText(f.main), QString());
+}
+
+// A capture made while the last block's answer is still awaited: the late answer is pasted for
+// its own block, with its spacing, and the watch waits on for the next one.
+void TestTranslation::lateAnswersArePlacedByTheirBlock()
+{
+    MainFixture f(settings("CollerAuto=1\r\nCaptureAuto=1\r\n", "20"));
+    QClipboard *clipboard = QApplication::clipboard();
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\nCuatro cinco.\r\nSeis siete ocho."));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    f.services.answer(sorvane::platform::Button::Yes);
+    f.main.BtnCopyClick();
+    QCOMPARE(clipboard->text(), QStringLiteral("\r\nCuatro cinco."));
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\nSeis siete ocho."));
+
+    clipboard->setText(QStringLiteral("Un deux trois."));
+    QTRY_COMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
+    // The second block still waits: no new capture, the watch stays armed.
+    QVERIFY(f.main.translator().clipboardWatchArmed());
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\nSeis siete ocho."));
+    clipboard->setText(QStringLiteral("Quatre cinq."));
+    QTRY_COMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\nQuatre cinq."));
+    // Every answer in: the chain goes on with the next block.
+    QTRY_COMPARE(sourceText(f.main), QString());
+    QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\nSeis siete ocho."));
+    QCOMPARE(sourceText(f.main), QString());
+}
+
+// Maj+F5 after a pasted translation: the block goes back to the source and its translation
+// leaves the result, so the next paste does not double it.
+void TestTranslation::takingBackACaptureTakesItsPastedTranslation()
+{
+    MainFixture f(settings("", "20"));
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\nCuatro cinco."));
+    ui(f.main).richEdTrad->setPlainText(QStringLiteral("Avant."));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    QApplication::clipboard()->setText(QStringLiteral(" Un deux trois."));
+    ui(f.main).richEdTrad->moveCursor(QTextCursor::End);
+    f.main.BtnPasteTradClick();
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant. Un deux trois."));
+    ui(f.main).richEdBrut->setFocus();
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(sourceText(f.main), QStringLiteral("Uno dos tres.\r\nCuatro cinco."));
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant."));
 }
 
 void TestTranslation::translationNotAcceptedNeverReachesTheSource_data()
