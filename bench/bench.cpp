@@ -1,7 +1,7 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave, counter, engine); all without any. In the edit table,
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, restore); all without any. In the edit table,
 // "load" is the time until the text is in the editor and the window answers again, "count" until its line
 // count is known too (a large text is counted in the background, a small one at once).
 #include "MainControls.h"
@@ -10,6 +10,7 @@
 #include "cutting/BlockCounter.h"
 #include "cutting/SourceCut.h"
 #include "info/HelpWindow.h"
+#include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -894,6 +896,94 @@ void journalRows()
     }
 }
 
+// ---- Restoring a long session ----------------------------------------------------------------
+
+// A dead session's journal as the program writes it: a base holding a document of `size`
+// characters, then for each capture of 625 its removal from the head of the source, its
+// translation appended to the result and a settings record.
+QByteArray longJournal(qsizetype size, int captures)
+{
+    using namespace sorvane::journal;
+    SessionState state;
+    state.texts[0] = frenchText(size).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    state.blockSize = QStringLiteral("625");
+    QByteArray bytes = encodeBase(state);
+    qint64 resultLength = 0;
+    const QString translation = frenchText(625).left(625);
+    for (int i = 0; i < captures; ++i) {
+        Edit removal;
+        removal.editor = 0;
+        removal.removed = 625;
+        bytes += encodeEdit(removal);
+        Edit paste;
+        paste.editor = 1;
+        paste.position = resultLength;
+        paste.inserted = translation;
+        resultLength += translation.size();
+        bytes += encodeEdit(paste);
+        Edit settings;
+        settings.kind = Edit::Kind::Settings;
+        settings.blockSize = QStringLiteral("625");
+        settings.captureReport = QStringLiteral("625 caractères capturés");
+        bytes += encodeEdit(settings);
+    }
+    return bytes;
+}
+
+void restoreRow()
+{
+    using namespace sorvane::journal;
+    std::printf("\nrestore: a dead session's journal (a 10-million-character document, 16,000 captures) "
+                "read to the restore question, against reading its snapshot alone; then the texts in "
+                "the editors, and the longest stall of the window meanwhile\n");
+    std::printf("%-9s %14s %14s %6s %14s %12s\n", "journal", "snapshot (ms)", "question (ms)", "ratio",
+                "texts (ms)", "stall (ms)");
+    const QByteArray bytes = longJournal(10 * 1000 * 1000, 16000);
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<SessionState> state = decode(bytes);
+    const double questionMs = msSince(timer);
+    if (!state)
+        return;
+    const QByteArray snapshot = encodeBase(*state);
+    timer.start();
+    decode(snapshot);
+    const double snapshotMs = msSince(timer);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("journal"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile file(QDir(folder).filePath(QStringLiteral("session-1.journal")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return;
+    file.close();
+    sorvane::platform::ScriptedServices services;
+    services.answer(sorvane::platform::Button::Yes);
+    TMain main(dir.path());
+    main.show();
+    settle(200);
+    SessionJournal journal(main.workspace(), folder);
+    double texts = 0;
+    const double stall = longestStall(
+        [&] {
+            timer.start();
+            journal.start();
+        },
+        [&] {
+            if (ui(main).richEdBrut->isLoading())
+                return false;
+            if (texts == 0)
+                texts = msSince(timer);
+            return true;
+        });
+    std::printf("%-9s %14.0f %14.0f %6.2f %14.0f %12.0f\n",
+                qPrintable(QStringLiteral("%1 MB").arg(bytes.size() / 1000000)), snapshotMs, questionMs,
+                questionMs / std::max(snapshotMs, 0.001), texts, stall);
+    std::fflush(stdout);
+    journal.finish();
+}
+
 // ---- Saving a 50 MB result in the background ----------------------------------------------------
 
 void bigSaveRow()
@@ -1097,7 +1187,8 @@ int main(int argc, char *argv[])
     const QStringList all = {QStringLiteral("edit"),    QStringLiteral("open"),    QStringLiteral("save"),
                              QStringLiteral("start"),   QStringLiteral("sweep"),   QStringLiteral("vadel"),
                              QStringLiteral("help"),    QStringLiteral("sites"),   QStringLiteral("journal"),
-                             QStringLiteral("bigsave"), QStringLiteral("counter"), QStringLiteral("engine")};
+                             QStringLiteral("bigsave"), QStringLiteral("counter"), QStringLiteral("engine"),
+                             QStringLiteral("restore")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -1135,5 +1226,7 @@ int main(int argc, char *argv[])
         bigSaveRow();
     if (rows.contains(QStringLiteral("engine")))
         engineRows();
+    if (rows.contains(QStringLiteral("restore")))
+        restoreRow();
     return 0;
 }

@@ -116,7 +116,7 @@ bool writeAll(int fd, const QByteArray &bytes)
 struct SessionJournal::Worker
 {
     QString path;
-    SessionState model;
+    StateBuilder model;
     int fd = -1;
     qint64 sinceBase = 0;
     bool failed = false;
@@ -149,7 +149,7 @@ struct SessionJournal::Worker
             return;
         }
         // The user's texts: readable by the user alone, whatever the umask.
-        failed = ::fchmod(file, 0600) != 0 || !writeAll(file, encodeBase(model)) || ::fsync(file) != 0 ||
+        failed = ::fchmod(file, 0600) != 0 || !writeAll(file, encodeBase(model.state())) || ::fsync(file) != 0 ||
                  ::rename(fresh.constData(), target.constData()) != 0;
         if (failed) {
             ::close(file);
@@ -170,7 +170,7 @@ struct SessionJournal::Worker
     {
         QByteArray bytes;
         for (const Edit &edit : edits) {
-            apply(model, edit);
+            model.apply(edit);
             bytes += encodeEdit(edit);
         }
         if (failed || fd < 0) {
@@ -181,7 +181,7 @@ struct SessionJournal::Worker
         sinceBase += bytes.size();
         // Edits up to the size of the texts, within bounds: the file stays well under what the
         // reader takes, and a large document is not rewritten for every few edits.
-        const qint64 texts = (model.texts[0].size() + model.texts[1].size()) * 2;
+        const qint64 texts = (model.length(0) + model.length(1)) * 2;
         if (failed || sinceBase > std::clamp(texts, kCompactFrom, kCompactAtMost))
             writeBase();
     }
@@ -356,14 +356,15 @@ bool SessionJournal::start()
 
     m_worker = std::make_shared<Worker>();
     m_worker->path = m_path;
-    m_worker->model = currentState();
+    const SessionState current = currentState();
+    m_worker->model = StateBuilder(current);
     for (int editor = 0; editor < 2; ++editor)
         watch(editor);
-    m_blockSize = m_worker->model.blockSize;
-    m_captureReport = m_worker->model.captureReport;
-    m_sourceFormat = m_worker->model.sourceFormat;
-    m_openBlock = m_worker->model.openBlock;
-    m_bytesQueued += (m_worker->model.texts[0].size() + m_worker->model.texts[1].size()) * 2;
+    m_blockSize = current.blockSize;
+    m_captureReport = current.captureReport;
+    m_sourceFormat = current.sourceFormat;
+    m_openBlock = current.openBlock;
+    m_bytesQueued += (current.texts[0].size() + current.texts[1].size()) * 2;
     m_pool->start([worker = m_worker] { worker->writeBase(); });
     connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
     connect(&m_ws.walk, &workspace::CaptureWalk::openBlockChanged, this, &SessionJournal::scheduleFlush);

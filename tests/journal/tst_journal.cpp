@@ -297,6 +297,7 @@ class TestJournal : public QObject
 private Q_SLOTS:
     void readsDamagedJournals_data();
     void readsDamagedJournals();
+    void builderFollowsEveryEdit();
     void restoreAfterKill_data();
     void restoreAfterKill();
     void damagedTailStillRestores_data();
@@ -383,6 +384,44 @@ void TestJournal::readsDamagedJournals()
     QCOMPARE(got.has_value(), expected.has_value());
     if (expected)
         QVERIFY(*got == *expected);
+}
+
+// The state builder keeps a gap where the last edit was: over edits anywhere, of any size, in
+// both texts, it gives what replacing in a plain string gives, and refuses what does not fit.
+void TestJournal::builderFollowsEveryEdit()
+{
+    QRandomGenerator random(1216);
+    for (int round = 0; round < 200; ++round) {
+        SessionState plain;
+        plain.texts[0] = randomText(random, 300);
+        plain.texts[1] = randomText(random, 50);
+        StateBuilder builder(plain);
+        for (int i = 0; i < 60; ++i) {
+            Edit edit;
+            edit.editor = int(random.bounded(2));
+            const QString &text = plain.texts[edit.editor];
+            // Mostly at the head or the end, as captures and pastes are; sometimes past the end.
+            switch (random.bounded(4)) {
+            case 0:
+                edit.position = 0;
+                break;
+            case 1:
+                edit.position = text.size();
+                break;
+            default:
+                edit.position = random.bounded(int(text.size()) + 3);
+                break;
+            }
+            edit.removed = random.bounded(20);
+            edit.inserted = randomText(random, random.bounded(3) == 0 ? 3000 : 30);
+            const bool fits = edit.position <= text.size() && edit.removed <= text.size() - edit.position;
+            QCOMPARE(builder.apply(edit), fits);
+            if (fits)
+                plain.texts[edit.editor].replace(edit.position, edit.removed, edit.inserted);
+            QCOMPARE(builder.length(edit.editor), plain.texts[edit.editor].size());
+        }
+        QVERIFY2(builder.state() == plain, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestJournal::restoreAfterKill_data()
