@@ -29,6 +29,7 @@
 
 using sorvane::testsupport::ui;
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -314,6 +315,9 @@ private Q_SLOTS:
     void everyDeadSessionIsOffered();
     void neverFollowsALink_data();
     void neverFollowsALink();
+    void failedWritesAreToldOnceAndRetried();
+    void unusableFolderIsTold_data();
+    void unusableFolderIsTold();
     void signalsSyncBeforeTheEnd_data();
     void signalsSyncBeforeTheEnd();
     void writesInProportionToTheEdit();
@@ -932,6 +936,86 @@ void TestJournal::neverFollowsALink_data()
     dead.texts[0] = QStringLiteral("Un texte qui n'est pas de cette séance.");
     QTest::newRow("robustness: a link to another journal") << encodeBase(dead) << true;
     QTest::newRow("robustness: a link to nothing yet") << QByteArray() << false;
+}
+
+// A disk that fills up: the first failed write says so once, the journal keeps trying, and once
+// space is back it holds the whole session again without any new edit.
+void TestJournal::failedWritesAreToldOnceAndRetried()
+{
+    QTemporaryDir folder;
+    Fixture f;
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Une phrase."));
+    journal.sync();
+    QTRY_VERIFY(QFileInfo(journal.journalPath()).size() > 0);
+
+    // A file size limit fails the journal's writes as a full disk does, for this process only.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(QFileInfo(journal.journalPath()).size() + 4096);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const auto lift = qScopeGuard([&before] { ::setrlimit(RLIMIT_FSIZE, &before); });
+
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Une longue traduction. ").repeated(20000));
+    journal.sync();
+    QTRY_COMPARE(f.services.boxes.size(), qsizetype(1));
+    const platform::ScriptedServices::Box box = f.services.boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Journal de la séance"));
+    QCOMPARE(box.icon, platform::Icon::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("La protection de vos textes contre un arrêt brutal est "
+                                                "suspendue : le fichier dépasse la taille permise.")),
+             qPrintable(box.text));
+    QVERIFY(box.text.contains(QDir::toNativeSeparators(folder.path())));
+    // More edits while it fails: nothing more is said.
+    QTest::keyClicks(ui(f.main).richEdTrad, QStringLiteral("abc"));
+    journal.sync();
+    QTest::qWait(300);
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+
+    // Space comes back; with no edit at all, the journal catches up by itself.
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    const auto onDisk = [&journal]() -> std::optional<SessionState> {
+        return decode(readFile(journal.journalPath()));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(onDisk() && onDisk()->texts[1].size() > 400000, 15000);
+    QCOMPARE(onDisk()->texts[1].replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")),
+             ui(f.main).richEdTrad->wholeText());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    journal.finish();
+}
+
+void TestJournal::unusableFolderIsTold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("robustness: a link") << QStringLiteral("link") << QStringLiteral("le dossier est un lien symbolique");
+    QTest::newRow("robustness: a file") << QStringLiteral("file") << QStringLiteral("ce n'est pas un dossier");
+}
+
+void TestJournal::unusableFolderIsTold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir parent;
+    const QString path = QDir(parent.path()).filePath(QStringLiteral("journal"));
+    if (kind == QStringLiteral("link")) {
+        QVERIFY(QDir().mkdir(QDir(parent.path()).filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::link(QDir(parent.path()).filePath(QStringLiteral("elsewhere")), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Fixture f;
+    SessionJournal journal(f.main.workspace(), path);
+    QVERIFY(!journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(f.services.boxes.first().text,
+             QStringLiteral("La protection de vos textes contre un arrêt brutal est désactivée pour cette "
+                            "séance : %1.\r\n\r\nDossier du journal : %2")
+                 .arg(reason, QDir::toNativeSeparators(path)));
 }
 
 void TestJournal::neverFollowsALink()
