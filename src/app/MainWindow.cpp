@@ -133,6 +133,13 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
         });
     };
     watchWholeReplace(richEdBrut->document());
+    // A text the user puts in place of all (Ctrl+A then a paste, or a paste into an emptied
+    // editor) is no longer the file's: its walk starts anew and the result follows the rule of a
+    // pasted text when saved.
+    connect(richEdBrut, &sorvane::text::SourceEditor::userNewText, this, [this] {
+        m_workspace->walk.reset();
+        m_workspace->sourceFormat.reset();
+    });
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, [this, watchWholeReplace] {
         if (richEdBrut->document() != m_walkDocument) {
             m_walkDocument = richEdBrut->document();

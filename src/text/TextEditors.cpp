@@ -397,8 +397,15 @@ void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
 void SourceEditor::keyPressEvent(QKeyEvent *event)
 {
     asPlainEnter(event);
-    const UndoBarrier barrier(this, m_afterPaste, event);
-    QPlainTextEdit::keyPressEvent(event);
+    // Undo and redo give back an earlier text, never a new one.
+    const bool fresh = takesAllText() && !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
+    const int revision = document()->revision();
+    {
+        const UndoBarrier barrier(this, m_afterPaste, event);
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    if (fresh && document()->revision() != revision && textLength() > 0)
+        Q_EMIT userNewText();
 }
 
 void SourceEditor::mouseReleaseEvent(QMouseEvent *event)
@@ -430,8 +437,18 @@ void SourceEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
+    const bool fresh = takesAllText();
     setTextCursor(insertAsOneUndoStep(textCursor(), source->text()));
     ensureCursorVisible();
+    if (fresh && textLength() > 0)
+        Q_EMIT userNewText();
+}
+
+bool SourceEditor::takesAllText() const
+{
+    const QTextCursor cursor = textCursor();
+    return textLength() == 0 ||
+           (cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1);
 }
 
 QTextCursor SourceEditor::insertAsOneUndoStep(QTextCursor cursor, const QString &text)

@@ -70,6 +70,9 @@ Q_SIGNALS:
     void lineCountChanged();
     /// A background count moved on (countProgress); now and then while it runs.
     void lineCountProgressed();
+    /// The user typed, pasted or dropped a text in place of the whole text, or into an empty
+    /// editor: a new text, not an edit of the one there was.
+    void userNewText();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -97,6 +100,8 @@ private:
     bool originFollowsDocument() const;
 
     void watchDocument();
+    /// Whether an edit at the cursor now replaces the whole text.
+    bool takesAllText() const;
     void documentChanged(int from, int added);
     bool sameText(const QString &text) const;
     void recount(const QString &snapshot = QString());
