@@ -148,6 +148,11 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
         }
         updateTakeBack();
     });
+    // The result's undo stops at the last block the walk took: say why Ctrl+Z does nothing.
+    connect(richEdTrad, &sorvane::text::RichEditor::nothingToUndo, this, [this] {
+        if (const QString why = m_workspace->walk.undoRefusal(); !why.isEmpty())
+            m_workspace->setCaptureReport(why);
+    });
     // An engine's translation taken back leaves the result: an edit at its end changes that.
     connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::updateTakeBack);
     updateTakeBack();
@@ -821,7 +826,7 @@ void TMain::ppMenuHPopup()
 void TMain::Annuler1Click()
 {
     if (richEdTrad)
-        richEdTrad->undo();
+        richEdTrad->undoOrSay();
 }
 
 // ---- Documents -----------------------------------------------------------------------------------

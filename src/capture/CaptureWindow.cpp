@@ -398,15 +398,15 @@ void TBoxCapture::PP()
     const QString text = sorvane::cutting::restoreBlockSpacing(m_block, richEdCapture->wholeText());
     platform::services().setClipboardText(text);
     m_accumulator += text;
+    // Appended, not the whole accumulator set again: each acceptance costs the same, and
+    // "Bloc précédent" takes back exactly this block.
+    if (!text.isEmpty()) {
+        QTextCursor end(m_ws.result->document());
+        end.movePosition(QTextCursor::End);
+        m_ws.result->insertAsOneUndoStep(end, text);
+    }
     m_ws.walk.take(sorvane::workspace::CaptureWalk::Kind::Acceptance, m_block, m_panelBeforeCut, text);
     updatePrecedent();
-    if (text.isEmpty())
-        return;
-    // Appended, not the whole accumulator set again: each acceptance costs the same, and
-    // "Annuler" takes back exactly this block.
-    QTextCursor end(m_ws.result->document());
-    end.movePosition(QTextCursor::End);
-    m_ws.result->insertAsOneUndoStep(end, text);
 }
 
 bool TBoxCapture::BlocPrecedent()

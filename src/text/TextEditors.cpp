@@ -656,8 +656,18 @@ void RichEditor::setWholeText(const QString &text)
     setPlainText(toEditorText(text));
 }
 
+void RichEditor::undoOrSay()
+{
+    if (document()->isUndoAvailable())
+        undo();
+    else
+        Q_EMIT nothingToUndo();
+}
+
 void RichEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable())
+        Q_EMIT nothingToUndo();
     asPlainEnter(event);
     const UndoBarrier barrier(this, m_afterPaste, event);
     QTextEdit::keyPressEvent(event);

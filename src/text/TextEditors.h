@@ -159,8 +159,15 @@ public:
     /// Inserts a text at the caret as a paste does: in place of the selection, one undo step.
     void pasteText(const QString &text);
 
+    /// What is in the editor now can no longer be undone: the undo history starts here.
+    void keepAsIs() { document()->clearUndoRedoStacks(); }
+    /// Undoes the last edit, or tells nothingToUndo when there is none.
+    void undoOrSay();
+
 Q_SIGNALS:
     void mouseReleased();
+    /// Ctrl+Z was pressed with nothing to undo.
+    void nothingToUndo();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

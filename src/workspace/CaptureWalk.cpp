@@ -33,6 +33,10 @@ void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBef
                        const QString &resultText)
 {
     m_steps.append({kind, block, reportBefore, sourceHead(), resultText});
+    // Undoing the result's edit alone would lose the block: in neither editor any more. Such a
+    // step is taken back by its own command, never by the result's undo.
+    if (kind != Kind::TradCapture && m_ws.result)
+        m_ws.result->keepAsIs();
     m_blockOnShow = false;
     m_shownBlock.clear();
     Q_EMIT changed();
@@ -79,6 +83,21 @@ QString CaptureWalk::openBlock() const
             open += m_steps[i].block;
     }
     return open;
+}
+
+QString CaptureWalk::undoRefusal() const
+{
+    if (m_steps.isEmpty())
+        return {};
+    switch (m_steps.last().kind) {
+    case Kind::Acceptance:
+        return QStringLiteral("Ctrl+Z n'enlève pas un bloc accepté : il n'est plus dans le texte source");
+    case Kind::Translation:
+        return QStringLiteral("Ctrl+Z n'enlève pas un bloc traduit : Maj+F5 le remet dans le texte source");
+    case Kind::TradCapture:
+        break;
+    }
+    return {};
 }
 
 QString CaptureWalk::takeBackRefusal() const

@@ -52,6 +52,10 @@ public:
     /// it would go back to the source, or the Mode Trad captures not yet answered, in order.
     QString openBlock() const;
 
+    /// Why the result editor's undo stops at the last step taken, or an empty text when it is
+    /// not a step the result's undo would have removed.
+    QString undoRefusal() const;
+
     /// Why Mode Trad's step back cannot take the last block back now, or an empty text when it can.
     QString takeBackRefusal() const;
     /// Puts the last captured or translated block back at the head of the source text, as it

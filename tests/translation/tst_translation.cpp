@@ -808,6 +808,11 @@ void TestTranslation::takingBackTakesTheTranslationToo()
     };
     translate();
     QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE."));
+    // Ctrl+Z in the result would leave the block in neither editor: refused, and said.
+    QTest::keyClick(ui(f.main).richEdTrad, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE."));
+    QCOMPARE(f.panel(2), QStringLiteral("Ctrl+Z n'enlève pas un bloc traduit : Maj+F5 le remet dans le texte source"));
+    ui(f.main).richEdBrut->setFocus();
     QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F5, Qt::ShiftModifier);
     QCOMPARE(sourceText(f.main), QStringLiteral("Una frase.\r\nOtra frase."));
     QCOMPARE(resultText(f.main), QStringLiteral("Avant."));
