@@ -731,12 +731,18 @@ void TestJournal::killDuringAWrite()
 
 void TestJournal::randomSessionsComeBack()
 {
+    // A day of work killed at random moments: 10 here; SORVANE_KILL_ROUNDS asks for more.
+    const int rounds = qEnvironmentVariableIntValue("SORVANE_KILL_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("SORVANE_KILL_ROUNDS")
+                           : 10;
     QRandomGenerator random(20261216);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         QTemporaryDir folder;
         Shown before;
+        QString journalPath;
         {
             Child child(folder.path());
+            journalPath = child.journalPath();
             child.send("source " + b64(randomText(random, 400)));
             const int steps = 5 + int(random.bounded(15));
             for (int i = 0; i < steps; ++i) {
@@ -777,6 +783,12 @@ void TestJournal::randomSessionsComeBack()
             }
             before = child.synced();
             child.killHard();
+        }
+        // Now and then the tail is damaged as a power cut leaves it: zeros after the last record.
+        if (random.bounded(3) == 0) {
+            QFile file(journalPath);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(int(1 + random.bounded(4096)), '\0'));
         }
         Fixture f;
         f.services.answer(platform::Button::Yes);
