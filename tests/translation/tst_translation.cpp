@@ -23,7 +23,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using sorvane::testsupport::ui;
@@ -76,6 +79,7 @@ private Q_SLOTS:
     void chainShowsNoCaptureBoxAndSaysWhenDone();
     void captureWhileATranslationIsAwaitedAsksFirst();
     void lateAnswersArePlacedByTheirBlock();
+    void longChainWithAnUnrulySite();
     void takingBackACaptureTakesItsPastedTranslation();
     void translationNotAcceptedNeverReachesTheSource_data();
     void translationNotAcceptedNeverReachesTheSource();
@@ -601,6 +605,68 @@ void TestTranslation::chainShowsNoCaptureBoxAndSaysWhenDone()
     QTRY_COMPARE(f.services.boxes.size(), 2);
     QCOMPARE(f.services.boxes.at(1).text, QStringLiteral("Tout le texte a été traité, en 2 blocs."));
     QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\n\r\nQuatre cinq."));
+}
+
+// A whole chain of 569 blocks against a site that answers after a while, and now and then
+// copies its answer twice (the same, or with a blank more), or first sends the block back
+// trimmed: every block is translated exactly once, in its place.
+void TestTranslation::longChainWithAnUnrulySite()
+{
+    MainFixture f(settings("CollerAuto=1\r\nCaptureAuto=1\r\n", "40"));
+    QClipboard *clipboard = QApplication::clipboard();
+    QString source;
+    for (int i = 0; i < 569; ++i)
+        source += QStringLiteral("Frase numero %1 del texto.").arg(i) +
+                  (i % 7 == 0 ? QStringLiteral("\r\n\r\n") : i % 3 == 0 ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    source += QStringLiteral("Fin.");
+    setSource(f.main, source);
+    ui(f.main).CheckBoxCapture->setChecked(true);
+
+    // The site: whatever block reaches the clipboard, its translation comes back later.
+    QRandomGenerator random(569);
+    QString lastSeen;
+    QSet<QString> sent;
+    int answered = 0;
+    QObject site;
+    const auto later = [&site, &sent](int ms, const QString &text) {
+        sent.insert(text);
+        QTimer::singleShot(ms, &site, [text] { QApplication::clipboard()->setText(text); });
+    };
+    QObject::connect(clipboard, &QClipboard::dataChanged, &site, [&] {
+        const QString text = clipboard->text();
+        if (sent.contains(text) || (!text.contains(QStringLiteral("Frase")) && !text.contains(QStringLiteral("Fin"))))
+            return;
+        if (text == lastSeen)
+            return;
+        lastSeen = text;
+        ++answered;
+        const QString translation = text.trimmed().toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
+        const int delay = 1 + int(random.bounded(4));
+        switch (random.bounded(5)) {
+        case 0: // the block sent back trimmed first
+            later(delay, text.trimmed());
+            later(delay + 5, translation);
+            break;
+        case 1: // the answer copied twice
+            later(delay, translation);
+            later(delay + 3, translation);
+            break;
+        case 2: // twice, the second with a blank more
+            later(delay, translation);
+            later(delay + 3, translation + QLatin1Char(' '));
+            break;
+        default:
+            later(delay, translation);
+            break;
+        }
+    });
+    f.main.BtnCopyClick();
+    QTRY_VERIFY_WITH_TIMEOUT(sourceText(f.main).isEmpty() && !f.main.translator().clipboardWatchArmed(), 120000);
+    QTest::qWait(50); // a last double copy would land now
+    QString expected = source;
+    expected = expected.toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
+    QCOMPARE(resultText(f.main), expected);
+    QCOMPARE(answered, f.main.workspace().walk.taken());
 }
 
 // F5 while the watch still awaits the last block's translation asks first, Non by default; the
