@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void engineButtonShownWithACommand();
     void engineBlockByBlock();
     void wholeTextToTheEnd();
+    void wholeTextTimeLines();
     void wholeTextStopped();
     void wholeTextStoppedByARefusal();
     void vadelTranslateAndUndo();
@@ -530,6 +532,32 @@ void TestTranslation::wholeTextToTheEnd()
     QCOMPARE(resultText(f.main).split(QStringLiteral("\r\n")).size(), 5);
     QVERIFY(resultText(f.main).endsWith(QStringLiteral(".\r\n")));
     QVERIFY(f.services.boxes.isEmpty());
+}
+
+// The progress window's time lines: the estimate appears after the first block, as hours,
+// minutes and seconds, each line whole in its window.
+void TestTranslation::wholeTextTimeLines()
+{
+    const QString path = script(QStringLiteral("lent.sh"), "sleep 1; cat");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\n"));
+    setSource(f.main, kSpanish);
+    ui(f.main).itemTraduireTout->trigger();
+    QDialog *progress = f.main.translator().progressWindow();
+    QVERIFY(progress);
+    auto *left = child<QLabel>(progress, QStringLiteral("lblRestant"));
+    auto *elapsed = child<QLabel>(progress, QStringLiteral("lblTemps"));
+    QCOMPARE(left->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(progress, QStringLiteral("lblBloc"))->text(), QStringLiteral("Bloc 2 / 3"),
+                              kEngineWait);
+    const QRegularExpression clock(QStringLiteral("^Temps restant estimé : 00:00:0[1-9]$"));
+    QVERIFY2(clock.match(left->text()).hasMatch(), qPrintable(left->text()));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Temps écoulé : 00:00:0[1-9]$")).match(elapsed->text()).hasMatch(),
+             qPrintable(elapsed->text()));
+    for (QLabel *label : {left, elapsed})
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
+    f.main.translator().stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
 }
 
 void TestTranslation::wholeTextStopped()
