@@ -935,7 +935,7 @@ void restoreRow()
     using namespace sorvane::journal;
     std::printf("\nrestore: a dead session's journal (a 10-million-character document, 16,000 captures) "
                 "read to the restore question, against reading its snapshot alone; then the texts in "
-                "the editors, and the longest stall of the window meanwhile\n");
+                "the editors with their line counts, and the longest stall of the window meanwhile\n");
     std::printf("%-9s %14s %14s %6s %14s %12s\n", "journal", "snapshot (ms)", "question (ms)", "ratio",
                 "texts (ms)", "stall (ms)");
     const QByteArray bytes = longJournal(10 * 1000 * 1000, 16000);
@@ -971,7 +971,8 @@ void restoreRow()
             journal.start();
         },
         [&] {
-            if (ui(main).richEdBrut->isLoading())
+            if (ui(main).richEdBrut->isLoading() || ui(main).richEdBrut->isCounting() ||
+                ui(main).richEdTrad->isCounting())
                 return false;
             if (texts == 0)
                 texts = msSince(timer);

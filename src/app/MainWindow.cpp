@@ -448,6 +448,7 @@ void TMain::wireEvents()
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, &TMain::richEdBrutChange);
     connect(richEdBrut, &SourceEditor::lineCountChanged, this, &TMain::richEdBrutChange);
     connect(richEdBrut, &SourceEditor::lineCountProgressed, this, &TMain::richEdBrutChange);
+    connect(richEdTrad, &RichEditor::lineCountChanged, this, &TMain::richEdTradChange);
     connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::richEdTradChange);
 
     connect(EdtFontName, &QFontComboBox::activated, this, &TMain::EdtFontNameChange);

@@ -145,8 +145,16 @@ class RichEditor : public QTextEdit
     Q_OBJECT
 public:
     explicit RichEditor(QWidget *parent = nullptr);
+    ~RichEditor() override;
 
+    /// Lines as shown (wrapped), an empty last line not counted; counted now, however large.
     int lineCount() const;
+    /// The same, or none while a large text is counted in the background (lineCountChanged
+    /// tells when it is known). A large count never lays out the document on this thread.
+    std::optional<int> knownLineCount();
+    bool isCounting() const { return bool(m_count); }
+    /// Changes of at least this many characters are counted in the background.
+    void setBackgroundCountFrom(qsizetype characters) { m_backgroundFrom = characters; }
     qsizetype textLength() const;
     QString wholeText() const;
     void setWholeText(const QString &text);
@@ -168,6 +176,8 @@ Q_SIGNALS:
     void mouseReleased();
     /// Ctrl+Z was pressed with nothing to undo.
     void nothingToUndo();
+    /// A background line count ended: knownLineCount may have an answer.
+    void lineCountChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -179,12 +189,22 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    struct RichCount;
+    /// Stores the line count of each paragraph from first to last (included), counted with
+    /// the editor's font, options and width, never through the document's own layout.
+    void countBlocks(const QTextBlock &first, const QTextBlock &last) const;
+    void finishCount(const std::shared_ptr<RichCount> &job);
+    void cancelCount();
+
     // Each paragraph's wrapped line count is kept in the document, so the total costs only the
     // paragraphs changed since the last count; a new width or font counts them all again.
     mutable bool m_countAll = true;
     mutable int m_changedFrom = -1;
     mutable int m_changedTo = -1;
     bool m_afterPaste = false;
+    qsizetype m_backgroundFrom = 200000;
+    std::shared_ptr<RichCount> m_count;
+    QThreadPool *m_pool = nullptr;
 };
 
 } // namespace sorvane::text
