@@ -1,5 +1,6 @@
 #include "platform/QtServices.h"
 
+#include "platform/ClipboardReader.h"
 #include "platform/Paths.h"
 #include "platform/ShellTarget.h"
 
@@ -187,8 +188,21 @@ bool QtServices::clipboardHoldsText() const
     return !clipboardText().isEmpty();
 }
 
+ClipboardReader *QtServices::reader() const
+{
+    // Our own clipboard is answered by this thread: the toolkit has it at hand.
+    if (!ClipboardReader::available() || QGuiApplication::clipboard()->ownsClipboard())
+        return nullptr;
+    // Owned by the application, so its thread ends before the application does.
+    if (!m_reader)
+        m_reader = new ClipboardReader(QCoreApplication::instance());
+    return m_reader;
+}
+
 ClipboardOffer QtServices::clipboardOffer() const
 {
+    if (ClipboardReader *x = reader())
+        return x->readNow(ClipboardReadLimits{100, 1000, true});
     ClipboardOffer offer;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
@@ -204,6 +218,16 @@ ClipboardOffer QtServices::clipboardOffer() const
     if (offer.plainText)
         offer.text = data->text();
     return offer;
+}
+
+void QtServices::readClipboardOffer(QObject *context, std::function<void(const ClipboardOffer &)> done)
+{
+    // The owner may take its time: nothing waits on it here.
+    if (ClipboardReader *x = reader()) {
+        x->read(context, ClipboardReadLimits{1000, 1000, false}, std::move(done));
+        return;
+    }
+    done(clipboardOffer());
 }
 
 void QtServices::shellOpen(QWidget *, const QString &, const QString &target)
