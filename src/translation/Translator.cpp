@@ -235,11 +235,13 @@ void Translator::updateProgress()
 
 void Translator::armClipboardWatch()
 {
+    ++m_clipboardChange;
     m_armed = m_ws.mirror.translation.pasteAuto;
 }
 
 void Translator::clipboardChanged()
 {
+    const quint64 change = ++m_clipboardChange;
     if (!m_armed)
         return;
     if (!m_ws.mirror.translation.pasteAuto) {
@@ -249,7 +251,18 @@ void Translator::clipboardChanged()
     // A copy from this instance's own editors is no translation.
     if (QApplication::clipboard()->ownsClipboard())
         return;
-    const platform::ClipboardOffer offer = platform::services().clipboardOffer();
+    // Read without waiting on the owner, which may never answer.
+    platform::services().readClipboardOffer(this, [this, change](const platform::ClipboardOffer &offer) {
+        if (change == m_clipboardChange)
+            judgeClipboard(offer);
+    });
+}
+
+void Translator::judgeClipboard(const platform::ClipboardOffer &offer)
+{
+    // Settings or a paste by hand may have changed while the owner was answering.
+    if (!m_armed || !m_ws.mirror.translation.pasteAuto)
+        return;
     const CopyVerdict verdict = judgeCopy(offer, m_ws.lastBlock, m_ws.lastTranslation);
     if (verdict != CopyVerdict::Take) {
         // The watch stays armed: the real answer may still come.

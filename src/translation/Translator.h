@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace sorvane::platform {
+struct ClipboardOffer;
+}
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -64,6 +68,7 @@ private:
     void engineFinished(bool ok, const QString &output, const QString &error);
     void finishRun();
     void clipboardChanged();
+    void judgeClipboard(const platform::ClipboardOffer &offer);
     void showProgress();
     void updateProgress();
     void setRunning(bool running);
@@ -75,6 +80,9 @@ private:
     bool m_whole = false;
     bool m_stopAsked = false;
     bool m_armed = false;
+    /// Counts the clipboard's changes and the watch's arming: a read that comes back after
+    /// either is about a clipboard gone by.
+    quint64 m_clipboardChange = 0;
     QString m_block;
     /// What the cut takes off the source with the block (a blank rest that ends the walk).
     qsizetype m_removed = 0;
