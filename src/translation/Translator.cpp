@@ -269,12 +269,14 @@ void Translator::judgeClipboard(const platform::ClipboardOffer &offer)
         const QString why = copyRefusal(verdict, offer.text.size(), m_ws.lastBlock.size());
         if (!why.isEmpty())
             m_ws.setCaptureReport(why);
+        Q_EMIT clipboardJudged(verdict);
         return;
     }
     const QString &text = offer.text;
     m_armed = false;
     appendTranslation(m_ws, text);
     m_ws.setCaptureReport(QStringLiteral("Traduction collée automatiquement"));
+    Q_EMIT clipboardJudged(verdict);
     if (m_ws.mirror.translation.captureAuto && captureNext) {
         // After the clipboard's own signal has returned.
         QMetaObject::invokeMethod(

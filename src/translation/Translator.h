@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cutting/BlockCutter.h"
+#include "translation/CopiedText.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -10,9 +11,6 @@
 
 #include <functional>
 
-namespace sorvane::platform {
-struct ClipboardOffer;
-}
 
 class QLabel;
 class QProgressBar;
@@ -62,6 +60,8 @@ public:
 Q_SIGNALS:
     /// An engine task starts or ends: the main window greys its capture controls meanwhile.
     void runningChanged(bool running);
+    /// The armed watch has read a changed clipboard and judged it.
+    void clipboardJudged(sorvane::translation::CopyVerdict verdict);
 
 private:
     void startBlock();
