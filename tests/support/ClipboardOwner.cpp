@@ -1,10 +1,13 @@
 // A clipboard owner in a process of its own, for the tests that read the X clipboard: it takes
 // the clipboard with a text (and with --mark, Sorvane's block mark beside it), prints "ready",
 // then answers each request and prints the name of the format asked. With --silent it stops
-// itself once it owns the clipboard, as a hung program would, and never answers.
-//   sorvane-test-clipboard-owner [--mark] [--silent] TEXT
+// itself once it owns the clipboard, as a hung program would, and never answers. With --times N
+// the text is N copies of TEXT; a text over 64 KB is sent in pieces, as the conventions ask
+// for a large one.
+//   sorvane-test-clipboard-owner [--mark] [--silent] [--times N] TEXT
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +37,49 @@ std::string atomName(xcb_connection_t *c, xcb_atom_t atom)
     return name;
 }
 
+constexpr size_t kPiece = 64 * 1024;
+
+// Sends the text in pieces: the announcement, then a piece each time the requestor deletes the
+// property, then an empty piece.
+void sendInPieces(xcb_connection_t *c, const xcb_selection_request_event_t &request, xcb_atom_t property,
+                  xcb_atom_t incr, const std::string &text)
+{
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &events);
+    const uint32_t size = uint32_t(text.size());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, incr, 32, 1, &size);
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
+    xcb_flush(c);
+    size_t sent = 0;
+    bool ended = false;
+    while (!ended) {
+        xcb_generic_event_t *event = xcb_wait_for_event(c);
+        if (!event)
+            return;
+        const auto *change = reinterpret_cast<xcb_property_notify_event_t *>(event);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == request.requestor &&
+            change->atom == property && change->state == XCB_PROPERTY_DELETE) {
+            const size_t piece = std::min(kPiece, text.size() - sent);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                                uint32_t(piece), text.data() + sent);
+            xcb_flush(c);
+            sent += piece;
+            ended = piece == 0;
+        }
+        std::free(event);
+    }
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &none);
+    xcb_flush(c);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -41,14 +87,20 @@ int main(int argc, char **argv)
     bool mark = false;
     bool silent = false;
     std::string text;
+    long times = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--mark") == 0)
             mark = true;
         else if (std::strcmp(argv[i], "--silent") == 0)
             silent = true;
+        else if (std::strcmp(argv[i], "--times") == 0 && i + 1 < argc)
+            times = std::atol(argv[++i]);
         else
             text = argv[i];
     }
+    const std::string once = text;
+    for (long i = 1; i < times; ++i)
+        text += once;
 
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -66,6 +118,7 @@ int main(int argc, char **argv)
     const xcb_atom_t plainUtf8 = intern(c, "text/plain;charset=utf-8");
     const xcb_atom_t markAtom = intern(c, "application/x-sorvane-block");
     const xcb_atom_t stamp = intern(c, "OWNER_TIME");
+    const xcb_atom_t incr = intern(c, "INCR");
 
     // The time of the taking, from the server's clock.
     xcb_change_property(c, XCB_PROP_MODE_APPEND, window, stamp, XCB_ATOM_INTEGER, 32, 0, nullptr);
@@ -117,6 +170,12 @@ int main(int argc, char **argv)
                 offered.push_back(markAtom);
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
                                 uint32_t(offered.size()), offered.data());
+        } else if ((request->target == utf8 || request->target == plainUtf8) && text.size() > kPiece) {
+            sendInPieces(c, *request, property, incr, text);
+            std::printf("asked %s\n", atomName(c, request->target).c_str());
+            std::fflush(stdout);
+            std::free(event);
+            continue;
         } else if (request->target == utf8 || request->target == plainUtf8) {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, request->target, 8,
                                 uint32_t(text.size()), text.data());

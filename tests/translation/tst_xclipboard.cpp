@@ -158,6 +158,10 @@ void TestXClipboard::reads_data()
     QTest::newRow("nominal: accents, a no-break space and two lines")
         << QStringList{QStringLiteral("Déjà vu\u00A0!\nÇa va.")} << true << false
         << QStringLiteral("Déjà vu\u00A0!\nÇa va.") << QStringList{targets, utf8, targets, utf8};
+    QTest::newRow("nominal: a text of 1.1 MB, sent in pieces")
+        << QStringList{QStringLiteral("--times"), QStringLiteral("60000"), QStringLiteral("Ligne à traduire.\n")}
+        << true << false << QStringLiteral("Ligne à traduire.\n").repeated(60000)
+        << QStringList{targets, utf8, targets, utf8};
     // The watch has no use for a marked block's text and never asks for it.
     QTest::newRow("robustness: another Sorvane's block, marked")
         << QStringList{QStringLiteral("--mark"), QStringLiteral("Otro bloque.")} << true << true
