@@ -76,6 +76,7 @@ public:
 
     /// The clipboard as its owner offers it; none when cancelFd became readable meanwhile.
     std::optional<ClipboardOffer> read(const ClipboardReadLimits &limits, int cancelFd);
+    bool ok() const { return m_c && !xcb_connection_has_error(m_c) && m_window != XCB_NONE; }
 
 private:
     enum class Status
@@ -94,12 +95,12 @@ private:
         QByteArray data;
     };
 
-    bool ok() const { return m_c && !xcb_connection_has_error(m_c) && m_window != XCB_NONE; }
     XcbPtr<xcb_generic_event_t> waitFor(const std::function<bool(const xcb_generic_event_t *)> &wanted, int ms,
                                         int cancelFd, Waited &why);
     std::optional<xcb_timestamp_t> serverTime(int ms, int cancelFd, Waited &why);
     Transfer convert(xcb_atom_t target, xcb_timestamp_t time, const ClipboardReadLimits &limits, int cancelFd);
     Status readProperty(xcb_atom_t property, qsizetype room, Transfer &into);
+    void retireProperty();
 
     xcb_connection_t *m_c = nullptr;
     xcb_window_t m_window = XCB_NONE;
@@ -114,6 +115,7 @@ private:
     xcb_atom_t m_mark = XCB_NONE;
     xcb_atom_t m_property = XCB_NONE;
     xcb_atom_t m_timeProperty = XCB_NONE;
+    int m_retired = 0;
 };
 
 ClipboardReader::Session::Session()
@@ -302,17 +304,32 @@ ClipboardReader::Session::Transfer ClipboardReader::Session::convert(xcb_atom_t 
                 return n->window == m_window && n->atom == property && n->state == XCB_PROPERTY_NEW_VALUE;
             },
             limits.laterAnswerMs, cancelFd, why);
-        if (!piece)
+        if (!piece) {
+            retireProperty();
             return failure(why);
+        }
         Transfer part;
         part.status = readProperty(property, kLargestTransfer - whole.data.size(), part);
-        if (part.status != Status::Ok)
+        if (part.status != Status::Ok) {
+            retireProperty();
             return part;
+        }
         whole.type = part.type;
         if (part.data.isEmpty())
             return whole;
         whole.data.append(part.data);
     }
+}
+
+// An owner left in the middle of a transfer in pieces sends its next piece whenever the property
+// is deleted: later reads use another one, so its pieces never mix with another answer.
+void ClipboardReader::Session::retireProperty()
+{
+    const QByteArray name = "SORVANE_CLIPBOARD_" + QByteArray::number(++m_retired);
+    XcbPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr));
+    if (reply)
+        m_property = reply->atom;
 }
 
 std::optional<ClipboardOffer> ClipboardReader::Session::read(const ClipboardReadLimits &limits, int cancelFd)
@@ -399,7 +416,7 @@ std::optional<ClipboardOffer> ClipboardReader::Session::read(const ClipboardRead
             otherUtf8.append(unknown[i]);
     }
     offer.plainText = offersUtf8 || offersPlainUtf8 || offersPlain || offersString || offersText || offersOtherPlain;
-    if (!offer.plainText || (offer.marked && !limits.textOfMarked))
+    if (!offer.plainText || !limits.text || (offer.marked && !limits.textOfMarked))
         return offer;
 
     if (offersUtf8)
@@ -416,7 +433,7 @@ std::optional<ClipboardOffer> ClipboardReader::Session::read(const ClipboardRead
 
     for (const xcb_atom_t target : std::as_const(candidates)) {
         // The owner answered its list of formats: the time it was asked at still stands.
-        const Transfer text = convert(target, *time, {limits.laterAnswerMs, limits.laterAnswerMs, true}, cancelFd);
+        const Transfer text = convert(target, *time, {limits.laterAnswerMs, limits.laterAnswerMs}, cancelFd);
         switch (text.status) {
         case Status::Ok:
             offer.text = text.type == XCB_ATOM_STRING ? QString::fromLatin1(text.data) : QString::fromUtf8(text.data);
@@ -507,6 +524,13 @@ ClipboardReader::~ClipboardReader()
 bool ClipboardReader::available()
 {
     return QGuiApplication::platformName() == QLatin1StringView("xcb");
+}
+
+bool ClipboardReader::connected()
+{
+    if (!m_session)
+        m_session = std::make_unique<Session>();
+    return m_session->ok();
 }
 
 ClipboardOffer ClipboardReader::readNow(const ClipboardReadLimits &limits)

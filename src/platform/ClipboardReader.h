@@ -20,6 +20,8 @@ struct ClipboardReadLimits
     /// Whether a marked clipboard's text is fetched too (a paste into the source wants it, the
     /// watch does not).
     bool textOfMarked = true;
+    /// Whether the text is fetched at all: a question about the formats needs no transfer.
+    bool text = true;
 };
 
 // Reads the X clipboard over connections of its own rather than through the toolkit's, whose
@@ -34,6 +36,8 @@ public:
 
     /// Whether this reader serves here: on X only (xcb); elsewhere the toolkit's clipboard is used.
     static bool available();
+    /// Whether its connection to the X server stands; without it the toolkit's clipboard serves.
+    bool connected();
 
     /// Reads on the calling thread, within the limits.
     ClipboardOffer readNow(const ClipboardReadLimits &limits);

@@ -185,6 +185,9 @@ QString QtServices::clipboardText() const
 
 bool QtServices::clipboardHoldsText() const
 {
+    // The formats are enough: a large copy is not fetched to enable a menu entry.
+    if (ClipboardReader *x = reader())
+        return x->readNow(ClipboardReadLimits{100, 1000, true, false}).plainText;
     return !clipboardText().isEmpty();
 }
 
@@ -196,7 +199,8 @@ ClipboardReader *QtServices::reader() const
     // Owned by the application, so its thread ends before the application does.
     if (!m_reader)
         m_reader = new ClipboardReader(QCoreApplication::instance());
-    return m_reader;
+    // A display the toolkit reached and we could not: its clipboard is better than none.
+    return m_reader->connected() ? m_reader.data() : nullptr;
 }
 
 ClipboardOffer QtServices::clipboardOffer() const

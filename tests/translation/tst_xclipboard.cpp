@@ -152,20 +152,21 @@ void TestXClipboard::reads_data()
 
     const QString targets = QStringLiteral("TARGETS");
     const QString utf8 = QStringLiteral("UTF8_STRING");
+    // Whether it holds text is told by its formats alone, then the read now fetches the text,
+    // then the read in the reader's thread.
+    const QStringList twice{targets, targets, utf8, targets, utf8};
     QTest::newRow("nominal: a text") << QStringList{QStringLiteral("Un deux trois.")} << true << false
-                                     << QStringLiteral("Un deux trois.")
-                                     << QStringList{targets, utf8, targets, utf8};
+                                     << QStringLiteral("Un deux trois.") << twice;
     QTest::newRow("nominal: accents, a no-break space and two lines")
         << QStringList{QStringLiteral("Déjà vu\u00A0!\nÇa va.")} << true << false
-        << QStringLiteral("Déjà vu\u00A0!\nÇa va.") << QStringList{targets, utf8, targets, utf8};
+        << QStringLiteral("Déjà vu\u00A0!\nÇa va.") << twice;
     QTest::newRow("nominal: a text of 1.1 MB, sent in pieces")
         << QStringList{QStringLiteral("--times"), QStringLiteral("60000"), QStringLiteral("Ligne à traduire.\n")}
-        << true << false << QStringLiteral("Ligne à traduire.\n").repeated(60000)
-        << QStringList{targets, utf8, targets, utf8};
+        << true << false << QStringLiteral("Ligne à traduire.\n").repeated(60000) << twice;
     // The watch has no use for a marked block's text and never asks for it.
     QTest::newRow("robustness: another Sorvane's block, marked")
         << QStringList{QStringLiteral("--mark"), QStringLiteral("Otro bloque.")} << true << true
-        << QStringLiteral("Otro bloque.") << QStringList{targets, utf8, targets};
+        << QStringLiteral("Otro bloque.") << QStringList{targets, targets, utf8, targets};
     QTest::newRow("robustness: an owner that never answers")
         << QStringList{QStringLiteral("--silent"), QStringLiteral("Silencio.")} << false << false << QString()
         << QStringList{};
@@ -181,6 +182,7 @@ void TestXClipboard::reads()
     Owner owner(arguments);
     QVERIFY(owner.ready());
 
+    QCOMPARE(sorvane::platform::services().clipboardHoldsText(), answered);
     const ClipboardOffer now = sorvane::platform::services().clipboardOffer();
     QCOMPARE(now.answered, answered);
     QCOMPARE(now.marked, marked);
