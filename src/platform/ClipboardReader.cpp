@@ -466,6 +466,8 @@ struct ClipboardReader::Worker
     bool stop = false;
     quint64 wanted = 0;
     quint64 done = 0;
+    /// The read under way, 0 when none: only then is there something to cancel.
+    quint64 running = 0;
     ClipboardReadLimits limits;
 };
 
@@ -487,16 +489,20 @@ ClipboardReader::ClipboardReader(QObject *parent) : QObject(parent), m_worker(st
                     return;
                 id = w->wanted;
                 limits = w->limits;
+                // A cancel left from a read already over would end this one for nothing.
+                if (w->cancel[0] >= 0)
+                    drain(w->cancel[0]);
+                w->running = id;
             }
-            if (w->cancel[0] >= 0)
-                drain(w->cancel[0]);
             const std::optional<ClipboardOffer> offer = session.read(limits, w->cancel[0]);
-            if (!offer)
-                continue; // a later read is wanted, or the reader closes
             {
                 std::lock_guard lock(w->mutex);
-                w->done = id;
+                w->running = 0;
+                if (offer)
+                    w->done = id;
             }
+            if (!offer)
+                continue; // a later read is wanted, or the reader closes
             QMetaObject::invokeMethod(
                 this, [this, id, result = *offer] { deliver(id, result); }, Qt::QueuedConnection);
         }
@@ -551,12 +557,13 @@ void ClipboardReader::read(QObject *context, const ClipboardReadLimits &limits,
         std::lock_guard lock(m_worker->mutex);
         m_latest = ++m_worker->wanted;
         m_worker->limits = limits;
+        // The read under way is about an older clipboard, and may wait on a silent owner.
+        if (m_worker->running != 0 && m_worker->cancel[1] >= 0) {
+            const char byte = 0;
+            [[maybe_unused]] const auto written = ::write(m_worker->cancel[1], &byte, 1);
+        }
     }
     m_worker->wake.notify_one();
-    if (m_worker->cancel[1] >= 0) {
-        const char byte = 0;
-        [[maybe_unused]] const auto written = ::write(m_worker->cancel[1], &byte, 1);
-    }
 }
 
 void ClipboardReader::deliver(quint64 id, const ClipboardOffer &offer)

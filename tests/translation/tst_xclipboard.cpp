@@ -232,6 +232,8 @@ void TestXClipboard::watchGoesOnPastSilentAndMarkedOwners()
         QVERIFY(answer.ready());
         QTRY_COMPARE_WITH_TIMEOUT(resultText(f.main), QStringLiteral("Un deux trois."), kNoAnswerWait);
         QCOMPARE(verdicts.last(), CopyVerdict::Take);
+        // Read once: one change, one read, never started again for nothing.
+        QTRY_COMPARE(answer.asked(), (QStringList{QStringLiteral("TARGETS"), QStringLiteral("UTF8_STRING")}));
         QVERIFY(!f.main.translator().clipboardWatchArmed());
     }
     qInfo("longest stand-still of the interface: %lld ms", probe.longestMs());
