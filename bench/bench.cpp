@@ -963,9 +963,10 @@ void autoPasteRow()
     // Beside it, the watch taking a translation of the block's size, which it pastes.
     double bareStall = 0;
     const double bare = watchSees(frenchText(500), bareStall);
-    std::printf("\nautomatic paste of a 50 MB copy: judged after %.1f ms, longest stall %.1f ms (a 500-character "
-                "translation taken and pasted: %.1f ms, stall %.1f ms, stall ratio %.2f)\n",
-                total, stall, bare, bareStall, stall / std::max(bareStall, 0.001));
+    std::printf(
+        "\nautomatic paste of a 50 MB copy: judged after %.1f ms, longest stall %.1f ms (a 500-character "
+        "translation taken and pasted: %.1f ms, stall %.1f ms, stall ratio %.2f)\n",
+        total, stall, bare, bareStall, stall / std::max(bareStall, 0.001));
     std::printf("  result editor before the translation: %lld characters; status: %s\n", qlonglong(keptOut),
                 qPrintable(status));
 }
@@ -1141,10 +1142,10 @@ int main(int argc, char *argv[])
         return startChild(args.value(1));
 
     // Rows to run; all when none is named.
-    const QStringList all = {QStringLiteral("edit"),    QStringLiteral("open"),    QStringLiteral("save"),
-                             QStringLiteral("start"),   QStringLiteral("sweep"),   QStringLiteral("vadel"),
-                             QStringLiteral("help"),    QStringLiteral("sites"),   QStringLiteral("journal"),
-                             QStringLiteral("bigsave"), QStringLiteral("counter"), QStringLiteral("engine"),
+    const QStringList all = {QStringLiteral("edit"),     QStringLiteral("open"),    QStringLiteral("save"),
+                             QStringLiteral("start"),    QStringLiteral("sweep"),   QStringLiteral("vadel"),
+                             QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
+                             QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
                              QStringLiteral("autopaste")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {

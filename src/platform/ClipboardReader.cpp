@@ -39,8 +39,7 @@ struct FreeDeleter
 {
     void operator()(void *p) const { std::free(p); }
 };
-template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 enum class Waited
 {
@@ -95,10 +94,11 @@ private:
         QByteArray data;
     };
 
-    XcbPtr<xcb_generic_event_t> waitFor(const std::function<bool(const xcb_generic_event_t *)> &wanted, int ms,
-                                        int cancelFd, Waited &why);
+    XcbPtr<xcb_generic_event_t> waitFor(const std::function<bool(const xcb_generic_event_t *)> &wanted,
+                                        int ms, int cancelFd, Waited &why);
     std::optional<xcb_timestamp_t> serverTime(int ms, int cancelFd, Waited &why);
-    Transfer convert(xcb_atom_t target, xcb_timestamp_t time, const ClipboardReadLimits &limits, int cancelFd);
+    Transfer convert(xcb_atom_t target, xcb_timestamp_t time, const ClipboardReadLimits &limits,
+                     int cancelFd);
     Status readProperty(xcb_atom_t property, qsizetype room, Transfer &into);
     void retireProperty();
 
@@ -159,8 +159,8 @@ ClipboardReader::Session::Session()
     // transfer.
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     const xcb_window_t window = xcb_generate_id(m_c);
-    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &events);
     xcb_flush(m_c);
     m_window = window;
 }
@@ -189,7 +189,8 @@ ClipboardReader::Session::waitFor(const std::function<bool(const xcb_generic_eve
             why = Waited::Broken;
             return {};
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             why = Waited::TimedOut;
             return {};
@@ -211,7 +212,8 @@ ClipboardReader::Session::waitFor(const std::function<bool(const xcb_generic_eve
 // time of a property change on our own window.
 std::optional<xcb_timestamp_t> ClipboardReader::Session::serverTime(int ms, int cancelFd, Waited &why)
 {
-    xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_window, m_timeProperty, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_window, m_timeProperty, XCB_ATOM_INTEGER, 32, 0,
+                        nullptr);
     const XcbPtr<xcb_generic_event_t> event = waitFor(
         [this](const xcb_generic_event_t *e) {
             if (eventType(e) != XCB_PROPERTY_NOTIFY)
@@ -261,9 +263,9 @@ ClipboardReader::Session::Transfer ClipboardReader::Session::convert(xcb_atom_t 
 {
     auto failure = [](Waited why) {
         Transfer t;
-        t.status = why == Waited::Cancelled ? Status::Cancelled
+        t.status = why == Waited::Cancelled  ? Status::Cancelled
                    : why == Waited::TimedOut ? Status::Silent
-                                              : Status::Broken;
+                                             : Status::Broken;
         return t;
     };
     xcb_delete_property(m_c, m_window, m_property);
@@ -275,8 +277,8 @@ ClipboardReader::Session::Transfer ClipboardReader::Session::convert(xcb_atom_t 
             if (eventType(e) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(e);
-            return notify->requestor == m_window && notify->selection == m_clipboard && notify->target == target &&
-                   (notify->time == time || notify->time == XCB_CURRENT_TIME);
+            return notify->requestor == m_window && notify->selection == m_clipboard &&
+                   notify->target == target && (notify->time == time || notify->time == XCB_CURRENT_TIME);
         },
         limits.firstAnswerMs, cancelFd, why);
     if (!event)
@@ -326,8 +328,8 @@ ClipboardReader::Session::Transfer ClipboardReader::Session::convert(xcb_atom_t 
 void ClipboardReader::Session::retireProperty()
 {
     const QByteArray name = "SORVANE_CLIPBOARD_" + QByteArray::number(++m_retired);
-    XcbPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr));
+    XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr));
     if (reply)
         m_property = reply->atom;
 }
@@ -408,14 +410,16 @@ std::optional<ClipboardOffer> ClipboardReader::Session::read(const ClipboardRead
         XcbPtr<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_c, nameCookies[i], nullptr));
         if (!reply)
             continue;
-        const QByteArray name(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+        const QByteArray name(xcb_get_atom_name_name(reply.get()),
+                              xcb_get_atom_name_name_length(reply.get()));
         if (!name.startsWith("text/plain;"))
             continue;
         offersOtherPlain = true;
         if (name.toLower().replace(' ', QByteArray()) == "text/plain;charset=utf-8")
             otherUtf8.append(unknown[i]);
     }
-    offer.plainText = offersUtf8 || offersPlainUtf8 || offersPlain || offersString || offersText || offersOtherPlain;
+    offer.plainText =
+        offersUtf8 || offersPlainUtf8 || offersPlain || offersString || offersText || offersOtherPlain;
     if (!offer.plainText || !limits.text || (offer.marked && !limits.textOfMarked))
         return offer;
 
@@ -436,7 +440,8 @@ std::optional<ClipboardOffer> ClipboardReader::Session::read(const ClipboardRead
         const Transfer text = convert(target, *time, {limits.laterAnswerMs, limits.laterAnswerMs}, cancelFd);
         switch (text.status) {
         case Status::Ok:
-            offer.text = text.type == XCB_ATOM_STRING ? QString::fromLatin1(text.data) : QString::fromUtf8(text.data);
+            offer.text =
+                text.type == XCB_ATOM_STRING ? QString::fromLatin1(text.data) : QString::fromUtf8(text.data);
             return offer;
         case Status::Cancelled:
             return std::nullopt;

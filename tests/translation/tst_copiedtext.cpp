@@ -143,9 +143,9 @@ void TestCopiedText::refusals_data()
     QTest::newRow("the same translation again")
         << CopyVerdict::SameAgain
         << QStringLiteral("Traduction déjà collée, copiée de nouveau : pas collée (F6 pour la coller)");
-    QTest::newRow("a silent owner") << CopyVerdict::NoAnswer
-                                    << QStringLiteral(
-                                           "Le programme qui détient le presse-papiers ne répond pas : rien collé");
+    QTest::newRow("a silent owner")
+        << CopyVerdict::NoAnswer
+        << QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé");
     QTest::newRow("our own block is quiet") << CopyVerdict::OurBlock << QString();
     QTest::newRow("a file list is quiet") << CopyVerdict::NotText << QString();
     QTest::newRow("an empty text is quiet") << CopyVerdict::Empty << QString();
@@ -165,12 +165,15 @@ void TestCopiedText::pasteRefusals_data()
 {
     QTest::addColumn<ClipboardOffer>("offer");
     QTest::addColumn<QString>("text");
-    const QString ours = QStringLiteral("Bloc capturé par Sorvane, non traduit : pas collé (copiez sa traduction)");
+    const QString ours =
+        QStringLiteral("Bloc capturé par Sorvane, non traduit : pas collé (copiez sa traduction)");
     QTest::newRow("nominal: a translation") << plain(QStringLiteral("Bonjour.")) << QString();
     QTest::newRow("nominal: a long text") << plain(QString(2000000, QLatin1Char('a'))) << QString();
     QTest::newRow("nominal: nothing, left to the empty clipboard's box") << plain(QString()) << QString();
-    QTest::newRow("robustness: a marked block") << ClipboardOffer{true, true, QStringLiteral("Hola.")} << ours;
-    QTest::newRow("robustness: a marked clipboard without text") << ClipboardOffer{true, false, QString()} << ours;
+    QTest::newRow("robustness: a marked block")
+        << ClipboardOffer{true, true, QStringLiteral("Hola.")} << ours;
+    QTest::newRow("robustness: a marked clipboard without text")
+        << ClipboardOffer{true, false, QString()} << ours;
     QTest::newRow("robustness: a silent owner")
         << ClipboardOffer{false, false, QString(), false}
         << QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé");

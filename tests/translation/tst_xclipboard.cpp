@@ -83,9 +83,8 @@ public:
     StallProbe()
     {
         m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_clock.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = qMax(m_longest, m_clock.restart()); });
         m_timer.start(10);
     }
     qint64 longestMs() const { return m_longest; }
@@ -161,7 +160,8 @@ void TestXClipboard::reads_data()
         << QStringList{QStringLiteral("Déjà vu\u00A0!\nÇa va.")} << true << false
         << QStringLiteral("Déjà vu\u00A0!\nÇa va.") << twice;
     QTest::newRow("nominal: a text of 1.1 MB, sent in pieces")
-        << QStringList{QStringLiteral("--times"), QStringLiteral("60000"), QStringLiteral("Ligne à traduire.\n")}
+        << QStringList{QStringLiteral("--times"), QStringLiteral("60000"),
+                       QStringLiteral("Ligne à traduire.\n")}
         << true << false << QStringLiteral("Ligne à traduire.\n").repeated(60000) << twice;
     // The watch has no use for a marked block's text and never asks for it.
     QTest::newRow("robustness: another Sorvane's block, marked")
@@ -191,8 +191,8 @@ void TestXClipboard::reads()
 
     std::optional<ClipboardOffer> later;
     QObject context;
-    sorvane::platform::services().readClipboardOffer(&context,
-                                                     [&later](const ClipboardOffer &offer) { later = offer; });
+    sorvane::platform::services().readClipboardOffer(
+        &context, [&later](const ClipboardOffer &offer) { later = offer; });
     QTRY_VERIFY_WITH_TIMEOUT(later.has_value(), kNoAnswerWait);
     QCOMPARE(later->answered, answered);
     QCOMPARE(later->marked, marked);
@@ -217,13 +217,14 @@ void TestXClipboard::watchGoesOnPastSilentAndMarkedOwners()
         Owner silent({QStringLiteral("--silent"), QStringLiteral("Silencio.")});
         QVERIFY(silent.ready());
         QTRY_COMPARE_WITH_TIMEOUT(verdicts, QList<CopyVerdict>{CopyVerdict::NoAnswer}, kNoAnswerWait);
-        QCOMPARE(f.panel(2), QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé"));
+        QCOMPARE(f.panel(2),
+                 QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé"));
         QVERIFY(f.main.translator().clipboardWatchArmed());
 
         Owner marked({QStringLiteral("--mark"), QStringLiteral("Otro documento, otro bloque.")});
         QVERIFY(marked.ready());
-        QTRY_COMPARE_WITH_TIMEOUT(verdicts, (QList<CopyVerdict>{CopyVerdict::NoAnswer, CopyVerdict::OurBlock}),
-                                  kNoAnswerWait);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            verdicts, (QList<CopyVerdict>{CopyVerdict::NoAnswer, CopyVerdict::OurBlock}), kNoAnswerWait);
         QCOMPARE(marked.asked(), QStringList{QStringLiteral("TARGETS")});
         QVERIFY(f.main.translator().clipboardWatchArmed());
         QCOMPARE(resultText(f.main), QString());
@@ -247,8 +248,8 @@ void TestXClipboard::pasteByHandRefuses_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("nominal: a translation") << QStringList{QStringLiteral("Un deux trois.")}
-                                            << QStringLiteral("Un deux trois.") << QString();
+    QTest::newRow("nominal: a translation")
+        << QStringList{QStringLiteral("Un deux trois.")} << QStringLiteral("Un deux trois.") << QString();
     QTest::newRow("robustness: another Sorvane's block")
         << QStringList{QStringLiteral("--mark"), QStringLiteral("Otro bloque.")} << QString()
         << QStringLiteral("Bloc capturé par Sorvane, non traduit : pas collé (copiez sa traduction)");
