@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -384,9 +385,9 @@ std::optional<ClipboardOffer> ClipboardReader::Session::read(const ClipboardRead
     bool offersString = false;
     bool offersText = false;
     const qsizetype count = qMin<qsizetype>(targets.data.size() / 4, kMostFormats);
-    const auto *atoms = reinterpret_cast<const xcb_atom_t *>(targets.data.constData());
     for (qsizetype i = 0; i < count; ++i) {
-        const xcb_atom_t atom = atoms[i];
+        xcb_atom_t atom = XCB_NONE;
+        std::memcpy(&atom, targets.data.constData() + i * 4, sizeof atom);
         if (atom == m_mark)
             offer.marked = true;
         else if (atom == m_utf8)
