@@ -24,6 +24,8 @@
 
 namespace sorvane::platform {
 
+QByteArray toolkitDisplayName();
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -69,7 +71,7 @@ void drain(int fd)
 class ClipboardReader::Session
 {
 public:
-    Session();
+    explicit Session(const QByteArray &display);
     ~Session();
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -119,10 +121,10 @@ private:
     int m_retired = 0;
 };
 
-ClipboardReader::Session::Session()
+ClipboardReader::Session::Session(const QByteArray &display)
 {
-    // The display the toolkit opened comes from the same DISPLAY variable.
-    m_c = xcb_connect(nullptr, nullptr);
+    // The toolkit's own display, which -display may have chosen over DISPLAY.
+    m_c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     if (xcb_connection_has_error(m_c))
         return;
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
@@ -482,9 +484,10 @@ ClipboardReader::ClipboardReader(QObject *parent) : QObject(parent), m_worker(st
     Worker *w = m_worker.get();
     if (::pipe2(w->cancel, O_CLOEXEC | O_NONBLOCK) != 0)
         w->cancel[0] = w->cancel[1] = -1;
-    w->thread = std::thread([this, w] {
+    m_display = toolkitDisplayName();
+    w->thread = std::thread([this, w, display = m_display] {
         // Its own connection, made and used in this thread only.
-        Session session;
+        Session session(display);
         for (;;) {
             quint64 id = 0;
             ClipboardReadLimits limits;
@@ -541,14 +544,14 @@ bool ClipboardReader::available()
 bool ClipboardReader::connected()
 {
     if (!m_session)
-        m_session = std::make_unique<Session>();
+        m_session = std::make_unique<Session>(m_display);
     return m_session->ok();
 }
 
 ClipboardOffer ClipboardReader::readNow(const ClipboardReadLimits &limits)
 {
     if (!m_session)
-        m_session = std::make_unique<Session>();
+        m_session = std::make_unique<Session>(m_display);
     // Nothing cancels a read on the calling thread: its time-outs bound it.
     std::optional<ClipboardOffer> offer = m_session->read(limits, -1);
     return offer ? *offer : ClipboardOffer{false, false, {}, false};

@@ -2,6 +2,7 @@
 
 #include "platform/ClipboardOffer.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
@@ -53,6 +54,7 @@ private:
 
     void deliver(quint64 id, const ClipboardOffer &offer);
 
+    QByteArray m_display;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<Worker> m_worker;
     quint64 m_latest = 0;

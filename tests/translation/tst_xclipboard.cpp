@@ -34,12 +34,18 @@ constexpr int kNoAnswerWait = 5000;
 
 const QString kOwnerProgram = QStringLiteral(SORVANE_CLIPBOARD_OWNER);
 
+// The display the test runs on; DISPLAY itself names another one once the test has started.
+QByteArray g_display;
+
 // A clipboard owner in a process of its own (tests/support/ClipboardOwner.cpp), killed at the end.
 class Owner
 {
 public:
     explicit Owner(const QStringList &arguments)
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(g_display));
+        m_process.setProcessEnvironment(environment);
         m_process.start(kOwnerProgram, arguments);
         QElapsedTimer clock;
         clock.start();
@@ -137,6 +143,12 @@ void TestXClipboard::initTestCase()
     // Without X the toolkit's clipboard would answer, and this test would prove nothing.
     QVERIFY(sorvane::platform::ClipboardReader::available());
     QVERIFY(QFileInfo(kOwnerProgram).isExecutable());
+    // As after -display: the reader must take the toolkit's display, not DISPLAY's. Reading
+    // DISPLAY it would find no server and fall back to the toolkit's clipboard, which waits on a
+    // silent owner.
+    g_display = qgetenv("DISPLAY");
+    QVERIFY(!g_display.isEmpty());
+    qputenv("DISPLAY", ":97");
 }
 
 // What a read gives, from the interface's thread within its time-out and from the reader's
