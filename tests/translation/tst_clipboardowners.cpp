@@ -126,7 +126,7 @@ void captureFirstBlock(MainFixture &f)
 
 } // namespace
 
-class TestXClipboard : public QObject
+class TestClipboardOwners : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void pasteByHandRefuses();
 };
 
-void TestXClipboard::initTestCase()
+void TestClipboardOwners::initTestCase()
 {
     // Without X the toolkit's clipboard would answer, and this test would prove nothing.
     QVERIFY(sorvane::platform::ClipboardReader::available());
@@ -153,7 +153,7 @@ void TestXClipboard::initTestCase()
 
 // What a read gives, from the interface's thread within its time-out and from the reader's
 // thread: both the same.
-void TestXClipboard::reads_data()
+void TestClipboardOwners::reads_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("answered");
@@ -184,7 +184,7 @@ void TestXClipboard::reads_data()
         << QStringList{};
 }
 
-void TestXClipboard::reads()
+void TestClipboardOwners::reads()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, answered);
@@ -215,7 +215,7 @@ void TestXClipboard::reads()
 // The watch after a capture: an owner that never answers is reported and the watch stays armed,
 // another Sorvane's block is refused from its list of formats alone, and the real copy that
 // follows is taken. The interface's longest stand-still meanwhile is printed.
-void TestXClipboard::watchGoesOnPastSilentAndMarkedOwners()
+void TestClipboardOwners::watchGoesOnPastSilentAndMarkedOwners()
 {
     MainFixture f(settings(true));
     captureFirstBlock(f);
@@ -254,7 +254,7 @@ void TestXClipboard::watchGoesOnPastSilentAndMarkedOwners()
 
 // F6 in the main window, the clipboard held by another process: a marked block and a silent owner
 // are refused in the status bar, a translation is pasted.
-void TestXClipboard::pasteByHandRefuses_data()
+void TestClipboardOwners::pasteByHandRefuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("result");
@@ -270,7 +270,7 @@ void TestXClipboard::pasteByHandRefuses_data()
         << QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé");
 }
 
-void TestXClipboard::pasteByHandRefuses()
+void TestClipboardOwners::pasteByHandRefuses()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, result);
@@ -288,5 +288,5 @@ void TestXClipboard::pasteByHandRefuses()
     QVERIFY(f.services.boxes.isEmpty());
 }
 
-QTEST_MAIN(TestXClipboard)
-#include "tst_xclipboard.moc"
+QTEST_MAIN(TestClipboardOwners)
+#include "tst_clipboardowners.moc"
