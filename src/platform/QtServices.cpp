@@ -226,9 +226,9 @@ ClipboardOffer QtServices::clipboardOffer() const
 
 void QtServices::readClipboardOffer(QObject *context, std::function<void(const ClipboardOffer &)> done)
 {
-    // The owner may take its time: nothing waits on it here.
+    // Nothing waits on the owner here: a busy browser gets 3 s, and a newer copy ends the wait.
     if (ClipboardReader *x = reader()) {
-        x->read(context, ClipboardReadLimits{1000, 1000, false}, std::move(done));
+        x->read(context, ClipboardReadLimits{3000, 3000, false}, std::move(done));
         return;
     }
     done(clipboardOffer());

@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(CopyVerdict)
 namespace {
 
 // The watch gives a silent owner this long before it says so, and the test a margin on top.
-constexpr int kNoAnswerWait = 5000;
+constexpr int kNoAnswerWait = 8000;
 
 const QString kOwnerProgram = QStringLiteral(SORVANE_CLIPBOARD_OWNER);
 
