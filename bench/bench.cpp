@@ -1,9 +1,10 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, restore); all without any. In the edit table,
-// "load" is the time until the text is in the editor and the window answers again, "count" until its line
-// count is known too (a large text is counted in the background, a small one at once).
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore); all
+// without any. In the edit table, "load" is the time until the text is in the editor and the
+// window answers again, "count" until its line count is known too (a large text is counted in the
+// background, a small one at once).
 #include "MainControls.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -1014,6 +1016,53 @@ void bigSaveRow()
                 stall, total, bare, stall / bare);
 }
 
+// ---- The clipboard watch seeing a 50 MB copy -----------------------------------------------------
+
+void autoPasteRow()
+{
+    sorvane::platform::ScriptedServices quietBoxes;
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("Sorvane.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[BLOCK]\r\nSize=500\r\n[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=0\r\nSeparatorS=1\r\n"
+                  "SeparatorU=0\r\n[OPTIONS]\r\nCollerAuto=1\r\nCaptureAuto=0\r\n");
+    ini.close();
+    TMain main(dir.path());
+    main.show();
+    QCoreApplication::processEvents();
+    ui(main).richEdBrut->setWholeText(frenchText(5000));
+    runUntil([&main] { return !ui(main).richEdBrut->isCounting(); });
+    ui(main).CheckBoxCapture->setChecked(true);
+    main.BtnCopyClick();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    bool judged = false;
+    QObject::connect(&main.translator(), &sorvane::translation::Translator::clipboardJudged, &main,
+                     [&judged] { judged = true; });
+    // Copied by another program: the watch reads it, judges it, and refuses it or pastes it.
+    auto watchSees = [&](const QString &copy, double &stall) {
+        judged = false;
+        QElapsedTimer timer;
+        timer.start();
+        stall = longestStall([&] { clipboard->setText(copy); }, [&judged] { return judged; });
+        return msSince(timer);
+    };
+
+    const QString huge = frenchText(50 * 1000 * 1000);
+    double stall = 0;
+    const double total = watchSees(huge, stall);
+    const QString status = ui(main).StatusBarBrut->panelText(2);
+    const qsizetype keptOut = ui(main).richEdTrad->textLength();
+    // Beside it, the watch taking a translation of the block's size, which it pastes.
+    double bareStall = 0;
+    const double bare = watchSees(frenchText(500), bareStall);
+    std::printf(
+        "\nautomatic paste of a 50 MB copy: judged after %.1f ms, longest stall %.1f ms (a 500-character "
+        "translation taken and pasted: %.1f ms, stall %.1f ms, stall ratio %.2f)\n",
+        total, stall, bare, bareStall, stall / std::max(bareStall, 0.001));
+    std::printf("  result editor before the translation: %lld characters; status: %s\n", qlonglong(keptOut),
+                qPrintable(status));
+}
+
 // ---- The block counter -----------------------------------------------------------------------
 
 void counterRows()
@@ -1185,11 +1234,11 @@ int main(int argc, char *argv[])
         return startChild(args.value(1));
 
     // Rows to run; all when none is named.
-    const QStringList all = {QStringLiteral("edit"),    QStringLiteral("open"),    QStringLiteral("save"),
-                             QStringLiteral("start"),   QStringLiteral("sweep"),   QStringLiteral("vadel"),
-                             QStringLiteral("help"),    QStringLiteral("sites"),   QStringLiteral("journal"),
-                             QStringLiteral("bigsave"), QStringLiteral("counter"), QStringLiteral("engine"),
-                             QStringLiteral("restore")};
+    const QStringList all = {QStringLiteral("edit"),     QStringLiteral("open"),    QStringLiteral("save"),
+                             QStringLiteral("start"),    QStringLiteral("sweep"),   QStringLiteral("vadel"),
+                             QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
+                             QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
+                             QStringLiteral("autopaste"), QStringLiteral("restore")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -1227,6 +1276,8 @@ int main(int argc, char *argv[])
         bigSaveRow();
     if (rows.contains(QStringLiteral("engine")))
         engineRows();
+    if (rows.contains(QStringLiteral("autopaste")))
+        autoPasteRow();
     if (rows.contains(QStringLiteral("restore")))
         restoreRow();
     return 0;

@@ -6,10 +6,11 @@
 set -euo pipefail
 
 # Building, and running the program: the SVG plugins draw the icons, the translations put
-# Qt's own dialogs in French, the font is the one the help and the about box ask for.
+# Qt's own dialogs in French, the font is the one the help and the about box ask for; the
+# clipboard is read on X through libxcb, found with pkg-config, on the display Xlib names.
 packages=(
   cmake ninja-build g++ make ccache
-  qt6-base-dev
+  qt6-base-dev libxcb1-dev libx11-dev pkg-config
   libqt6svg6 qt6-translations-l10n fonts-dejavu-core
 )
 # The tests: the end-to-end run under Xvfb (a window manager, keys sent with xdotool, the

@@ -235,11 +235,13 @@ void Translator::updateProgress()
 
 void Translator::armClipboardWatch()
 {
+    ++m_clipboardChange;
     m_armed = m_ws.mirror.translation.pasteAuto;
 }
 
 void Translator::clipboardChanged()
 {
+    const quint64 change = ++m_clipboardChange;
     if (!m_armed)
         return;
     if (!m_ws.mirror.translation.pasteAuto) {
@@ -249,7 +251,18 @@ void Translator::clipboardChanged()
     // A copy from this instance's own editors is no translation.
     if (QApplication::clipboard()->ownsClipboard())
         return;
-    const platform::ClipboardOffer offer = platform::services().clipboardOffer();
+    // Read without waiting on the owner, which may never answer.
+    platform::services().readClipboardOffer(this, [this, change](const platform::ClipboardOffer &offer) {
+        if (change == m_clipboardChange)
+            judgeClipboard(offer);
+    });
+}
+
+void Translator::judgeClipboard(const platform::ClipboardOffer &offer)
+{
+    // Settings or a paste by hand may have changed while the owner was answering.
+    if (!m_armed || !m_ws.mirror.translation.pasteAuto)
+        return;
     // With two captures waiting, an echo of either is no translation.
     const workspace::CaptureWalk::Step *awaited = m_ws.walk.awaited();
     const QString &answered = awaited ? awaited->block : m_ws.lastBlock;
@@ -261,6 +274,7 @@ void Translator::clipboardChanged()
         const QString why = copyRefusal(verdict, offer.text.size(), answered.size());
         if (!why.isEmpty())
             m_ws.setCaptureReport(why);
+        Q_EMIT clipboardJudged(verdict);
         return;
     }
     const QString &text = offer.text;
@@ -269,6 +283,7 @@ void Translator::clipboardChanged()
     // A later capture still waits for its answer: the watch stays for it, and the chain takes
     // no new block before it comes.
     m_armed = m_ws.walk.awaited() != nullptr;
+    Q_EMIT clipboardJudged(verdict);
     if (m_armed)
         return;
     if (m_ws.mirror.translation.captureAuto && captureNext) {
