@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include <cerrno>
 
@@ -46,6 +47,18 @@ QString documentText(const QTextDocument *doc)
 {
     return doc ? doc->toRawText() : QString();
 }
+
+// A text with CR LF, CR or LF breaks as a document holds it: one U+2029 per break.
+QString asDocumentText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    text.replace(QLatin1Char('\r'), QChar::ParagraphSeparator);
+    text.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    return text;
+}
+
+// Restores at least this large (in characters) come back through documents built on workers.
+constexpr qsizetype kRestoreInBackgroundFrom = 256 * 1024;
 
 // The editors take LF as their paragraph break.
 QString editorText(QString raw)
@@ -379,10 +392,14 @@ bool SessionJournal::start()
 
     m_worker = std::make_shared<Worker>();
     m_worker->path = m_path;
-    const SessionState current = currentState();
+    const SessionState current = m_restoredBase ? *std::exchange(m_restoredBase, std::nullopt) : currentState();
     m_worker->model = StateBuilder(current);
-    for (int editor = 0; editor < 2; ++editor)
+    for (int editor = 0; editor < 2; ++editor) {
         watch(editor);
+        // An editor still loading the restored text: the journal holds that text already.
+        if (loading(editor))
+            m_lengths[editor] = current.texts[editor].size();
+    }
     m_blockSize = current.blockSize;
     m_captureReport = current.captureReport;
     m_sourceFormat = current.sourceFormat;
@@ -474,15 +491,33 @@ SessionState SessionJournal::currentState() const
 void SessionJournal::restore(const SessionState &state)
 {
     m_restored = true;
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_ws.blockSizeField->setText(state.blockSize);
     // The block the dead session held open goes back where it was taken from: the walk resumes
     // there.
-    m_ws.source->setWholeText(state.openBlock + editorText(state.texts[0]));
-    m_ws.result->setWholeText(editorText(state.texts[1]));
+    const QString source = state.openBlock + editorText(state.texts[0]);
+    const QString result = editorText(state.texts[1]);
+    if (source.size() + result.size() < kRestoreInBackgroundFrom) {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        m_ws.source->setWholeText(source);
+        m_ws.result->setWholeText(result);
+        QGuiApplication::restoreOverrideCursor();
+    } else {
+        // A long session: its documents are built on workers while the window answers. The
+        // journal starts from the texts as they come back, before the editors hold them.
+        m_ws.source->loadInBackground([source] { return std::optional<QString>(source); }, nullptr);
+        m_ws.result->loadInBackground(result);
+        SessionState base = state;
+        base.texts[0] = asDocumentText(state.openBlock) + state.texts[0];
+        base.openBlock.clear();
+        m_restoredBase = std::move(base);
+    }
     m_ws.setCaptureReport(state.captureReport);
     m_ws.sourceFormat = formatNamed(state.sourceFormat);
-    QGuiApplication::restoreOverrideCursor();
+}
+
+bool SessionJournal::loading(int editor) const
+{
+    return editor == 0 ? m_ws.source->isLoading() || m_ws.source->loadWaiting() : m_ws.result->isLoading();
 }
 
 void SessionJournal::watch(int editor)
@@ -586,7 +621,9 @@ void SessionJournal::flush()
     for (int editor = 0; editor < 2; ++editor) {
         QTextDocument *doc = editor == 0 ? m_ws.source->document() : m_ws.result->document();
         const qint64 recorded = m_lengths[editor];
-        if (doc != m_docs[editor]) {
+        if (loading(editor)) {
+            continue; // its text is the one being loaded, recorded when it arrives
+        } else if (doc != m_docs[editor]) {
             watch(editor);
             snapshotEditor(editor, recorded);
         } else if (recorded != doc->characterCount() - 1) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextDocument;
@@ -78,6 +79,8 @@ private:
     /// Asks whether to restore what a dead session left; count: how many are offered.
     Offer offerBack(const SessionState &left, qint64 writtenAt, size_t count);
     void restore(const SessionState &state);
+    /// Whether an editor is still taking a restored text built in the background.
+    bool loading(int editor) const;
     void releaseLock();
     /// Runs a task on the journal file's worker; its outcome comes back to noteHealth.
     void toWorker(std::function<void(Worker &)> task);
@@ -106,6 +109,8 @@ private:
     qint64 m_bytesQueued = 0;
     bool m_running = false;
     bool m_restored = false;
+    /// What a restore in the background brings back: the journal's first state.
+    std::optional<SessionState> m_restoredBase;
 };
 
 } // namespace sorvane::journal

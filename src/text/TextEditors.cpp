@@ -604,6 +604,16 @@ void SourceEditor::layOutPending()
     m_pendingFrom = m_pendingTo = -1;
 }
 
+struct RichEditor::RichLoad
+{
+    std::atomic<bool> cancelled{false};
+    QString text;
+    QFont font;
+    QTextOption option;
+    qreal margin = 0;
+    QTextDocument *doc = nullptr;
+};
+
 struct RichEditor::RichCount
 {
     std::atomic<bool> cancelled{false};
@@ -619,6 +629,22 @@ RichEditor::RichEditor(QWidget *parent) : QTextEdit(parent), m_pool(new QThreadP
     m_pool->setMaxThreadCount(1);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    watchDocument();
+}
+
+RichEditor::~RichEditor()
+{
+    if (m_count)
+        m_count->cancelled = true;
+    if (m_load)
+        m_load->cancelled = true;
+    m_pool->waitForDone();
+    if (m_load)
+        delete m_load->doc;
+}
+
+void RichEditor::watchDocument()
+{
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         m_changedFrom = m_changedFrom < 0 ? from : qMin(m_changedFrom, from);
         m_changedTo = qMax(m_changedTo, from + added);
@@ -630,11 +656,59 @@ RichEditor::RichEditor(QWidget *parent) : QTextEdit(parent), m_pool(new QThreadP
     });
 }
 
-RichEditor::~RichEditor()
+void RichEditor::loadInBackground(const QString &text)
 {
-    if (m_count)
-        m_count->cancelled = true;
-    m_pool->waitForDone();
+    if (m_load)
+        m_load->cancelled = true;
+    auto job = std::make_shared<RichLoad>();
+    job->text = toEditorText(text);
+    job->font = document()->defaultFont();
+    job->option = document()->defaultTextOption();
+    job->margin = document()->documentMargin();
+    m_load = job;
+    // Keys typed into the old text would be lost when the new one arrives.
+    setReadOnly(true);
+    QThread *home = thread();
+    m_pool->start([this, job, home] {
+        if (!job->cancelled) {
+            auto *doc = new QTextDocument;
+            doc->setDefaultFont(job->font);
+            doc->setDefaultTextOption(job->option);
+            doc->setDocumentMargin(job->margin);
+            doc->setPlainText(job->text);
+            doc->moveToThread(home);
+            job->doc = doc;
+        }
+        job->text = QString();
+        QMetaObject::invokeMethod(
+            this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
+    });
+}
+
+void RichEditor::adoptDocument(const std::shared_ptr<RichLoad> &job)
+{
+    if (job != m_load || !job->doc) {
+        delete job->doc;
+        job->doc = nullptr;
+        return;
+    }
+    m_load.reset();
+    setReadOnly(false);
+    cancelCount();
+    // The font may have changed while the document was built.
+    if (job->doc->defaultFont() != document()->defaultFont())
+        job->doc->setDefaultFont(document()->defaultFont());
+    const QPointer<QTextDocument> old = document();
+    disconnect(old, &QTextDocument::contentsChange, this, nullptr);
+    job->doc->setParent(this);
+    setDocument(job->doc);
+    job->doc = nullptr;
+    watchDocument();
+    if (old && old->parent() == this)
+        old->deleteLater();
+    m_countAll = true;
+    moveCursor(QTextCursor::End);
+    Q_EMIT textChanged();
 }
 
 void RichEditor::countBlocks(const QTextBlock &first, const QTextBlock &last) const
@@ -733,6 +807,11 @@ QString RichEditor::wholeText() const
 
 void RichEditor::setWholeText(const QString &text)
 {
+    if (m_load) {
+        m_load->cancelled = true;
+        m_load.reset();
+        setReadOnly(false);
+    }
     if (wholeText() == withCrLf(text))
         return;
     setPlainText(toEditorText(text));

@@ -153,6 +153,10 @@ public:
     /// tells when it is known). A large count never lays out the document on this thread.
     std::optional<int> knownLineCount();
     bool isCounting() const { return bool(m_count); }
+    /// Replaces the whole text by one whose document is built away from the user-interface
+    /// thread; the editor is read-only meanwhile. A later load or setWholeText gives it up.
+    void loadInBackground(const QString &text);
+    bool isLoading() const { return bool(m_load); }
     /// Changes of at least this many characters are counted in the background.
     void setBackgroundCountFrom(qsizetype characters) { m_backgroundFrom = characters; }
     qsizetype textLength() const;
@@ -190,6 +194,9 @@ protected:
 
 private:
     struct RichCount;
+    struct RichLoad;
+    void watchDocument();
+    void adoptDocument(const std::shared_ptr<RichLoad> &job);
     /// Stores the line count of each paragraph from first to last (included), counted with
     /// the editor's font, options and width, never through the document's own layout.
     void countBlocks(const QTextBlock &first, const QTextBlock &last) const;
@@ -204,6 +211,7 @@ private:
     bool m_afterPaste = false;
     qsizetype m_backgroundFrom = 200000;
     std::shared_ptr<RichCount> m_count;
+    std::shared_ptr<RichLoad> m_load;
     QThreadPool *m_pool = nullptr;
 };
 

@@ -304,6 +304,7 @@ private Q_SLOTS:
     void damagedTailStillRestores_data();
     void damagedTailStillRestores();
     void refusedRestoreDiscardsTheJournal();
+    void longSessionComesBackInTheBackground();
     void dismissedRestoreAsksAgain();
     void restoreKeepsTheSourceFormat_data();
     void restoreKeepsTheSourceFormat();
@@ -575,6 +576,62 @@ void TestJournal::refusedRestoreDiscardsTheJournal()
     SessionJournal journal(f.main.workspace(), folder.path());
     QVERIFY(journal.start());
     QVERIFY(f.services.boxes.isEmpty());
+    journal.finish();
+}
+
+// A long session comes back through documents built on workers: the window answers meanwhile,
+// the journal holds the whole session from the start, and no edit is lost or doubled when the
+// texts arrive.
+void TestJournal::longSessionComesBackInTheBackground()
+{
+    QTemporaryDir folder;
+    SessionState dead;
+    dead.texts[0] = QStringLiteral("Une phrase du livre.\u2029").repeated(12000);
+    dead.texts[1] = QStringLiteral("Une phrase traduite.\u2029").repeated(12000);
+    dead.blockSize = QStringLiteral("500");
+    dead.captureReport = QStringLiteral("21 caractères capturés");
+    dead.openBlock = QStringLiteral("Le bloc ouvert.\r\n");
+    {
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("session-1.journal")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encodeBase(dead));
+    }
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SessionState back = dead;
+    back.texts[0] = QStringLiteral("Le bloc ouvert.\u2029") + dead.texts[0];
+    back.openBlock.clear();
+    const auto onDisk = [](const SessionJournal &journal) { return decode(readFile(journal.journalPath())); };
+
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    // The source's document waits until the hold ends, so the journal is seen meanwhile.
+    ui(f.main).richEdBrut->holdLoads(true);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QVERIFY(journal.restored());
+    QVERIFY(ui(f.main).richEdTrad->isLoading() || ui(f.main).richEdTrad->textLength() > 0);
+    QTRY_VERIFY(ui(f.main).richEdBrut->loadWaiting());
+    // A settings record while the source is still away: the journal keeps the restored text.
+    ui(f.main).EdtNbrChars->setText(QStringLiteral("400"));
+    journal.sync();
+    std::optional<SessionState> kept = onDisk(journal);
+    QVERIFY(kept);
+    QCOMPARE(kept->texts[0], back.texts[0]);
+    QCOMPARE(kept->blockSize, QStringLiteral("400"));
+
+    ui(f.main).richEdBrut->holdLoads(false);
+    QTRY_VERIFY(!ui(f.main).richEdBrut->isLoading() && !ui(f.main).richEdTrad->isLoading());
+    QCOMPARE(ui(f.main).richEdBrut->document()->toRawText(), back.texts[0]);
+    QCOMPARE(ui(f.main).richEdTrad->document()->toRawText(), back.texts[1]);
+    QCOMPARE(ui(f.main).StatusBarBrut->panelText(2), dead.captureReport);
+    // Typed after the texts came: recorded once, at its place.
+    ui(f.main).richEdTrad->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(f.main).richEdTrad, QStringLiteral("Fin"));
+    journal.sync();
+    kept = onDisk(journal);
+    QVERIFY(kept);
+    QCOMPARE(kept->texts[0], back.texts[0]);
+    QCOMPARE(kept->texts[1], back.texts[1] + QStringLiteral("Fin"));
     journal.finish();
 }
 

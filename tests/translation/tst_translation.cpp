@@ -669,19 +669,21 @@ void TestTranslation::longChainWithAnUnrulySite()
         lastSeen = text;
         ++answered;
         const QString translation = text.trimmed().toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
-        const int delay = 1 + int(random.bounded(4));
+        // As on a real site, a second copy comes sooner after the first than the next answer
+        // could: the site takes longer to translate than a double Ctrl+C takes.
+        const int delay = 6 + int(random.bounded(4));
         switch (random.bounded(5)) {
         case 0: // the block sent back trimmed first
-            later(delay, text.trimmed());
-            later(delay + 5, translation);
+            later(delay - 4, text.trimmed());
+            later(delay, translation);
             break;
         case 1: // the answer copied twice
             later(delay, translation);
-            later(delay + 3, translation);
+            later(delay + 2, translation);
             break;
         case 2: // twice, the second with a blank more
             later(delay, translation);
-            later(delay + 3, translation + QLatin1Char(' '));
+            later(delay + 2, translation + QLatin1Char(' '));
             break;
         default:
             later(delay, translation);
