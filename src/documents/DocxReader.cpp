@@ -290,7 +290,11 @@ std::optional<DocumentText> readDocx(const QByteArray &bytes, QString *reason)
         for (const QString &p : paragraphs) {
             if (p.trimmed().isEmpty())
                 continue;
-            out.addNote(mark + p);
+            // The note's own number, drawn by the word processor, came before a space.
+            qsizetype from = 0;
+            while (!mark.isEmpty() && from < p.size() && p.at(from) == u' ')
+                ++from;
+            out.addNote(mark + p.sliced(from));
             mark.clear();
         }
         if (!mark.isEmpty())

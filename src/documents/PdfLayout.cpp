@@ -20,10 +20,13 @@ bool inBand(const PdfLine &line, double height)
 // A line's identity as a running head: its text with every digit alike, and its place.
 QString headKey(const PdfLine &line)
 {
-    QString key = line.text.simplified();
-    for (QChar &c : key) {
-        if (c.isDigit())
-            c = u'#';
+    // A number of any length (page 9, page 10) reads as one mark.
+    QString key;
+    for (QChar c : line.text.simplified()) {
+        if (!c.isDigit())
+            key += c;
+        else if (!key.endsWith(u'#'))
+            key += u'#';
     }
     return key + QLatin1Char('@') + QString::number(qRound(line.top / 6));
 }

@@ -1,0 +1,264 @@
+// Documents of every kind, made by other programs, read as paragraphs; hostile and damaged
+// ones refused with a French reason.
+#include "documents/DocumentReader.h"
+#include "documents/PdfLayout.h"
+#include "documents/ZipArchive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace documents = sorvane::documents;
+using documents::Kind;
+
+Q_DECLARE_METATYPE(documents::Kind)
+
+namespace {
+
+const QString kFixtures = QStringLiteral(SORVANE_DOCUMENT_FIXTURES);
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(kFixtures + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+const QChar kNbsp(0x00A0);
+
+// What the word processors' documents hold, as the reader must give it.
+QString officeText()
+{
+    return QStringLiteral("Titre du chapitre\n\n"
+                          "Première ligne suite, prix%1: 10%1€.\n\n"
+                          "Un\ttab et une note[1].\n\n"
+                          "Gardé et visible, deux  espaces.\n\n"
+                          "• pomme\n\n• poire\n\n1. un\n\n2. deux\n\n"
+                          "A1\n\nB1\n\nA2\n\nB2\n\n"
+                          "Notes\n\n[1] Texte de la note.")
+        .arg(kNbsp);
+}
+
+QString webText()
+{
+    return QStringLiteral("Titre du chapitre\n\n"
+                          "Première ligne suite, prix%1: 10%1€.\n\n"
+                          "Un tab et une note[1].\n\n"
+                          "Gardé et visible, deux espaces.\n\n"
+                          "• pomme\n\n• poire\n\n1. un\n\n2. deux\n\n"
+                          "A1\n\nB1\n\nA2\n\nB2")
+        .arg(kNbsp);
+}
+
+// A zip of the given members, for the hostile documents only: the fixtures come from elsewhere.
+QByteArray zipOf(const QList<documents::ZipMember> &members)
+{
+    QString reason;
+    return documents::writeZip(members, &reason).value_or(QByteArray());
+}
+
+QByteArray docxWithBody(const QByteArray &documentXml)
+{
+    return zipOf({{QStringLiteral("[Content_Types].xml"), "<Types/>", false},
+                  {QStringLiteral("word/document.xml"), documentXml, false}});
+}
+
+} // namespace
+
+class TestDocumentFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsEachKind_data();
+    void readsEachKind();
+    void kindComesFromTheContent_data();
+    void kindComesFromTheContent();
+    void refusesBadInput_data();
+    void refusesBadInput();
+    void entitiesAreNeverExpanded();
+    void pdfLinesBecomeParagraphs_data();
+    void pdfLinesBecomeParagraphs();
+};
+
+void TestDocumentFiles::readsEachKind_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("nominal: ODT") << QStringLiteral("sample.odt") << Kind::Odt << officeText() << 0;
+    QTest::newRow("nominal: DOCX") << QStringLiteral("sample.docx") << Kind::Docx << officeText() << 0;
+    QTest::newRow("nominal: EPUB, chapters in spine order, its footnote under Notes")
+        << QStringLiteral("sample.epub") << Kind::Epub << webText() + QStringLiteral("\n\nNotes\n\n[1] Texte de la note.")
+        << 0;
+    QTest::newRow("nominal: HTML") << QStringLiteral("sample.html") << Kind::Html << webText() << 0;
+    QTest::newRow("nominal: Markdown")
+        << QStringLiteral("sample.md") << Kind::Markdown
+        << QStringLiteral("Titre du chapitre\n\n"
+                          "Première ligne suite, prix%1: 10%1€.\n\n"
+                          "Un\ttab et une note.\n\n"
+                          "Gardé et visible, deux espaces.\n\n"
+                          "• pomme\n\n• poire\n\n1. un\n\n2. deux\n\n"
+                          "A1\n\nB1\n\nA2\n\nB2")
+               .arg(kNbsp)
+        << 0;
+    QTest::newRow("nominal: RTF, hidden text left out")
+        << QStringLiteral("sample.rtf") << Kind::Rtf
+        << QStringLiteral("Titre du chapitre\n\nPremière ligne suite, prix%1: 10%1€.\n\nUn\ttab et une note.").arg(kNbsp)
+        << 0;
+    QTest::newRow("nominal: PDF, running heads and page numbers left out, hyphen joined")
+        << QStringLiteral("sample.pdf") << Kind::Pdf
+        << QStringLiteral("Le premier paragraphe commence ici et continue sur une deuxieme ligne de traduction "
+                          "avant de finir.\n\n"
+                          "Un second paragraphe, seul sur sa ligne.\n\n"
+                          "Page deux, un paragraphe qui va sur deux lignes.\n\n"
+                          "Page trois et fin du texte.")
+        << 3;
+}
+
+void TestDocumentFiles::readsEachKind()
+{
+    QFETCH(QString, file);
+    QFETCH(Kind, kind);
+    QFETCH(QString, expected);
+    QFETCH(int, pages);
+    QString reason;
+    const std::optional<documents::DocumentText> read =
+        documents::readDocument(kFixtures + QLatin1Char('/') + file, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->kind, kind);
+    QCOMPARE(read->text, expected);
+    QCOMPARE(read->pages, pages);
+    // Every paragraph but the line that heads the notes.
+    const int notes = expected.contains(QStringLiteral("\n\nNotes\n\n")) ? 1 : 0;
+    QCOMPARE(read->paragraphs, int(expected.count(QStringLiteral("\n\n")) + 1 - notes));
+}
+
+void TestDocumentFiles::kindComesFromTheContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("a DOCX named .txt") << fixture(QStringLiteral("sample.docx")) << QStringLiteral("a.txt") << Kind::Docx;
+    QTest::newRow("an ODT without extension") << fixture(QStringLiteral("sample.odt")) << QStringLiteral("a") << Kind::Odt;
+    QTest::newRow("an EPUB named .zip") << fixture(QStringLiteral("sample.epub")) << QStringLiteral("a.zip") << Kind::Epub;
+    QTest::newRow("a PDF named .docx") << fixture(QStringLiteral("sample.pdf")) << QStringLiteral("a.docx") << Kind::Pdf;
+    QTest::newRow("RTF named .txt") << fixture(QStringLiteral("sample.rtf")) << QStringLiteral("a.txt") << Kind::Rtf;
+    QTest::newRow("HTML named .txt") << fixture(QStringLiteral("sample.html")) << QStringLiteral("a.txt") << Kind::Html;
+    QTest::newRow("Markdown by its name") << fixture(QStringLiteral("sample.md")) << QStringLiteral("a.md") << Kind::Markdown;
+    QTest::newRow("a text named .pdf stays a text") << QByteArray("Bonjour.") << QStringLiteral("a.pdf") << Kind::Text;
+    QTest::newRow("a zip of something else") << zipOf({{QStringLiteral("a.txt"), "x", false}}) << QStringLiteral("a.txt")
+                                              << Kind::Text;
+}
+
+void TestDocumentFiles::kindComesFromTheContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(documents::detectKind(bytes, name), kind);
+}
+
+void TestDocumentFiles::refusesBadInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("robustness: zip bomb")
+        << fixture(QStringLiteral("bomb.docx")) << Kind::Docx << QStringLiteral("Son contenu décompressé dépasse 256 Mio.");
+    QTest::newRow("robustness: XML nested 300 deep")
+        << docxWithBody(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)) << Kind::Docx
+        << QStringLiteral("Ses éléments XML sont imbriqués sur plus de 256 niveaux.");
+    const QByteArray docx = fixture(QStringLiteral("sample.docx"));
+    QTest::newRow("robustness: truncated DOCX") << docx.first(docx.size() / 2) << Kind::Docx
+                                                << QStringLiteral("Le fichier est endommagé ou tronqué");
+    const QByteArray odt = fixture(QStringLiteral("sample.odt"));
+    QTest::newRow("robustness: truncated ODT") << odt.first(odt.size() - 40) << Kind::Odt
+                                               << QStringLiteral("Le fichier est endommagé ou tronqué");
+    QTest::newRow("robustness: DOCX without its document")
+        << zipOf({{QStringLiteral("[Content_Types].xml"), "<Types/>", false}}) << Kind::Docx
+        << QStringLiteral("Le fichier est endommagé ou tronqué (l'élément « word/document.xml » manque).");
+    QTest::newRow("robustness: XML cut in the middle")
+        << docxWithBody("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>")
+        << Kind::Docx << QStringLiteral("Le fichier est endommagé ou tronqué (XML illisible");
+    QTest::newRow("robustness: PDF with a password")
+        << fixture(QStringLiteral("locked.pdf")) << Kind::Pdf << QStringLiteral("Le PDF est protégé par un mot de passe");
+    QTest::newRow("robustness: scanned PDF") << fixture(QStringLiteral("scan.pdf")) << Kind::Pdf
+                                             << QStringLiteral("Le PDF ne contient pas de texte");
+    const QByteArray pdf = fixture(QStringLiteral("sample.pdf"));
+    QTest::newRow("robustness: PDF cut after its header") << pdf.first(200) << Kind::Pdf
+                                                          << QStringLiteral("Le fichier est endommagé ou tronqué");
+}
+
+void TestDocumentFiles::refusesBadInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(QString, reason);
+    QVERIFY(!bytes.isEmpty());
+    QString given;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(bytes, kind, &given);
+    QVERIFY2(!read, qPrintable(read ? read->text.left(200) : QString()));
+    QVERIFY2(given.startsWith(reason), qPrintable(given));
+}
+
+void TestDocumentFiles::entitiesAreNeverExpanded()
+{
+    // A thousand million laughs: read at once, and no entity the DTD declares is expanded.
+    QByteArray dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE w:document [\n<!ENTITY a \"ha\">\n";
+    for (char c = 'b'; c <= 'j'; ++c)
+        dtd += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&").append(char(c - 1)).append(';').repeated(10) + "\">\n";
+    dtd += "]>\n<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+           "<w:p><w:r><w:t>avant &j; apr\xC3\xA8s</w:t></w:r></w:p></w:body></w:document>";
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(docxWithBody(dtd), Kind::Docx, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QStringLiteral("avant  après"));
+}
+
+void TestDocumentFiles::pdfLinesBecomeParagraphs_data()
+{
+    QTest::addColumn<QList<documents::PdfPage>>("pages");
+    QTest::addColumn<QString>("expected");
+
+    const auto line = [](const QString &text, double top) { return documents::PdfLine{text, 72, top, top + 12}; };
+    QList<documents::PdfPage> heads;
+    for (int n = 1; n <= 4; ++n) {
+        heads.append({842, {line(QStringLiteral("Chapitre premier"), 30), line(QStringLiteral("Texte %1.").arg(n), 100),
+                            line(QString::number(n * 7), 800)}});
+    }
+    // One page in four has other text at the head's place: it stays.
+    heads[2].lines[0].text = QStringLiteral("Autre titre");
+    QTest::newRow("running heads and page numbers on most pages go")
+        << heads << QStringLiteral("Texte 1.\n\nTexte 2.\n\nAutre titre\n\nTexte 3.\n\nTexte 4.");
+    QTest::newRow("two pages: nothing is a running head")
+        << QList<documents::PdfPage>{{842, {line(QStringLiteral("Titre"), 30), line(QStringLiteral("Un."), 100)}},
+                                     {842, {line(QStringLiteral("Titre"), 30), line(QStringLiteral("Deux."), 100)}}}
+        << QStringLiteral("Titre\n\nUn.\n\nTitre\n\nDeux.");
+    QTest::newRow("hyphen joined only before a lower-case letter")
+        << QList<documents::PdfPage>{{842,
+                                      {line(QStringLiteral("une traduc-"), 100), line(QStringLiteral("tion et Jean-"), 114),
+                                       line(QStringLiteral("Pierre, 1914-"), 128), line(QStringLiteral("1918."), 142)}}}
+        << QStringLiteral("une traduction et Jean- Pierre, 1914- 1918.");
+    QTest::newRow("a gap of a blank line ends the paragraph; a paragraph goes on to the next page")
+        << QList<documents::PdfPage>{{842,
+                                      {line(QStringLiteral("Un."), 100), line(QStringLiteral("Deux"), 128),
+                                       line(QStringLiteral("lignes et"), 142)}},
+                                     {842, {line(QStringLiteral("la suite."), 100), line(QStringLiteral("Fin."), 130)}}}
+        << QStringLiteral("Un.\n\nDeux lignes et la suite.\n\nFin.");
+}
+
+void TestDocumentFiles::pdfLinesBecomeParagraphs()
+{
+    QFETCH(QList<documents::PdfPage>, pages);
+    QFETCH(QString, expected);
+    QCOMPARE(documents::pdfText(pages).text, expected);
+}
+
+QTEST_MAIN(TestDocumentFiles)
+#include "tst_documentfiles.moc"
