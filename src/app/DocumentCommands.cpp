@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "documents/DocumentReader.h"
 #include "platform/Services.h"
 #include "text/TextEditors.h"
 #include "text/TextFile.h"
@@ -224,7 +225,7 @@ bool refusedWhileLoading(workspace::Workspace &ws)
 void openDocument(workspace::Workspace &ws, DocumentState &state)
 {
     const platform::FileDialogRequest request{QStringLiteral("Ouvrir le document TXT à traduire"),
-                                              QStringLiteral("Fichier texte  (*.TXT)"), kDefaultSuffix,
+                                              openFilter(), kDefaultSuffix,
                                               dialogStartFolder(state.lastFolder), state.lastOpened};
     const std::optional<QString> chosen = platform::services().openFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
@@ -232,11 +233,40 @@ void openDocument(workspace::Workspace &ws, DocumentState &state)
     openDocumentFile(ws, state, existingTextFile(*chosen));
 }
 
+QString openFilter()
+{
+    return QStringLiteral("Fichier texte  (*.TXT);;Tous les documents (") +
+           documents::openedPatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &chosen)
 {
     const QString path = QFileInfo(chosen).absoluteFilePath();
     rememberFolderOf(state, path);
     state.lastOpened = QDir::toNativeSeparators(path);
+
+    // Documents of other kinds are always read in the background: a PDF's pages or a large
+    // archive take long even when the file is small. Their result is saved as a pasted text is.
+    if (documents::kindOfFile(path) != documents::Kind::Text) {
+        auto reason = std::make_shared<QString>();
+        auto summary = std::make_shared<QString>();
+        ws.source->loadInBackground(
+            [path, reason, summary]() -> std::optional<QString> {
+                std::optional<documents::DocumentText> read = documents::readDocument(path, reason.get());
+                if (!read)
+                    return std::nullopt;
+                *summary = documents::openedSummary(*read);
+                return std::move(read->text);
+            },
+            [&ws, path, reason, summary](bool loaded) {
+                if (loaded)
+                    ws.sourceFormat.reset();
+                else
+                    showOpenError(ws, path, *reason);
+                reportOpened(ws, loaded ? *summary : QString(), loaded);
+            });
+        return;
+    }
 
     const QFileInfo info(path);
     // Too large a file is refused at once, by the same reading rule, before any load starts.

@@ -27,6 +27,9 @@ struct DocumentState
 /// and laid out in the background; the editor shows it when it is ready.
 void openDocument(workspace::Workspace &ws, DocumentState &state);
 
+/// The open dialog's filters: the text files first, then every kind of document opened.
+QString openFilter();
+
 /// The open button's work once a file is chosen; the command line and drops come here too.
 void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &path);
 

@@ -3,12 +3,21 @@
 #include "documents/DocumentReader.h"
 #include "documents/PdfLayout.h"
 #include "documents/ZipArchive.h"
+#include "platform/ScriptedServices.h"
+#include "workspace/Workspace.h"
+
+#include "MainControls.h"
+#include "MainFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace documents = sorvane::documents;
+using sorvane::testsupport::ui;
 using documents::Kind;
 
 Q_DECLARE_METATYPE(documents::Kind)
@@ -80,6 +89,9 @@ private Q_SLOTS:
     void entitiesAreNeverExpanded();
     void pdfLinesBecomeParagraphs_data();
     void pdfLinesBecomeParagraphs();
+    void opensInTheSourceEditor_data();
+    void opensInTheSourceEditor();
+    void refusalLeavesTheEditors();
 };
 
 void TestDocumentFiles::readsEachKind_data()
@@ -258,6 +270,85 @@ void TestDocumentFiles::pdfLinesBecomeParagraphs()
     QFETCH(QList<documents::PdfPage>, pages);
     QFETCH(QString, expected);
     QCOMPARE(documents::pdfText(pages).text, expected);
+}
+
+void TestDocumentFiles::opensInTheSourceEditor_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("dialog"); // else named on the command line or dropped
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("ODT from the dialog") << QStringLiteral("sample.odt") << true
+                                         << QStringLiteral("Document ODF, 13 paragraphes");
+    QTest::newRow("DOCX dropped") << QStringLiteral("sample.docx") << false
+                                  << QStringLiteral("Document Word, 13 paragraphes");
+    QTest::newRow("EPUB from the dialog") << QStringLiteral("sample.epub") << true
+                                          << QStringLiteral("Livre EPUB, 13 paragraphes");
+    QTest::newRow("HTML dropped") << QStringLiteral("sample.html") << false << QStringLiteral("Page web, 12 paragraphes");
+    QTest::newRow("Markdown from the dialog") << QStringLiteral("sample.md") << true
+                                              << QStringLiteral("Markdown, 12 paragraphes");
+    QTest::newRow("RTF dropped") << QStringLiteral("sample.rtf") << false << QStringLiteral("RTF, 3 paragraphes");
+    QTest::newRow("PDF from the dialog") << QStringLiteral("sample.pdf") << true << QStringLiteral("PDF, 3 pages");
+}
+
+void TestDocumentFiles::opensInTheSourceEditor()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, dialog);
+    QFETCH(QString, summary);
+    const QString path = kFixtures + QLatin1Char('/') + file;
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocument(path, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QString shown = read->text;
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Ancien texte."));
+    if (dialog) {
+        f.services.answerFileDialog(path);
+        m.btnOpenClick();
+        QCOMPARE(f.services.fileDialogs.size(), qsizetype(1));
+        // The text files' filter comes first, every kind opened second.
+        const QStringList filters = f.services.fileDialogs.first().request.filter.split(QStringLiteral(";;"));
+        QCOMPARE(filters.size(), qsizetype(2));
+        QCOMPARE(filters.at(0), QStringLiteral("Fichier texte  (*.TXT)"));
+        QVERIFY(filters.at(1).startsWith(QStringLiteral("Tous les documents (")));
+        QVERIFY(filters.at(1).contains(QLatin1String("*.") + QFileInfo(file).suffix()));
+    } else {
+        m.openDocumentFile(path);
+    }
+    QTRY_COMPARE(ui(m).richEdBrut->wholeText(), shown);
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.panel(2), summary);
+    // Saved later, the result is a text in UTF-8, as a pasted text's is.
+    QVERIFY(!m.workspace().sourceFormat);
+
+    // The first block, up to the first full stop, is captured exactly.
+    const QString first = shown.left(shown.indexOf(QLatin1Char('.')) + 1);
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).EdtNbrChars->setText(QString::number(first.size()));
+    ui(m).BtnCopy->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), first);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), shown.mid(first.size()));
+}
+
+void TestDocumentFiles::refusalLeavesTheEditors()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Reste\r\nici."));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    const QString path = kFixtures + QStringLiteral("/locked.pdf");
+    f.services.answerFileDialog(path);
+    m.btnOpenClick();
+    QTRY_COMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(f.services.boxes.first().text,
+             QStringLiteral("Impossible d'ouvrir le fichier \"") + QDir::toNativeSeparators(path) +
+                 QStringLiteral("\". Le PDF est protégé par un mot de passe : il ne peut pas être lu."));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Traduit."));
+    QVERIFY(!ui(m).richEdBrut->isLoading());
 }
 
 QTEST_MAIN(TestDocumentFiles)
