@@ -1,6 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include "documents/DocumentReader.h"
+#include "documents/DocumentWriter.h"
 #include "platform/Services.h"
 #include "text/TextEditors.h"
 #include "text/TextFile.h"
@@ -73,6 +74,11 @@ void reportOpened(workspace::Workspace &ws, const QString &notice, bool opened)
 bool writeResult(const QString &path, const QString &result, bool append,
                  const std::optional<text::FileFormat> &sourceFormat, QString *reason)
 {
+    // A name of a document kind saves the result as that kind; any other, as text.
+    if (const documents::Kind kind = documents::savedKind(path); kind != documents::Kind::Text) {
+        return append ? documents::appendDocumentFile(path, result, kind, reason)
+                      : documents::writeDocumentFile(path, result, kind, reason);
+    }
     if (append)
         return text::appendTextFile(path, result, reason);
     const text::FileFormat format = text::resultFormat(sourceFormat ? &*sourceFormat : nullptr, result);
@@ -307,6 +313,11 @@ void noteAfterNextOpen(workspace::Workspace &ws, const QString &note)
     ws.setProperty(kNoteAfterOpen, note.isEmpty() ? QVariant() : QVariant(note));
 }
 
+QString saveFilter()
+{
+    return QStringLiteral("Fichiers TXT (*.txt);;") + documents::savedFilters();
+}
+
 void saveResult(workspace::Workspace &ws, DocumentState &state)
 {
     // A save of a large result is still being written.
@@ -320,7 +331,7 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
         return;
     }
     const platform::FileDialogRequest request{QStringLiteral("Enregistrer votre document traduit"),
-                                              QStringLiteral("Fichiers TXT (*.txt)"), kDefaultSuffix,
+                                              saveFilter(), kDefaultSuffix,
                                               dialogStartFolder(state.lastFolder), QString()};
     const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
@@ -385,12 +396,16 @@ platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path)
     // A folder of that name is no file to replace: the write refuses it with its reason.
     if (!info.exists() || info.isDir())
         return platform::Button::Yes;
+    const documents::Kind kind = documents::savedKind(path);
     const platform::Button answer = platform::services().messageBox(
         ws.mainWindow,
         QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
             QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
         QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-        platform::Buttons::YesNoCancelAppend, 1);
+        // "Ajouter à la fin" only where the kind can take more text without a rebuild.
+        kind == documents::Kind::Text || documents::appendable(kind) ? platform::Buttons::YesNoCancelAppend
+                                                                     : platform::Buttons::YesNoCancel,
+        1);
     return answer;
 }
 

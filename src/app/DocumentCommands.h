@@ -44,6 +44,9 @@ QString droppedFile(const QMimeData *data);
 /// Documents folder, else the home folder.
 QString dialogStartFolder(const QString &lastFolder);
 
+/// The save dialog's filters: the text files first (the default), then each kind of document.
+QString saveFilter();
+
 /// btnEnregistrerClick: asks for a file name, confirms an overwrite (or appends to the file),
 /// writes the result editor's text in the format of the source's file, then empties the editor
 /// and names the file in its status bar. A large result is written in the background.

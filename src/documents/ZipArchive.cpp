@@ -33,6 +33,25 @@ bool ZipArchive::contains(const QString &name) const
     return m_zip && zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
 }
 
+QStringList ZipArchive::names() const
+{
+    QStringList out;
+    const zip_int64_t count = m_zip ? zip_get_num_entries(m_zip, 0) : 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (const char *name = zip_get_name(m_zip, zip_uint64_t(i), 0))
+            out.append(QString::fromUtf8(name));
+    }
+    return out;
+}
+
+bool ZipArchive::isStored(const QString &name) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    return m_zip && zip_stat(m_zip, name.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD) &&
+           st.comp_method == ZIP_CM_STORE;
+}
+
 std::optional<QByteArray> ZipArchive::read(const QString &name)
 {
     if (!m_zip)

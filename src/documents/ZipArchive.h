@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ public:
 
     bool isValid() const { return m_zip != nullptr; }
     bool contains(const QString &name) const;
+    /// The members' names in the archive's order.
+    QStringList names() const;
+    /// Whether the member is kept as it is, not compressed.
+    bool isStored(const QString &name) const;
     /// The member's bytes; none when it is missing, damaged, or when what the archive inflated
     /// in all would pass kMaxInflatedBytes (failure() then says why).
     std::optional<QByteArray> read(const QString &name);

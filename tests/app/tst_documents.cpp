@@ -397,7 +397,8 @@ void TestDocuments::saveDialogSettings()
     QVERIFY(first.save);
     QCOMPARE(first.owner.data(), static_cast<QWidget *>(&f.main));
     QCOMPARE(first.request.title, QStringLiteral("Enregistrer votre document traduit"));
-    QCOMPARE(first.request.filter, QStringLiteral("Fichiers TXT (*.txt)"));
+    QCOMPARE(first.request.filter, QStringLiteral("Fichiers TXT (*.txt);;Document ODF (*.odt);;Document Word (*.docx);;"
+                                                  "Page web (*.html);;Markdown (*.md)"));
     QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
     QCOMPARE(QDir(first.request.folder),
              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));

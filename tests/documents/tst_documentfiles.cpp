@@ -1,6 +1,7 @@
 // Documents of every kind, made by other programs, read as paragraphs; hostile and damaged
 // ones refused with a French reason.
 #include "documents/DocumentReader.h"
+#include "documents/DocumentWriter.h"
 #include "documents/PdfLayout.h"
 #include "documents/ZipArchive.h"
 #include "platform/ScriptedServices.h"
@@ -25,6 +26,14 @@ Q_DECLARE_METATYPE(documents::Kind)
 namespace {
 
 const QString kFixtures = QStringLiteral(SORVANE_DOCUMENT_FIXTURES);
+
+QByteArray fixtureAt(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
 
 QByteArray fixture(const QString &name)
 {
@@ -92,6 +101,11 @@ private Q_SLOTS:
     void opensInTheSourceEditor_data();
     void opensInTheSourceEditor();
     void refusalLeavesTheEditors();
+    void savedKindsReadBack_data();
+    void savedKindsReadBack();
+    void savedArchivesFollowTheirRules();
+    void savesThroughTheDialog_data();
+    void savesThroughTheDialog();
 };
 
 void TestDocumentFiles::readsEachKind_data()
@@ -349,6 +363,148 @@ void TestDocumentFiles::refusalLeavesTheEditors()
     QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
     QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Traduit."));
     QVERIFY(!ui(m).richEdBrut->isLoading());
+}
+
+// Texts as the editor holds a translated document: paragraphs a blank line apart, with accents,
+// no-break spaces, tabs, markup characters of every kind saved and symbols beyond 16 bits.
+QStringList generatedTexts()
+{
+    static const QStringList pieces{
+        QStringLiteral("mot"),   QStringLiteral("été"),   QStringLiteral("«\u00A0citation\u00A0»"),
+        QStringLiteral("a\tb"),  QStringLiteral("1."),    QStringLiteral("# titre"),
+        QStringLiteral("*gras*"), QStringLiteral("_x_"),   QStringLiteral("<b>&amp;</b>"),
+        QStringLiteral("|"),     QStringLiteral("\\"),   QStringLiteral("- tiret"),
+        QStringLiteral("`code`"), QStringLiteral("[lien](x)"), QStringLiteral("\U0001F600"),
+        QStringLiteral("fin."),  QStringLiteral("!"),     QStringLiteral("+"),
+        QStringLiteral(">"),     QStringLiteral("deux  espaces"), QStringLiteral("&nbsp;"),
+        QStringLiteral("'\"")};
+    QRandomGenerator random(20261216);
+    QStringList texts;
+    for (int t = 0; t < 40; ++t) {
+        QStringList paragraphs;
+        const int count = random.bounded(1, 6);
+        for (int p = 0; p < count; ++p) {
+            QStringList words;
+            const int n = random.bounded(1, 8);
+            for (int w = 0; w < n; ++w)
+                words << pieces.at(random.bounded(int(pieces.size())));
+            paragraphs << words.join(QLatin1Char(' '));
+        }
+        texts << paragraphs.join(QStringLiteral("\r\n\r\n"));
+    }
+    return texts;
+}
+
+void TestDocumentFiles::savedKindsReadBack_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("ODT") << Kind::Odt;
+    QTest::newRow("DOCX") << Kind::Docx;
+    QTest::newRow("HTML") << Kind::Html;
+    QTest::newRow("Markdown") << Kind::Markdown;
+}
+
+void TestDocumentFiles::savedKindsReadBack()
+{
+    QFETCH(Kind, kind);
+    for (const QString &text : generatedTexts()) {
+        QString reason;
+        const std::optional<QByteArray> bytes = documents::documentBytes(text, kind, &reason);
+        QVERIFY2(bytes, qPrintable(reason));
+        // Read as the kind its content says, not as the kind it was written as.
+        QCOMPARE(documents::detectKind(*bytes, QStringLiteral("résultat")), kind == Kind::Markdown ? Kind::Text : kind);
+        const std::optional<documents::DocumentText> read = documents::readDocumentBytes(*bytes, kind, &reason);
+        QVERIFY2(read, qPrintable(reason));
+        QString expected = text;
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(read->text, expected);
+    }
+}
+
+void TestDocumentFiles::savedArchivesFollowTheirRules()
+{
+    QString reason;
+    const QString text = QStringLiteral("Un.\r\n\r\nDeux.");
+    const std::optional<QByteArray> odt = documents::documentBytes(text, Kind::Odt, &reason);
+    QVERIFY2(odt, qPrintable(reason));
+    documents::ZipArchive odf(*odt);
+    QVERIFY(odf.isValid());
+    // An ODF package: the mimetype first and stored, so it is read without inflating, and a manifest.
+    QCOMPARE(odf.names().value(0), QStringLiteral("mimetype"));
+    QVERIFY(odf.isStored(QStringLiteral("mimetype")));
+    QCOMPARE(odf.read(QStringLiteral("mimetype")).value_or(QByteArray()), QByteArray("application/vnd.oasis.opendocument.text"));
+    QVERIFY(odf.read(QStringLiteral("META-INF/manifest.xml")).value_or(QByteArray()).contains("content.xml"));
+
+    const std::optional<QByteArray> docx = documents::documentBytes(text, Kind::Docx, &reason);
+    QVERIFY2(docx, qPrintable(reason));
+    documents::ZipArchive word(*docx);
+    QVERIFY(word.isValid());
+    // An Open Packaging package: content types naming the main part, the relationship to it.
+    QCOMPARE(word.names().value(0), QStringLiteral("[Content_Types].xml"));
+    QVERIFY(word.read(QStringLiteral("[Content_Types].xml"))
+                .value_or(QByteArray())
+                .contains("PartName=\"/word/document.xml\" "
+                          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\""));
+    QVERIFY(word.read(QStringLiteral("_rels/.rels")).value_or(QByteArray()).contains("Target=\"word/document.xml\""));
+    QVERIFY(word.contains(QStringLiteral("word/document.xml")));
+}
+
+void TestDocumentFiles::savesThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("appendOffered");
+    QTest::newRow("ODT: replaced, never appended to") << QStringLiteral("r.odt") << Kind::Odt << false;
+    QTest::newRow("DOCX: replaced, never appended to") << QStringLiteral("r.docx") << Kind::Docx << false;
+    QTest::newRow("HTML: appended before its end") << QStringLiteral("r.html") << Kind::Html << true;
+    QTest::newRow("Markdown: appended at its end") << QStringLiteral("r.md") << Kind::Markdown << true;
+}
+
+void TestDocumentFiles::savesThroughTheDialog()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(bool, appendOffered);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    const QString path = f.dir.filePath(name);
+    const QString first = QStringLiteral("Premier\u00A0: «\u00A0un\u00A0».\r\n\r\nSecond\tparagraphe.");
+    ui(m).richEdTrad->setWholeText(first);
+    f.services.answerFileDialog(path);
+    m.btnEnregistrerClick();
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.services.fileDialogs.first().request.filter.split(QStringLiteral(";;")).value(0),
+             QStringLiteral("Fichiers TXT (*.txt)"));
+    QString reason;
+    std::optional<documents::DocumentText> read = documents::readDocumentBytes(fixtureAt(path), kind, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QString());
+
+    // The file exists now: the question offers "Ajouter à la fin" only where it is safe.
+    const QByteArray before = fixtureAt(path);
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Troisième."));
+    f.services.answerFileDialog(path);
+    f.services.answer(appendOffered ? sorvane::platform::Button::Append : sorvane::platform::Button::Cancel);
+    m.btnEnregistrerClick();
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(f.services.boxes.first().buttons,
+             appendOffered ? sorvane::platform::Buttons::YesNoCancelAppend : sorvane::platform::Buttons::YesNoCancel);
+    const QByteArray after = fixtureAt(path);
+    if (!appendOffered) {
+        QCOMPARE(after, before);
+        return;
+    }
+    // What the file held is there byte for byte; the new paragraph follows the old ones.
+    if (kind == Kind::Markdown) {
+        QVERIFY(after.startsWith(before));
+    } else {
+        const qsizetype end = before.lastIndexOf("</body>");
+        QVERIFY(after.startsWith(before.first(end)) && after.endsWith(before.sliced(end)));
+    }
+    read = documents::readDocumentBytes(after, kind, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QStringLiteral("\n\nTroisième."));
 }
 
 QTEST_MAIN(TestDocumentFiles)
