@@ -28,9 +28,12 @@ bool startsAfterBlanks(QByteArrayView bytes, QByteArrayView prefix)
     return bytes.sliced(i).startsWith(prefix);
 }
 
-// An HTML page: a doctype or one of the tags that open a page, near the start, in any case.
+// An HTML page: it starts with markup, and a doctype or one of the tags that open a page comes
+// near the start, in any case. A text that only speaks of tags further on stays a text.
 bool looksLikeHtml(QByteArrayView head)
 {
+    if (!startsAfterBlanks(head, "<"))
+        return false;
     const QByteArray start = head.first(qMin<qsizetype>(head.size(), 1024)).toByteArray().toLower();
     for (const char *tag : {"<!doctype html", "<html", "<head", "<body"}) {
         if (start.contains(tag))

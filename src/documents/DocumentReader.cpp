@@ -59,6 +59,9 @@ QList<PdfLine> pageLines(const Poppler::Page &page)
         if (!sameLine)
             lines.append({QString(), box.left(), box.top(), box.bottom()});
         PdfLine &line = lines.last();
+        // The library may say no space follows a word set apart from the next by a gap.
+        if (sameLine && !line.text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
+            line.text += u' ';
         line.text += word->text();
         if (word->hasSpaceAfter())
             line.text += u' ';
@@ -99,6 +102,12 @@ std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
     QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
     if (html.size() > kMaxTextCharacters * 2)
         return tooLong(reason);
+    // Qt's parser drops the blank that follows a comment ("a<!-- c --> b" reads "ab"), and
+    // comments are no text: they go first.
+    for (qsizetype from = html.indexOf(QLatin1String("<!--")); from >= 0; from = html.indexOf(QLatin1String("<!--"), from)) {
+        const qsizetype end = html.indexOf(QLatin1String("-->"), from + 4);
+        html.remove(from, end < 0 ? html.size() - from : end + 3 - from);
+    }
     QTextDocument doc;
     doc.setHtml(html);
     html.clear();

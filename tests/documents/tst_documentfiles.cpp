@@ -96,6 +96,8 @@ private Q_SLOTS:
     void refusesBadInput_data();
     void refusesBadInput();
     void entitiesAreNeverExpanded();
+    void deepWebPagesAndBooks_data();
+    void deepWebPagesAndBooks();
     void pdfLinesBecomeParagraphs_data();
     void pdfLinesBecomeParagraphs();
     void opensInTheSourceEditor_data();
@@ -175,6 +177,8 @@ void TestDocumentFiles::kindComesFromTheContent_data()
     QTest::newRow("RTF named .txt") << fixture(QStringLiteral("sample.rtf")) << QStringLiteral("a.txt") << Kind::Rtf;
     QTest::newRow("HTML named .txt") << fixture(QStringLiteral("sample.html")) << QStringLiteral("a.txt") << Kind::Html;
     QTest::newRow("Markdown by its name") << fixture(QStringLiteral("sample.md")) << QStringLiteral("a.md") << Kind::Markdown;
+    QTest::newRow("a text that speaks of tags stays a text")
+        << QByteArray("Mettez <body> puis <html> dans la page.") << QStringLiteral("a.txt") << Kind::Text;
     QTest::newRow("a text named .pdf stays a text") << QByteArray("Bonjour.") << QStringLiteral("a.pdf") << Kind::Text;
     QTest::newRow("a zip of something else") << zipOf({{QStringLiteral("a.txt"), "x", false}}) << QStringLiteral("a.txt")
                                               << Kind::Text;
@@ -245,6 +249,30 @@ void TestDocumentFiles::entitiesAreNeverExpanded()
     const std::optional<documents::DocumentText> read = documents::readDocumentBytes(docxWithBody(dtd), Kind::Docx, &reason);
     QVERIFY2(read, qPrintable(reason));
     QCOMPARE(read->text, QStringLiteral("avant  après"));
+}
+
+void TestDocumentFiles::deepWebPagesAndBooks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    // Pages nested far deeper than any real one: read or refused, never a crash.
+    QTest::newRow("robustness: HTML nested 100,000 deep")
+        << QByteArray("<html><body>") + QByteArray("<div><span>").repeated(50000) + "profond" << Kind::Html;
+    QTest::newRow("robustness: Markdown quotes nested 10,000 deep") << QByteArray(">").repeated(10000) + " profond" << Kind::Markdown;
+    QTest::newRow("robustness: RTF groups nested 100,000 deep")
+        << QByteArray("{\\rtf1 ") + QByteArray("{").repeated(100000) + "profond" << Kind::Rtf;
+}
+
+void TestDocumentFiles::deepWebPagesAndBooks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(bytes, kind, &reason);
+    if (read)
+        QVERIFY(read->text.contains(QStringLiteral("profond")));
+    else
+        QVERIFY(!reason.isEmpty());
 }
 
 void TestDocumentFiles::pdfLinesBecomeParagraphs_data()
