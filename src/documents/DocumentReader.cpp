@@ -78,6 +78,51 @@ void quietPoppler()
     std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant()); });
 }
 
+// How deep the page's elements nest, counted as Qt's parser would keep them open: elements that
+// never hold others or that close themselves (p, li, td…) do not count. Qt takes time that grows
+// with the square of the depth, so a page nested past kMaxXmlDepth is refused before it is parsed.
+bool nestsTooDeep(const QString &html)
+{
+    static const QStringList notCounted{
+        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"),    QStringLiteral("col"),
+        QStringLiteral("embed"), QStringLiteral("hr"),  QStringLiteral("img"),   QStringLiteral("input"),
+        QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"), QStringLiteral("source"),
+        QStringLiteral("track"), QStringLiteral("wbr"), QStringLiteral("p"),     QStringLiteral("li"),
+        QStringLiteral("td"),   QStringLiteral("th"),   QStringLiteral("tr"),    QStringLiteral("dt"),
+        QStringLiteral("dd"),   QStringLiteral("option")};
+    int depth = 0;
+    for (qsizetype i = html.indexOf(u'<'); i >= 0 && i + 1 < html.size(); i = html.indexOf(u'<', i + 1)) {
+        const bool closing = html.at(i + 1) == u'/';
+        qsizetype nameEnd = i + (closing ? 2 : 1);
+        while (nameEnd < html.size() && html.at(nameEnd).isLetterOrNumber())
+            ++nameEnd;
+        const QString name = html.mid(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)).toLower();
+        if (name.isEmpty())
+            continue;
+        const qsizetype end = html.indexOf(u'>', nameEnd);
+        if (end < 0)
+            break;
+        if (notCounted.contains(name))
+            continue;
+        if (closing) {
+            depth = qMax(0, depth - 1);
+        } else if (html.at(end - 1) != u'/') {
+            if (name == u"script" || name == u"style") {
+                // Their content is no markup.
+                const qsizetype close = html.indexOf(QStringLiteral("</") + name, end, Qt::CaseInsensitive);
+                if (close < 0)
+                    break;
+                i = close;
+                continue;
+            }
+            if (++depth > kMaxXmlDepth)
+                return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
 } // namespace
 
 Kind kindOfFile(const QString &path)
@@ -107,6 +152,10 @@ std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
     for (qsizetype from = html.indexOf(QLatin1String("<!--")); from >= 0; from = html.indexOf(QLatin1String("<!--"), from)) {
         const qsizetype end = html.indexOf(QLatin1String("-->"), from + 4);
         html.remove(from, end < 0 ? html.size() - from : end + 3 - from);
+    }
+    if (nestsTooDeep(html)) {
+        *reason = QStringLiteral("Ses éléments HTML sont imbriqués sur plus de %1 niveaux.").arg(kMaxXmlDepth);
+        return std::nullopt;
     }
     QTextDocument doc;
     doc.setHtml(html);

@@ -256,8 +256,10 @@ void TestDocumentFiles::deepWebPagesAndBooks_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Kind>("kind");
     // Pages nested far deeper than any real one: read or refused, never a crash.
-    QTest::newRow("robustness: HTML nested 100,000 deep")
+    QTest::newRow("robustness: HTML nested 100,000 deep, refused before Qt parses it")
         << QByteArray("<html><body>") + QByteArray("<div><span>").repeated(50000) + "profond" << Kind::Html;
+    QTest::newRow("nominal: HTML of 1,000 paragraphs and list items never closed")
+        << QByteArray("<html><body><ul>") + QByteArray("<li><p>profond").repeated(1000) << Kind::Html;
     QTest::newRow("robustness: Markdown quotes nested 10,000 deep") << QByteArray(">").repeated(10000) + " profond" << Kind::Markdown;
     QTest::newRow("robustness: RTF groups nested 100,000 deep")
         << QByteArray("{\\rtf1 ") + QByteArray("{").repeated(100000) + "profond" << Kind::Rtf;
@@ -273,6 +275,10 @@ void TestDocumentFiles::deepWebPagesAndBooks()
         QVERIFY(read->text.contains(QStringLiteral("profond")));
     else
         QVERIFY(!reason.isEmpty());
+    // Only the page nested too deep is refused, saying why.
+    QCOMPARE(!read, QByteArray(QTest::currentDataTag()).contains("refused"));
+    if (!read)
+        QCOMPARE(reason, QStringLiteral("Ses éléments HTML sont imbriqués sur plus de 256 niveaux."));
 }
 
 void TestDocumentFiles::pdfLinesBecomeParagraphs_data()
