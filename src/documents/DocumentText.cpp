@@ -201,6 +201,26 @@ QString XmlWalk::characters() const
     return {};
 }
 
+void appendFolded(QString &paragraph, QStringView text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    // Runs of other characters go in whole: a character at a time costs twice the bare parse.
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype j = i;
+        while (j < text.size() && !blank(text[j]))
+            ++j;
+        paragraph.append(text.sliced(i, j - i));
+        if (j < text.size()) {
+            if (!paragraph.isEmpty() && !paragraph.endsWith(u' '))
+                paragraph += u' ';
+            while (j < text.size() && blank(text[j]))
+                ++j;
+        }
+        i = j;
+    }
+}
+
 QString formatNumber(int n, QStringView format)
 {
     if (n < 1)

@@ -79,6 +79,10 @@ private:
 /// The doctype without its internal subset, so no declared entity exists to be expanded.
 QByteArray withoutInternalSubset(const QByteArray &xml);
 
+/// Appends text whose blanks (spaces, tabs, breaks) fold into one space, as ODF and web pages
+/// lay text out; no space starts the paragraph.
+void appendFolded(QString &paragraph, QStringView text);
+
 /// "1", "a", "A", "i", "I" numbering of n (n >= 1); other formats give decimal.
 QString formatNumber(int n, QStringView format);
 

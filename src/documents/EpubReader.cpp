@@ -55,17 +55,7 @@ private:
             m_out.addParagraph(m_text);
         m_text.clear();
     }
-    void append(const QString &text)
-    {
-        for (QChar c : text) {
-            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-                if (!m_text.isEmpty() && !m_text.endsWith(u' '))
-                    m_text += u' ';
-            } else {
-                m_text += c;
-            }
-        }
-    }
+    void append(const QString &text) { appendFolded(m_text, text); }
 
     struct List
     {

@@ -87,7 +87,7 @@ private:
     };
     void startParagraph();
     void endParagraph();
-    void append(const QString &text);
+    void append(QStringView text);
     QString listLabel();
 
     XmlWalk &m_walk;
@@ -152,19 +152,10 @@ void OdtText::endParagraph()
 
 // Blanks in the XML's text collapse to one space, as ODF lays text out; text:s and text:tab
 // carry the spaces and tabs that count.
-void OdtText::append(const QString &text)
+void OdtText::append(QStringView text)
 {
-    if (m_paragraphs.isEmpty())
-        return;
-    QString &p = m_paragraphs.last().text;
-    for (QChar c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-            if (!p.isEmpty() && !p.endsWith(u' '))
-                p += u' ';
-        } else {
-            p += c;
-        }
-    }
+    if (!m_paragraphs.isEmpty())
+        appendFolded(m_paragraphs.last().text, text);
 }
 
 bool OdtText::read()
@@ -257,7 +248,7 @@ bool OdtText::read()
             if (m_inCitation)
                 m_citation += m_walk.characters().trimmed();
             else if (inBody)
-                append(m_walk.characters());
+                append(r.isCharacters() ? r.text() : QStringView(m_walk.characters()));
         }
     }
     return m_walk.failure().isEmpty();
