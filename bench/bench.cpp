@@ -1,9 +1,10 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, docx, odt, pdf); all without any. In the edit table,
-// "load" is the time until the text is in the editor and the window answers again, "count" until its line
-// count is known too (a large text is counted in the background, a small one at once).
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, docx, odt, pdf); all
+// without any. In the edit table, "load" is the time until the text is in the editor and the
+// window answers again, "count" until its line count is known too (a large text is counted in the
+// background, a small one at once).
 #include "MainControls.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
@@ -13,6 +14,7 @@
 #include "documents/DocumentWriter.h"
 #include "documents/ZipArchive.h"
 #include "info/HelpWindow.h"
+#include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedServices.h"
@@ -25,6 +27,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -1009,6 +1013,95 @@ void journalRows()
     }
 }
 
+// ---- Restoring a long session ----------------------------------------------------------------
+
+// A dead session's journal as the program writes it: a base holding a document of `size`
+// characters, then for each capture of 625 its removal from the head of the source, its
+// translation appended to the result and a settings record.
+QByteArray longJournal(qsizetype size, int captures)
+{
+    using namespace sorvane::journal;
+    SessionState state;
+    state.texts[0] = frenchText(size).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    state.blockSize = QStringLiteral("625");
+    QByteArray bytes = encodeBase(state);
+    qint64 resultLength = 0;
+    const QString translation = frenchText(625).left(625);
+    for (int i = 0; i < captures; ++i) {
+        Edit removal;
+        removal.editor = 0;
+        removal.removed = 625;
+        bytes += encodeEdit(removal);
+        Edit paste;
+        paste.editor = 1;
+        paste.position = resultLength;
+        paste.inserted = translation;
+        resultLength += translation.size();
+        bytes += encodeEdit(paste);
+        Edit settings;
+        settings.kind = Edit::Kind::Settings;
+        settings.blockSize = QStringLiteral("625");
+        settings.captureReport = QStringLiteral("625 caractères capturés");
+        bytes += encodeEdit(settings);
+    }
+    return bytes;
+}
+
+void restoreRow()
+{
+    using namespace sorvane::journal;
+    std::printf("\nrestore: a dead session's journal (a 10-million-character document, 16,000 captures) "
+                "read to the restore question, against reading its snapshot alone; then the texts in "
+                "the editors with their line counts, and the longest stall of the window meanwhile\n");
+    std::printf("%-9s %14s %14s %6s %14s %12s\n", "journal", "snapshot (ms)", "question (ms)", "ratio",
+                "texts (ms)", "stall (ms)");
+    const QByteArray bytes = longJournal(10 * 1000 * 1000, 16000);
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<SessionState> state = decode(bytes);
+    const double questionMs = msSince(timer);
+    if (!state)
+        return;
+    const QByteArray snapshot = encodeBase(*state);
+    timer.start();
+    decode(snapshot);
+    const double snapshotMs = msSince(timer);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("journal"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile file(QDir(folder).filePath(QStringLiteral("session-1.journal")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return;
+    file.close();
+    sorvane::platform::ScriptedServices services;
+    services.answer(sorvane::platform::Button::Yes);
+    TMain main(dir.path());
+    main.show();
+    settle(200);
+    SessionJournal journal(main.workspace(), folder);
+    double texts = 0;
+    const double stall = longestStall(
+        [&] {
+            timer.start();
+            journal.start();
+        },
+        [&] {
+            if (ui(main).richEdBrut->isLoading() || ui(main).richEdBrut->isCounting() ||
+                ui(main).richEdTrad->isCounting())
+                return false;
+            if (texts == 0)
+                texts = msSince(timer);
+            return true;
+        });
+    std::printf("%-9s %14.0f %14.0f %6.2f %14.0f %12.0f\n",
+                qPrintable(QStringLiteral("%1 MB").arg(bytes.size() / 1000000)), snapshotMs, questionMs,
+                questionMs / std::max(snapshotMs, 0.001), texts, stall);
+    std::fflush(stdout);
+    journal.finish();
+}
+
 // ---- Saving a 50 MB result in the background ----------------------------------------------------
 
 void bigSaveRow()
@@ -1036,6 +1129,53 @@ void bigSaveRow()
     std::printf("\nsave of a 50 MB result: longest stall %.1f ms, on disk after %.1f ms (bare toPlainText + "
                 "write, all blocking: %.1f ms, stall ratio %.2f)\n",
                 stall, total, bare, stall / bare);
+}
+
+// ---- The clipboard watch seeing a 50 MB copy -----------------------------------------------------
+
+void autoPasteRow()
+{
+    sorvane::platform::ScriptedServices quietBoxes;
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("Sorvane.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[BLOCK]\r\nSize=500\r\n[PREFERENCES]\r\nModeTrad=1\r\nModeVadel=0\r\nSeparatorS=1\r\n"
+                  "SeparatorU=0\r\n[OPTIONS]\r\nCollerAuto=1\r\nCaptureAuto=0\r\n");
+    ini.close();
+    TMain main(dir.path());
+    main.show();
+    QCoreApplication::processEvents();
+    ui(main).richEdBrut->setWholeText(frenchText(5000));
+    runUntil([&main] { return !ui(main).richEdBrut->isCounting(); });
+    ui(main).CheckBoxCapture->setChecked(true);
+    main.BtnCopyClick();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    bool judged = false;
+    QObject::connect(&main.translator(), &sorvane::translation::Translator::clipboardJudged, &main,
+                     [&judged] { judged = true; });
+    // Copied by another program: the watch reads it, judges it, and refuses it or pastes it.
+    auto watchSees = [&](const QString &copy, double &stall) {
+        judged = false;
+        QElapsedTimer timer;
+        timer.start();
+        stall = longestStall([&] { clipboard->setText(copy); }, [&judged] { return judged; });
+        return msSince(timer);
+    };
+
+    const QString huge = frenchText(50 * 1000 * 1000);
+    double stall = 0;
+    const double total = watchSees(huge, stall);
+    const QString status = ui(main).StatusBarBrut->panelText(2);
+    const qsizetype keptOut = ui(main).richEdTrad->textLength();
+    // Beside it, the watch taking a translation of the block's size, which it pastes.
+    double bareStall = 0;
+    const double bare = watchSees(frenchText(500), bareStall);
+    std::printf(
+        "\nautomatic paste of a 50 MB copy: judged after %.1f ms, longest stall %.1f ms (a 500-character "
+        "translation taken and pasted: %.1f ms, stall %.1f ms, stall ratio %.2f)\n",
+        total, stall, bare, bareStall, stall / std::max(bareStall, 0.001));
+    std::printf("  result editor before the translation: %lld characters; status: %s\n", qlonglong(keptOut),
+                qPrintable(status));
 }
 
 // ---- The block counter -----------------------------------------------------------------------
@@ -1209,11 +1349,12 @@ int main(int argc, char *argv[])
         return startChild(args.value(1));
 
     // Rows to run; all when none is named.
-    const QStringList all = {QStringLiteral("edit"),    QStringLiteral("open"),    QStringLiteral("save"),
-                             QStringLiteral("start"),   QStringLiteral("sweep"),   QStringLiteral("vadel"),
-                             QStringLiteral("help"),    QStringLiteral("sites"),   QStringLiteral("journal"),
-                             QStringLiteral("bigsave"), QStringLiteral("counter"), QStringLiteral("engine"),
-                             QStringLiteral("docx"),    QStringLiteral("odt"),     QStringLiteral("pdf")};
+    const QStringList all = {QStringLiteral("edit"),     QStringLiteral("open"),    QStringLiteral("save"),
+                             QStringLiteral("start"),    QStringLiteral("sweep"),   QStringLiteral("vadel"),
+                             QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
+                             QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
+                             QStringLiteral("autopaste"), QStringLiteral("restore"),
+                             QStringLiteral("docx"),      QStringLiteral("odt"),     QStringLiteral("pdf")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -1251,6 +1392,10 @@ int main(int argc, char *argv[])
         bigSaveRow();
     if (rows.contains(QStringLiteral("engine")))
         engineRows();
+    if (rows.contains(QStringLiteral("autopaste")))
+        autoPasteRow();
+    if (rows.contains(QStringLiteral("restore")))
+        restoreRow();
     for (const QString &kind : {QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pdf")}) {
         if (rows.contains(kind))
             documentRows(kind);

@@ -49,7 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int count = in.ConsumeIntegralInRange(0, 12);
     for (int i = 0; i < count; ++i) {
         Edit edit;
-        if (in.ConsumeIntegralInRange(0, 5) == 0) {
+        const int kind = in.ConsumeIntegralInRange(0, 6);
+        if (kind == 0) {
+            edit.kind = Edit::Kind::OpenBlock;
+            edit.inserted = takeText(in, 16);
+            state.openBlock = edit.inserted;
+        } else if (kind == 1) {
             edit.kind = Edit::Kind::Settings;
             edit.blockSize = takeText(in, 4);
             edit.captureReport = takeText(in, 8);

@@ -133,6 +133,13 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
         });
     };
     watchWholeReplace(richEdBrut->document());
+    // A text the user puts in place of all (Ctrl+A then a paste, or a paste into an emptied
+    // editor) is no longer the file's: its walk starts anew and the result follows the rule of a
+    // pasted text when saved.
+    connect(richEdBrut, &sorvane::text::SourceEditor::userNewText, this, [this] {
+        m_workspace->walk.reset();
+        m_workspace->sourceFormat.reset();
+    });
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, [this, watchWholeReplace] {
         if (richEdBrut->document() != m_walkDocument) {
             m_walkDocument = richEdBrut->document();
@@ -140,6 +147,11 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
             m_workspace->walk.reset();
         }
         updateTakeBack();
+    });
+    // The result's undo stops at the last block the walk took: say why Ctrl+Z does nothing.
+    connect(richEdTrad, &sorvane::text::RichEditor::nothingToUndo, this, [this] {
+        if (const QString why = m_workspace->walk.undoRefusal(); !why.isEmpty())
+            m_workspace->setCaptureReport(why);
     });
     // An engine's translation taken back leaves the result: an edit at its end changes that.
     connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::updateTakeBack);
@@ -436,6 +448,7 @@ void TMain::wireEvents()
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, &TMain::richEdBrutChange);
     connect(richEdBrut, &SourceEditor::lineCountChanged, this, &TMain::richEdBrutChange);
     connect(richEdBrut, &SourceEditor::lineCountProgressed, this, &TMain::richEdBrutChange);
+    connect(richEdTrad, &RichEditor::lineCountChanged, this, &TMain::richEdTradChange);
     connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::richEdTradChange);
 
     connect(EdtFontName, &QFontComboBox::activated, this, &TMain::EdtFontNameChange);
@@ -814,7 +827,7 @@ void TMain::ppMenuHPopup()
 void TMain::Annuler1Click()
 {
     if (richEdTrad)
-        richEdTrad->undo();
+        richEdTrad->undoOrSay();
 }
 
 // ---- Documents -----------------------------------------------------------------------------------

@@ -33,7 +33,10 @@ void showSourceCounts(Workspace &ws)
 
 void showResultCounts(Workspace &ws)
 {
-    ws.resultStatus->setPanelText(Workspace::ResultLines, text::lineCountText(ws.result->lineCount()));
+    // A large result is counted in the background: "…" until the count is known.
+    const std::optional<int> lines = ws.result->knownLineCount();
+    ws.resultStatus->setPanelText(Workspace::ResultLines,
+                                  lines ? text::lineCountText(*lines) : pendingLineCountText(0));
     ws.resultStatus->setPanelText(Workspace::ResultCharacters,
                                   text::characterCountText(ws.result->textLength()));
 }

@@ -197,6 +197,9 @@ void TBoxCapture::buildControls()
     richEdCapture = new RichEditor(this);
     richEdCapture->setObjectName(QStringLiteral("richEdCapture"));
     richEdCapture->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The block on show is in neither editor: the journal keeps it, as it would go back.
+    connect(richEdCapture, &QTextEdit::textChanged, this,
+            [this] { m_ws.walk.setShownBlock(blockToPutBack()); });
 
     btnOK = new QPushButton(QStringLiteral("&Faire succéder chaque bloc de texte"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -395,15 +398,15 @@ void TBoxCapture::PP()
     const QString text = sorvane::cutting::restoreBlockSpacing(m_block, richEdCapture->wholeText());
     platform::services().setClipboardText(text);
     m_accumulator += text;
+    // Appended, not the whole accumulator set again: each acceptance costs the same, and
+    // "Bloc précédent" takes back exactly this block.
+    if (!text.isEmpty()) {
+        QTextCursor end(m_ws.result->document());
+        end.movePosition(QTextCursor::End);
+        m_ws.result->insertAsOneUndoStep(end, text);
+    }
     m_ws.walk.take(sorvane::workspace::CaptureWalk::Kind::Acceptance, m_block, m_panelBeforeCut, text);
     updatePrecedent();
-    if (text.isEmpty())
-        return;
-    // Appended, not the whole accumulator set again: each acceptance costs the same, and
-    // "Annuler" takes back exactly this block.
-    QTextCursor end(m_ws.result->document());
-    end.movePosition(QTextCursor::End);
-    m_ws.result->insertAsOneUndoStep(end, text);
 }
 
 bool TBoxCapture::BlocPrecedent()
@@ -474,6 +477,7 @@ void TBoxCapture::engineFinished(bool ok, const QString &output, const QString &
     all.select(QTextCursor::Document);
     all.insertText(sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, output)));
     m_translationShown = true;
+    m_ws.walk.setShownBlock(blockToPutBack());
     richEdCapture->setFocus();
 }
 

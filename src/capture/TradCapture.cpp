@@ -3,6 +3,7 @@
 #include "cutting/SourceCut.h"
 #include "platform/Services.h"
 #include "text/TextEditors.h"
+#include "translation/CopiedText.h"
 #include "translation/ResultPaste.h"
 #include "translation/Translator.h"
 #include "workspace/Workspace.h"
@@ -53,7 +54,13 @@ void captureNextBlock(workspace::Workspace &ws, translation::Translator &transla
 
 void pasteTranslation(workspace::Workspace &ws, QWidget *owner)
 {
-    const QString clipboard = platform::services().clipboardText();
+    const platform::ClipboardOffer offer = platform::services().clipboardOffer();
+    const QString refusal = translation::pasteRefusal(offer);
+    if (!refusal.isEmpty()) {
+        ws.setCaptureReport(refusal);
+        return;
+    }
+    const QString clipboard = offer.text;
     if (clipboard.isEmpty()) {
         platform::services().messageBox(owner, QStringLiteral("Le contenu de votre Presse-Papiers est vide."),
                                         kTitle, platform::Icon::Information, platform::Buttons::Ok);

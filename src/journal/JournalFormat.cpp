@@ -2,7 +2,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace sorvane::journal {
 
@@ -14,7 +16,8 @@ enum RecordKind : quint8
 {
     BaseRecord = 1,
     ReplaceRecord = 2,
-    SettingsRecord = 3
+    SettingsRecord = 3,
+    OpenBlockRecord = 4
 };
 
 constexpr std::array<quint32, 256> makeCrcTable()
@@ -123,7 +126,14 @@ QByteArray encodeBase(const SessionState &state)
     putText(payload, state.blockSize);
     putText(payload, state.captureReport);
     putText(payload, state.sourceFormat);
-    return kMark + record(BaseRecord, payload);
+    QByteArray bytes = kMark + record(BaseRecord, payload);
+    // A record of its own, so journals without it read as before.
+    if (!state.openBlock.isEmpty()) {
+        QByteArray open;
+        putText(open, state.openBlock);
+        bytes += record(OpenBlockRecord, open);
+    }
+    return bytes;
 }
 
 QByteArray encodeEdit(const Edit &edit)
@@ -134,6 +144,10 @@ QByteArray encodeEdit(const Edit &edit)
         putText(payload, edit.captureReport);
         putText(payload, edit.sourceFormat);
         return record(SettingsRecord, payload);
+    }
+    if (edit.kind == Edit::Kind::OpenBlock) {
+        putText(payload, edit.inserted);
+        return record(OpenBlockRecord, payload);
     }
     payload.append(char(edit.editor));
     putU64(payload, quint64(edit.position));
@@ -150,6 +164,10 @@ bool apply(SessionState &state, const Edit &edit)
         state.sourceFormat = edit.sourceFormat;
         return true;
     }
+    if (edit.kind == Edit::Kind::OpenBlock) {
+        state.openBlock = edit.inserted;
+        return true;
+    }
     if (edit.editor < 0 || edit.editor > 1)
         return false;
     QString &text = state.texts[edit.editor];
@@ -160,11 +178,87 @@ bool apply(SessionState &state, const Edit &edit)
     return true;
 }
 
+StateBuilder::StateBuilder(SessionState state)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_texts[i].buffer = std::move(state.texts[i]);
+        m_texts[i].gapFrom = m_texts[i].gapTo = m_texts[i].buffer.size();
+    }
+    m_rest = std::move(state);
+}
+
+void StateBuilder::GapText::moveGap(qsizetype position)
+{
+    QChar *data = buffer.data();
+    if (position < gapFrom) {
+        const qsizetype n = gapFrom - position;
+        std::memmove(data + gapTo - n, data + position, size_t(n) * sizeof(QChar));
+        gapFrom -= n;
+        gapTo -= n;
+    } else if (position > gapFrom) {
+        const qsizetype n = position - gapFrom;
+        std::memmove(data + gapFrom, data + gapTo, size_t(n) * sizeof(QChar));
+        gapFrom += n;
+        gapTo += n;
+    }
+}
+
+void StateBuilder::GapText::replace(qsizetype position, qsizetype removed, const QString &inserted)
+{
+    moveGap(position);
+    gapTo += removed;
+    const qsizetype n = inserted.size();
+    if (gapTo - gapFrom < n) {
+        // A new gap of half the text again, so growing by appends costs amortised constant time.
+        const qsizetype gap = n + std::max<qsizetype>(size() / 2, 1024);
+        QString grown(size() + gap, Qt::Uninitialized);
+        QChar *to = grown.data();
+        std::copy(buffer.constData(), buffer.constData() + gapFrom, to);
+        std::copy(buffer.constData() + gapTo, buffer.constData() + buffer.size(), to + gapFrom + gap);
+        gapTo = gapFrom + gap;
+        buffer = std::move(grown);
+    }
+    std::copy(inserted.constData(), inserted.constData() + n, buffer.data() + gapFrom);
+    gapFrom += n;
+}
+
+QString StateBuilder::GapText::text() const
+{
+    QString out(size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    std::copy(buffer.constData(), buffer.constData() + gapFrom, to);
+    std::copy(buffer.constData() + gapTo, buffer.constData() + buffer.size(), to + gapFrom);
+    return out;
+}
+
+bool StateBuilder::apply(const Edit &edit)
+{
+    if (edit.kind != Edit::Kind::Replace)
+        return journal::apply(m_rest, edit);
+    if (edit.editor < 0 || edit.editor > 1)
+        return false;
+    GapText &text = m_texts[edit.editor];
+    if (edit.position < 0 || edit.removed < 0 || edit.position > text.size() ||
+        edit.removed > text.size() - edit.position)
+        return false;
+    text.replace(qsizetype(edit.position), qsizetype(edit.removed), edit.inserted);
+    return true;
+}
+
+SessionState StateBuilder::state() const
+{
+    SessionState state = m_rest;
+    state.texts[0] = m_texts[0].text();
+    state.texts[1] = m_texts[1].text();
+    return state;
+}
+
 std::optional<SessionState> decode(const QByteArray &bytes)
 {
     if (bytes.size() > kMaxJournalBytes || !bytes.startsWith(kMark))
         return std::nullopt;
     SessionState state;
+    std::optional<StateBuilder> builder;
     bool haveBase = false;
     qsizetype at = kMark.size();
     // A power cut can leave zeros, garbage or a torn record after the last good one: whatever
@@ -188,6 +282,7 @@ std::optional<SessionState> decode(const QByteArray &bytes)
                 !reader.text(state.sourceFormat) || !reader.atEnd())
                 return std::nullopt;
             haveBase = true;
+            builder.emplace(std::move(state));
             at += 9 + qsizetype(length) + 4;
             continue;
         }
@@ -196,6 +291,10 @@ std::optional<SessionState> decode(const QByteArray &bytes)
             edit.kind = Edit::Kind::Settings;
             if (!reader.text(edit.blockSize) || !reader.text(edit.captureReport) ||
                 !reader.text(edit.sourceFormat) || !reader.atEnd())
+                break;
+        } else if (kind == OpenBlockRecord) {
+            edit.kind = Edit::Kind::OpenBlock;
+            if (!reader.text(edit.inserted) || !reader.atEnd())
                 break;
         } else if (kind == ReplaceRecord) {
             quint8 editor = 0;
@@ -211,13 +310,13 @@ std::optional<SessionState> decode(const QByteArray &bytes)
         } else {
             break;
         }
-        if (!apply(state, edit))
+        if (!builder->apply(edit))
             break;
         at += 9 + qsizetype(length) + 4;
     }
     if (!haveBase)
         return std::nullopt;
-    return state;
+    return builder->state();
 }
 
 } // namespace sorvane::journal

@@ -19,22 +19,28 @@ struct SessionState
     QString blockSize;
     QString captureReport;
     QString sourceFormat; // how the source's file was written, as the session names it; empty for none
+    // A block taken off the source and in neither editor yet (on show in the capture window, or
+    // captured and not yet answered): it goes back at the head of the source.
+    QString openBlock;
     bool operator==(const SessionState &other) const
     {
         return texts[0] == other.texts[0] && texts[1] == other.texts[1] && blockSize == other.blockSize &&
-               captureReport == other.captureReport && sourceFormat == other.sourceFormat;
+               captureReport == other.captureReport && sourceFormat == other.sourceFormat &&
+               openBlock == other.openBlock;
     }
-    bool isEmpty() const { return texts[0].isEmpty() && texts[1].isEmpty(); }
+    bool isEmpty() const { return texts[0].isEmpty() && texts[1].isEmpty() && openBlock.isEmpty(); }
 };
 
 /// One change to the state: `removed` characters of an editor's text at `position` replaced by
-/// `inserted`; or, as a setting record, the block size, the capture report and the source format.
+/// `inserted`; or, as a setting record, the block size, the capture report and the source format;
+/// or the open block, as `inserted`.
 struct Edit
 {
     enum class Kind
     {
         Replace,
-        Settings
+        Settings,
+        OpenBlock
     };
     Kind kind = Kind::Replace;
     int editor = 0;
@@ -56,6 +62,35 @@ QByteArray encodeEdit(const Edit &edit);
 
 /// Applies an edit; false, the state untouched, when it does not fit the state.
 bool apply(SessionState &state, const Edit &edit);
+
+/// A state that takes edits one after another in time proportional to each edit, however long
+/// the texts: a session's captures remove from the head of the source and its pastes add at the
+/// end of the result, thousands of times over. Each text keeps a gap where it was last edited.
+class StateBuilder
+{
+public:
+    explicit StateBuilder(SessionState state = {});
+    /// As apply(): false, and nothing changed, when the edit does not fit.
+    bool apply(const Edit &edit);
+    /// The state so far.
+    SessionState state() const;
+    /// The length of an editor's text so far.
+    qsizetype length(int editor) const { return m_texts[editor].size(); }
+
+private:
+    struct GapText
+    {
+        QString buffer;
+        qsizetype gapFrom = 0;
+        qsizetype gapTo = 0;
+        qsizetype size() const { return buffer.size() - (gapTo - gapFrom); }
+        void moveGap(qsizetype position);
+        void replace(qsizetype position, qsizetype removed, const QString &inserted);
+        QString text() const;
+    };
+    GapText m_texts[2];
+    SessionState m_rest; // the state's other fields; its texts stay empty
+};
 
 /// The state a journal's bytes describe: its base with every edit that follows, up to the first
 /// record that does not read (cut short, a wrong checksum, zeros, an edit that does not fit):

@@ -101,12 +101,17 @@ bool writeAll(int fd, const QByteArray &bytes)
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC; // nothing more goes in
         if (n <= 0)
             return false;
         done += n;
     }
     return true;
 }
+
+// How long a journal that could not be written waits before trying again.
+constexpr int kRetryMs = 5000;
 
 } // namespace
 
@@ -116,10 +121,11 @@ bool writeAll(int fd, const QByteArray &bytes)
 struct SessionJournal::Worker
 {
     QString path;
-    SessionState model;
+    StateBuilder model;
     int fd = -1;
     qint64 sinceBase = 0;
     bool failed = false;
+    int error = 0; // errno of the last failure
 
     ~Worker() { closeFile(); }
 
@@ -145,17 +151,19 @@ struct SessionJournal::Worker
         const int file =
             ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0) {
-            failed = true;
+            fail();
             return;
         }
         // The user's texts: readable by the user alone, whatever the umask.
-        failed = ::fchmod(file, 0600) != 0 || !writeAll(file, encodeBase(model)) || ::fsync(file) != 0 ||
-                 ::rename(fresh.constData(), target.constData()) != 0;
-        if (failed) {
+        if (::fchmod(file, 0600) != 0 || !writeAll(file, encodeBase(model.state())) || ::fsync(file) != 0 ||
+            ::rename(fresh.constData(), target.constData()) != 0) {
+            fail();
             ::close(file);
             ::unlink(fresh.constData());
             return;
         }
+        failed = false;
+        error = 0;
         fd = file;
         // The new name itself must survive a power cut.
         const int folder =
@@ -166,22 +174,29 @@ struct SessionJournal::Worker
         }
     }
 
+    void fail()
+    {
+        failed = true;
+        error = errno;
+    }
+
     void append(const std::vector<Edit> &edits)
     {
         QByteArray bytes;
         for (const Edit &edit : edits) {
-            apply(model, edit);
+            model.apply(edit);
             bytes += encodeEdit(edit);
         }
         if (failed || fd < 0) {
             writeBase();
             return;
         }
-        failed = !writeAll(fd, bytes) || ::fdatasync(fd) != 0;
+        if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0)
+            fail();
         sinceBase += bytes.size();
         // Edits up to the size of the texts, within bounds: the file stays well under what the
         // reader takes, and a large document is not rewritten for every few edits.
-        const qint64 texts = (model.texts[0].size() + model.texts[1].size()) * 2;
+        const qint64 texts = (model.length(0) + model.length(1)) * 2;
         if (failed || sinceBase > std::clamp(texts, kCompactFrom, kCompactAtMost))
             writeBase();
     }
@@ -204,6 +219,10 @@ SessionJournal::SessionJournal(workspace::Workspace &ws, const QString &folder, 
     m_flushTimer->setSingleShot(true);
     m_flushTimer->setInterval(kFlushDelayMs);
     connect(m_flushTimer, &QTimer::timeout, this, &SessionJournal::flush);
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(kRetryMs);
+    connect(m_retryTimer, &QTimer::timeout, this, &SessionJournal::retry);
 }
 
 SessionJournal::~SessionJournal()
@@ -270,8 +289,12 @@ void releaseSlot(HeldSlot &slot)
 
 bool SessionJournal::start()
 {
-    if (m_running || !platform::ensurePrivateFolder(m_folder))
+    if (m_running)
         return false;
+    if (const QString problem = platform::privateFolderProblem(m_folder); !problem.isEmpty()) {
+        warnStopped(problem, false);
+        return false;
+    }
     const QDir dir(m_folder);
     // Every slot no running instance holds: each may hold what a dead session left.
     std::vector<HeldSlot> slots;
@@ -356,15 +379,18 @@ bool SessionJournal::start()
 
     m_worker = std::make_shared<Worker>();
     m_worker->path = m_path;
-    m_worker->model = currentState();
+    const SessionState current = currentState();
+    m_worker->model = StateBuilder(current);
     for (int editor = 0; editor < 2; ++editor)
         watch(editor);
-    m_blockSize = m_worker->model.blockSize;
-    m_captureReport = m_worker->model.captureReport;
-    m_sourceFormat = m_worker->model.sourceFormat;
-    m_bytesQueued += (m_worker->model.texts[0].size() + m_worker->model.texts[1].size()) * 2;
-    m_pool->start([worker = m_worker] { worker->writeBase(); });
+    m_blockSize = current.blockSize;
+    m_captureReport = current.captureReport;
+    m_sourceFormat = current.sourceFormat;
+    m_openBlock = current.openBlock;
+    m_bytesQueued += (current.texts[0].size() + current.texts[1].size()) * 2;
+    toWorker([](Worker &worker) { worker.writeBase(); });
     connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
+    connect(&m_ws.walk, &workspace::CaptureWalk::openBlockChanged, this, &SessionJournal::scheduleFlush);
     m_running = true;
     return true;
 }
@@ -398,6 +424,7 @@ void SessionJournal::finish()
         return;
     m_running = false;
     m_flushTimer->stop();
+    m_retryTimer->stop();
     m_pending.clear();
     for (QPointer<QTextDocument> &doc : m_docs) {
         if (doc)
@@ -440,6 +467,7 @@ SessionState SessionJournal::currentState() const
     state.blockSize = m_ws.blockSizeField->text();
     state.captureReport = m_ws.captureReport();
     state.sourceFormat = formatName(m_ws.sourceFormat);
+    state.openBlock = m_ws.walk.openBlock();
     return state;
 }
 
@@ -448,7 +476,9 @@ void SessionJournal::restore(const SessionState &state)
     m_restored = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_ws.blockSizeField->setText(state.blockSize);
-    m_ws.source->setWholeText(editorText(state.texts[0]));
+    // The block the dead session held open goes back where it was taken from: the walk resumes
+    // there.
+    m_ws.source->setWholeText(state.openBlock + editorText(state.texts[0]));
     m_ws.result->setWholeText(editorText(state.texts[1]));
     m_ws.setCaptureReport(state.captureReport);
     m_ws.sourceFormat = formatNamed(state.sourceFormat);
@@ -516,6 +546,15 @@ void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
 
 void SessionJournal::recordSettings()
 {
+    const QString open = m_ws.walk.openBlock();
+    if (open != m_openBlock) {
+        m_openBlock = open;
+        Edit edit;
+        edit.kind = Edit::Kind::OpenBlock;
+        edit.inserted = open;
+        m_bytesQueued += open.size() * 2 + 40;
+        m_pending.push_back(std::move(edit));
+    }
     const QString blockSize = m_ws.blockSizeField->text();
     const QString report = m_ws.captureReport();
     const QString format = formatName(m_ws.sourceFormat);
@@ -561,17 +600,65 @@ void SessionJournal::flush()
     }
     std::vector<Edit> edits;
     edits.swap(m_pending);
+    toWorker([edits = std::move(edits)](Worker &worker) { worker.append(edits); });
+}
+
+void SessionJournal::toWorker(std::function<void(Worker &)> task)
+{
     QPointer<SessionJournal> self(this);
-    m_pool->start([worker = m_worker, edits = std::move(edits), self] {
-        worker->append(edits);
+    m_pool->start([worker = m_worker, task = std::move(task), self] {
+        task(*worker);
+        const bool failed = worker->failed;
+        const int error = worker->error;
         QMetaObject::invokeMethod(
             self,
-            [self] {
-                if (self)
-                    Q_EMIT self->synced();
+            [self, failed, error] {
+                if (!self)
+                    return;
+                self->noteHealth(failed, error);
+                Q_EMIT self->synced();
             },
             Qt::QueuedConnection);
     });
+}
+
+void SessionJournal::noteHealth(bool failed, int error)
+{
+    if (!failed) {
+        // Back on disk: a later failure is told again.
+        m_warned = false;
+        return;
+    }
+    // The whole state is written again a little later, whether or not anything is typed.
+    if (m_running && !m_retryTimer->isActive())
+        m_retryTimer->start();
+    if (m_warned)
+        return;
+    m_warned = true;
+    warnStopped(platform::writeFailureText(error), true);
+}
+
+void SessionJournal::retry()
+{
+    if (m_running)
+        toWorker([](Worker &worker) {
+            if (worker.failed)
+                worker.writeBase();
+        });
+}
+
+void SessionJournal::warnStopped(const QString &why, bool resumes)
+{
+    const QString text =
+        resumes ? QStringLiteral("La protection de vos textes contre un arrêt brutal est suspendue : %1.\r\n\r\n"
+                                 "Dossier du journal : %2\r\n\r\n"
+                                 "Elle reprendra d'elle-même dès que l'écriture sera de nouveau possible. "
+                                 "D'ici là, enregistrez votre travail.")
+                : QStringLiteral("La protection de vos textes contre un arrêt brutal est désactivée pour "
+                                 "cette séance : %1.\r\n\r\nDossier du journal : %2");
+    platform::services().messageBox(m_ws.mainWindow, text.arg(why, QDir::toNativeSeparators(m_folder)),
+                                    QStringLiteral("Journal de la séance"), platform::Icon::Warning,
+                                    platform::Buttons::Ok);
 }
 
 } // namespace sorvane::journal

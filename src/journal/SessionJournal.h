@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,12 @@ private:
     Offer offerBack(const SessionState &left, qint64 writtenAt, size_t count);
     void restore(const SessionState &state);
     void releaseLock();
+    /// Runs a task on the journal file's worker; its outcome comes back to noteHealth.
+    void toWorker(std::function<void(Worker &)> task);
+    void noteHealth(bool failed, int error);
+    void retry();
+    /// Says once that crash protection has stopped, and why.
+    void warnStopped(const QString &why, bool resumes);
 
     workspace::Workspace &m_ws;
     QString m_folder;
@@ -87,11 +94,14 @@ private:
     std::shared_ptr<Worker> m_worker;
     QThreadPool *m_pool = nullptr;
     QTimer *m_flushTimer = nullptr;
+    QTimer *m_retryTimer = nullptr;
+    bool m_warned = false;
     QPointer<QTextDocument> m_docs[2];
     qint64 m_lengths[2] = {0, 0};
     QString m_blockSize;
     QString m_captureReport;
     QString m_sourceFormat;
+    QString m_openBlock;
     std::vector<Edit> m_pending;
     qint64 m_bytesQueued = 0;
     bool m_running = false;

@@ -18,6 +18,8 @@ struct ClipboardOffer
     bool plainText = false;
     /// The plain text; empty without it.
     QString text;
+    /// The owner answered in time. One that stays silent gives an offer with nothing in it.
+    bool answered = true;
 };
 
 } // namespace sorvane::platform

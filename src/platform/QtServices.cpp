@@ -1,5 +1,6 @@
 #include "platform/QtServices.h"
 
+#include "platform/ClipboardReader.h"
 #include "platform/Paths.h"
 #include "platform/ShellTarget.h"
 
@@ -184,11 +185,28 @@ QString QtServices::clipboardText() const
 
 bool QtServices::clipboardHoldsText() const
 {
+    // The formats are enough: a large copy is not fetched to enable a menu entry.
+    if (ClipboardReader *x = reader())
+        return x->readNow(ClipboardReadLimits{100, 1000, true, false}).plainText;
     return !clipboardText().isEmpty();
+}
+
+ClipboardReader *QtServices::reader() const
+{
+    // Our own clipboard is answered by this thread: the toolkit has it at hand.
+    if (!ClipboardReader::available() || QGuiApplication::clipboard()->ownsClipboard())
+        return nullptr;
+    // Owned by the application, so its thread ends before the application does.
+    if (!m_reader)
+        m_reader = new ClipboardReader(QCoreApplication::instance());
+    // A display the toolkit reached and we could not: its clipboard is better than none.
+    return m_reader->connected() ? m_reader.data() : nullptr;
 }
 
 ClipboardOffer QtServices::clipboardOffer() const
 {
+    if (ClipboardReader *x = reader())
+        return x->readNow(ClipboardReadLimits{100, 1000, true});
     ClipboardOffer offer;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
@@ -204,6 +222,16 @@ ClipboardOffer QtServices::clipboardOffer() const
     if (offer.plainText)
         offer.text = data->text();
     return offer;
+}
+
+void QtServices::readClipboardOffer(QObject *context, std::function<void(const ClipboardOffer &)> done)
+{
+    // Nothing waits on the owner here: a busy browser gets 3 s, and a newer copy ends the wait.
+    if (ClipboardReader *x = reader()) {
+        x->read(context, ClipboardReadLimits{3000, 3000, false}, std::move(done));
+        return;
+    }
+    done(clipboardOffer());
 }
 
 void QtServices::shellOpen(QWidget *, const QString &, const QString &target)

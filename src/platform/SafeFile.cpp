@@ -68,32 +68,61 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links)
     return result;
 }
 
-bool ensurePrivateFolder(const QString &path)
+QString privateFolderProblem(const QString &path)
 {
     if (path.isEmpty())
-        return false;
+        return QStringLiteral("aucun dossier n'est défini");
     const QByteArray native = QFile::encodeName(path);
     struct stat st
     {
     };
     if (::lstat(native.constData(), &st) != 0) {
         if (errno != ENOENT)
-            return false;
+            return QStringLiteral("le dossier est inaccessible");
         // The parents are ordinary folders of the user's (~/.cache, ~/.local/share).
         const QString parent = QDir::cleanPath(path + QStringLiteral("/.."));
-        if (!QDir().mkpath(parent))
-            return false;
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (::lstat(native.constData(), &st) != 0)
-            return false;
+        if (!QDir().mkpath(parent) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) ||
+            ::lstat(native.constData(), &st) != 0)
+            return QStringLiteral("le dossier ne peut pas être créé");
     }
     // A link, a file, or a folder someone else made is never used, and never chmod-ed.
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    if ((st.st_mode & 0777) != 0700)
-        return ::chmod(native.constData(), 0700) == 0;
-    return true;
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("le dossier est un lien symbolique");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("ce n'est pas un dossier");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("le dossier appartient à un autre utilisateur");
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        return QStringLiteral("le dossier ne peut pas être rendu privé");
+    if (::access(native.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("le dossier n'est pas accessible en écriture");
+    return {};
+}
+
+bool ensurePrivateFolder(const QString &path)
+{
+    return privateFolderProblem(path).isEmpty();
+}
+
+QString writeFailureText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("le disque est plein");
+    case EDQUOT:
+        return QStringLiteral("le quota de disque est atteint");
+    case EFBIG:
+        return QStringLiteral("le fichier dépasse la taille permise");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("le dossier n'est pas accessible en écriture");
+    case EIO:
+        return QStringLiteral("le disque signale une erreur de lecture ou d'écriture");
+    default:
+        return QStringLiteral("l'écriture a échoué (erreur %1)").arg(error);
+    }
 }
 
 } // namespace sorvane::platform

@@ -39,5 +39,11 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links = L
 /// parents) when missing. An existing path that is a link, not a folder, or not owned by the
 /// user is refused and left untouched. Returns whether the folder may be used.
 bool ensurePrivateFolder(const QString &path);
+/// The same, saying why in French ("le dossier est un lien symbolique"…) when the folder may
+/// not be used; an empty text when it may.
+QString privateFolderProblem(const QString &path);
+
+/// Why a write failed, in French, from its errno ("le disque est plein"…).
+QString writeFailureText(int error);
 
 } // namespace sorvane::platform

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace sorvane::platform {
@@ -73,8 +75,13 @@ public:
     virtual QString clipboardText() const = 0;
     /// Whether plain text is available on the clipboard.
     virtual bool clipboardHoldsText() const = 0;
-    /// The clipboard's plain text with what the clipboard watch needs to know about it.
+    /// The clipboard's plain text with what the clipboard watch needs to know about it. An owner
+    /// that does not list its formats within 100 ms gives an offer not answered.
     virtual ClipboardOffer clipboardOffer() const = 0;
+    /// The same without waiting on the owner: done runs later (at once where reading costs
+    /// nothing), unless context is gone. A later read replaces one still under way, whose done
+    /// never runs. The text of a marked clipboard is left out.
+    virtual void readClipboardOffer(QObject *context, std::function<void(const ClipboardOffer &)> done) = 0;
 
     /// Hands a web address, a mailto: address or a document to the user's default program.
     /// Returns at once; failures are not reported.

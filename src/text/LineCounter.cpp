@@ -9,21 +9,34 @@
 
 namespace sorvane::text {
 
-LineLayoutSetup LineLayoutSetup::of(const QPlainTextEdit *editor)
+namespace {
+
+LineLayoutSetup setupOf(const QTextDocument *doc, const QWidget *viewport)
 {
-    const QTextDocument *doc = editor->document();
     LineLayoutSetup setup;
     setup.font = doc->defaultFont();
     setup.option = doc->defaultTextOption();
     // As the plain-text layout does: the width it was given (the viewport's) less the margins on
     // both sides.
-    const qreal width = editor->viewport()->width();
+    const qreal width = viewport->width();
     qreal available = width <= 0 ? qreal(INT_MAX) : width;
     available -= 2 * doc->documentMargin();
     if (setup.option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
         available -= QFontMetrics(setup.font).horizontalAdvance(QChar(0x21B5));
     setup.lineWidth = available;
     return setup;
+}
+
+} // namespace
+
+LineLayoutSetup LineLayoutSetup::of(const QPlainTextEdit *editor)
+{
+    return setupOf(editor->document(), editor->viewport());
+}
+
+LineLayoutSetup LineLayoutSetup::of(const QTextEdit *editor)
+{
+    return setupOf(editor->document(), editor->viewport());
 }
 
 bool LineLayoutSetup::operator==(const LineLayoutSetup &other) const

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPlainTextEdit;
+class QTextEdit;
 
 namespace sorvane::text {
 
@@ -22,6 +23,8 @@ struct LineLayoutSetup
 
     /// The editor's current font, text options and width, as its document layout uses them.
     static LineLayoutSetup of(const QPlainTextEdit *editor);
+    /// The same for a rich-text editor that wraps at its width.
+    static LineLayoutSetup of(const QTextEdit *editor);
     bool operator==(const LineLayoutSetup &other) const;
 };
 

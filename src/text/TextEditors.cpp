@@ -397,8 +397,15 @@ void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
 void SourceEditor::keyPressEvent(QKeyEvent *event)
 {
     asPlainEnter(event);
-    const UndoBarrier barrier(this, m_afterPaste, event);
-    QPlainTextEdit::keyPressEvent(event);
+    // Undo and redo give back an earlier text, never a new one.
+    const bool fresh = takesAllText() && !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
+    const int revision = document()->revision();
+    {
+        const UndoBarrier barrier(this, m_afterPaste, event);
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    if (fresh && document()->revision() != revision && textLength() > 0)
+        Q_EMIT userNewText();
 }
 
 void SourceEditor::mouseReleaseEvent(QMouseEvent *event)
@@ -430,8 +437,18 @@ void SourceEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;
+    const bool fresh = takesAllText();
     setTextCursor(insertAsOneUndoStep(textCursor(), source->text()));
     ensureCursorVisible();
+    if (fresh && textLength() > 0)
+        Q_EMIT userNewText();
+}
+
+bool SourceEditor::takesAllText() const
+{
+    const QTextCursor cursor = textCursor();
+    return textLength() == 0 ||
+           (cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1);
 }
 
 QTextCursor SourceEditor::insertAsOneUndoStep(QTextCursor cursor, const QString &text)
@@ -587,39 +604,121 @@ void SourceEditor::layOutPending()
     m_pendingFrom = m_pendingTo = -1;
 }
 
-RichEditor::RichEditor(QWidget *parent) : QTextEdit(parent)
+struct RichEditor::RichCount
 {
+    std::atomic<bool> cancelled{false};
+    QString text;
+    LineLayoutSetup setup;
+    int revision = 0;
+    std::vector<int> counts;
+};
+
+RichEditor::RichEditor(QWidget *parent) : QTextEdit(parent), m_pool(new QThreadPool(this))
+{
+    // One worker: the other core stays with the user-interface thread.
+    m_pool->setMaxThreadCount(1);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QTextEdit::WidgetWidth);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         m_changedFrom = m_changedFrom < 0 ? from : qMin(m_changedFrom, from);
         m_changedTo = qMax(m_changedTo, from + added);
+        // A count under way counts a text that is no longer there.
+        if (m_count) {
+            cancelCount();
+            m_countAll = true;
+        }
     });
+}
+
+RichEditor::~RichEditor()
+{
+    if (m_count)
+        m_count->cancelled = true;
+    m_pool->waitForDone();
+}
+
+void RichEditor::countBlocks(const QTextBlock &first, const QTextBlock &last) const
+{
+    const LineLayoutSetup setup = LineLayoutSetup::of(this);
+    const std::atomic<bool> never{false};
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const std::vector<int> lines = countParagraphLines(block.text(), setup, never);
+        QTextBlock(block).setLineCount(qMax(1, lines.empty() ? 1 : lines.front()));
+        if (block == last)
+            break;
+    }
 }
 
 int RichEditor::lineCount() const
 {
     QTextDocument *doc = document();
-    // Lays out the whole document (it normally is already) so every paragraph's lines are known.
-    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-    const auto store = [](QTextBlock block) {
-        block.setLineCount(qMax(1, block.layout() ? block.layout()->lineCount() : 1));
-    };
-    if (m_countAll) {
-        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-            store(block);
-    } else if (m_changedFrom >= 0) {
-        const QTextBlock last = doc->findBlock(m_changedTo);
-        for (QTextBlock block = doc->findBlock(m_changedFrom); block.isValid(); block = block.next()) {
-            store(block);
-            if (block == last)
-                break;
-        }
+    if (m_count) {
+        // Asked now: the count in the background gives way to one done at once.
+        m_count->cancelled = true;
+        const_cast<RichEditor *>(this)->m_count.reset();
+        m_countAll = true;
     }
+    if (m_countAll)
+        countBlocks(doc->begin(), doc->lastBlock());
+    else if (m_changedFrom >= 0)
+        countBlocks(doc->findBlock(m_changedFrom), doc->findBlock(m_changedTo));
     m_countAll = false;
     m_changedFrom = m_changedTo = -1;
     // The document adds up the stored counts.
     return qMax(0, doc->lineCount() - emptyLastLine(doc));
+}
+
+std::optional<int> RichEditor::knownLineCount()
+{
+    if (m_count)
+        return std::nullopt;
+    QTextDocument *doc = document();
+    const qsizetype pending = m_countAll ? doc->characterCount()
+                              : m_changedFrom >= 0 ? qsizetype(m_changedTo) - m_changedFrom
+                                                   : 0;
+    if (pending < m_backgroundFrom)
+        return lineCount();
+    // A large text: counted from a copy on the worker, the paragraphs' counts set when it ends.
+    auto job = std::make_shared<RichCount>();
+    job->text = doc->toRawText();
+    job->setup = LineLayoutSetup::of(this);
+    job->revision = doc->revision();
+    m_count = job;
+    m_countAll = false;
+    m_changedFrom = m_changedTo = -1;
+    m_pool->start([this, job] {
+        if (!job->cancelled)
+            job->counts = countParagraphLines(job->text, job->setup, job->cancelled);
+        job->text = QString();
+        QMetaObject::invokeMethod(
+            this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+void RichEditor::finishCount(const std::shared_ptr<RichCount> &job)
+{
+    if (job != m_count)
+        return;
+    m_count.reset();
+    QTextDocument *doc = document();
+    if (job->cancelled || job->revision != doc->revision() || !(job->setup == LineLayoutSetup::of(this)) ||
+        job->counts.size() != size_t(doc->blockCount())) {
+        m_countAll = true;
+    } else {
+        size_t i = 0;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            block.setLineCount(qMax(1, job->counts[i++]));
+    }
+    Q_EMIT lineCountChanged();
+}
+
+void RichEditor::cancelCount()
+{
+    if (!m_count)
+        return;
+    m_count->cancelled = true;
+    m_count.reset();
 }
 
 qsizetype RichEditor::textLength() const
@@ -639,8 +738,18 @@ void RichEditor::setWholeText(const QString &text)
     setPlainText(toEditorText(text));
 }
 
+void RichEditor::undoOrSay()
+{
+    if (document()->isUndoAvailable())
+        undo();
+    else
+        Q_EMIT nothingToUndo();
+}
+
 void RichEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable())
+        Q_EMIT nothingToUndo();
     asPlainEnter(event);
     const UndoBarrier barrier(this, m_afterPaste, event);
     QTextEdit::keyPressEvent(event);

@@ -70,6 +70,9 @@ Q_SIGNALS:
     void lineCountChanged();
     /// A background count moved on (countProgress); now and then while it runs.
     void lineCountProgressed();
+    /// The user typed, pasted or dropped a text in place of the whole text, or into an empty
+    /// editor: a new text, not an edit of the one there was.
+    void userNewText();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -97,6 +100,8 @@ private:
     bool originFollowsDocument() const;
 
     void watchDocument();
+    /// Whether an edit at the cursor now replaces the whole text.
+    bool takesAllText() const;
     void documentChanged(int from, int added);
     bool sameText(const QString &text) const;
     void recount(const QString &snapshot = QString());
@@ -140,8 +145,16 @@ class RichEditor : public QTextEdit
     Q_OBJECT
 public:
     explicit RichEditor(QWidget *parent = nullptr);
+    ~RichEditor() override;
 
+    /// Lines as shown (wrapped), an empty last line not counted; counted now, however large.
     int lineCount() const;
+    /// The same, or none while a large text is counted in the background (lineCountChanged
+    /// tells when it is known). A large count never lays out the document on this thread.
+    std::optional<int> knownLineCount();
+    bool isCounting() const { return bool(m_count); }
+    /// Changes of at least this many characters are counted in the background.
+    void setBackgroundCountFrom(qsizetype characters) { m_backgroundFrom = characters; }
     qsizetype textLength() const;
     QString wholeText() const;
     void setWholeText(const QString &text);
@@ -154,8 +167,17 @@ public:
     /// Inserts a text at the caret as a paste does: in place of the selection, one undo step.
     void pasteText(const QString &text);
 
+    /// What is in the editor now can no longer be undone: the undo history starts here.
+    void keepAsIs() { document()->clearUndoRedoStacks(); }
+    /// Undoes the last edit, or tells nothingToUndo when there is none.
+    void undoOrSay();
+
 Q_SIGNALS:
     void mouseReleased();
+    /// Ctrl+Z was pressed with nothing to undo.
+    void nothingToUndo();
+    /// A background line count ended: knownLineCount may have an answer.
+    void lineCountChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -167,12 +189,22 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    struct RichCount;
+    /// Stores the line count of each paragraph from first to last (included), counted with
+    /// the editor's font, options and width, never through the document's own layout.
+    void countBlocks(const QTextBlock &first, const QTextBlock &last) const;
+    void finishCount(const std::shared_ptr<RichCount> &job);
+    void cancelCount();
+
     // Each paragraph's wrapped line count is kept in the document, so the total costs only the
     // paragraphs changed since the last count; a new width or font counts them all again.
     mutable bool m_countAll = true;
     mutable int m_changedFrom = -1;
     mutable int m_changedTo = -1;
     bool m_afterPaste = false;
+    qsizetype m_backgroundFrom = 200000;
+    std::shared_ptr<RichCount> m_count;
+    QThreadPool *m_pool = nullptr;
 };
 
 } // namespace sorvane::text

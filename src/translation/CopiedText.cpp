@@ -9,6 +9,11 @@ namespace {
 constexpr qsizetype kLongestCopy = 1000000;
 constexpr qsizetype kLengthFactor = 100;
 
+QString noAnswer()
+{
+    return QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé");
+}
+
 QStringView trimmed(QStringView text)
 {
     qsizetype begin = 0;
@@ -68,6 +73,8 @@ bool sameTranslation(QStringView copy, QStringView pasted)
 CopyVerdict judgeCopy(const platform::ClipboardOffer &offer, QStringView lastBlock,
                       QStringView lastTranslation)
 {
+    if (!offer.answered)
+        return CopyVerdict::NoAnswer;
     if (offer.marked)
         return CopyVerdict::OurBlock;
     if (!offer.plainText)
@@ -96,12 +103,24 @@ QString copyRefusal(CopyVerdict verdict, qsizetype copyLength, qsizetype blockLe
         return QStringLiteral("Bloc copié non traduit : pas collé, en attente de sa traduction");
     case CopyVerdict::SameAgain:
         return QStringLiteral("Traduction déjà collée, copiée de nouveau : pas collée (F6 pour la coller)");
+    case CopyVerdict::NoAnswer:
+        return noAnswer();
     case CopyVerdict::Take:
     case CopyVerdict::OurBlock:
     case CopyVerdict::NotText:
     case CopyVerdict::Empty:
         break;
     }
+    return {};
+}
+
+QString pasteRefusal(const platform::ClipboardOffer &offer)
+{
+    if (!offer.answered)
+        return noAnswer();
+    // Its text is the source block itself, whichever instance captured it.
+    if (offer.marked)
+        return QStringLiteral("Bloc capturé par Sorvane, non traduit : pas collé (copiez sa traduction)");
     return {};
 }
 

@@ -17,6 +17,7 @@ enum class CopyVerdict
     TooLong,   // far longer than any translation of the block
     Echo,      // the block itself, untranslated
     SameAgain, // the translation already pasted, copied again
+    NoAnswer,  // the owner never gave its formats
 };
 
 /// The longest copy taken as the translation of a block of blockLength characters: 100 times
@@ -35,5 +36,10 @@ CopyVerdict judgeCopy(const platform::ClipboardOffer &offer, QStringView lastBlo
 /// Why the watch leaves a copy of copyLength characters on the clipboard, for the status bar;
 /// empty for a verdict it keeps quiet about (Take, and clipboards that were never an answer).
 QString copyRefusal(CopyVerdict verdict, qsizetype copyLength, qsizetype blockLength);
+
+/// Why the paste by hand (F6) leaves the clipboard out of the result, for the status bar; empty
+/// when it may paste. Only a block of ours and a silent owner stop it: the rest is the user's
+/// choice.
+QString pasteRefusal(const platform::ClipboardOffer &offer);
 
 } // namespace sorvane::translation

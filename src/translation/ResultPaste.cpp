@@ -12,7 +12,9 @@
 
 namespace sorvane::translation {
 
-QString appendTranslation(workspace::Workspace &ws, const QString &translation)
+namespace {
+
+QString paste(workspace::Workspace &ws, const QString &block, const QString &translation)
 {
     text::RichEditor *editor = ws.result;
     QFont font = editor->font();
@@ -24,11 +26,27 @@ QString appendTranslation(workspace::Workspace &ws, const QString &translation)
         font = widgets::withPointSize(font, points);
     editor->setFont(font);
     ws.lastTranslation = translation;
-    const QString text = cutting::restoreBlockSpacing(ws.lastBlock, translation);
+    const QString text = cutting::restoreBlockSpacing(block, translation);
     editor->pasteText(text);
     editor->moveCursor(QTextCursor::End);
     editor->ensureCursorVisible();
     return text;
+}
+
+} // namespace
+
+QString appendTranslation(workspace::Workspace &ws, const QString &translation)
+{
+    // A late answer belongs to the oldest capture still waiting, not to the last one taken.
+    const workspace::CaptureWalk::Step *awaited = ws.walk.awaited();
+    const QString text = paste(ws, awaited ? awaited->block : ws.lastBlock, translation);
+    ws.walk.answer(text);
+    return text;
+}
+
+QString appendBlockTranslation(workspace::Workspace &ws, const QString &block, const QString &translation)
+{
+    return paste(ws, block, translation);
 }
 
 bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text)

@@ -11,10 +11,15 @@ class Workspace;
 namespace sorvane::translation {
 
 /// Every translation the result editor takes comes through here: the line breaks and blanks
-/// around the last captured block put back where the translation lost them, the tool bar's font,
-/// the text at the caret as one undo step of its own, then the caret at the end in view. The
-/// translation is remembered as the workspace's last one. Gives the text as it went in.
+/// around its block put back where the translation lost them, the tool bar's font, the text at
+/// the caret as one undo step of its own, then the caret at the end in view. The translation is
+/// remembered as the workspace's last one. Gives the text as it went in.
+///
+/// A copied translation: it answers the oldest Mode Trad capture still waiting (the last block
+/// when none waits).
 QString appendTranslation(workspace::Workspace &ws, const QString &translation);
+/// The engine's translation of `block`, which no capture waits for.
+QString appendBlockTranslation(workspace::Workspace &ws, const QString &block, const QString &translation);
 
 /// False when the text is still the last captured block, untranslated, and the user chose not
 /// to paste it after all.

@@ -152,7 +152,7 @@ void Translator::engineFinished(bool ok, const QString &output, const QString &e
     const QString panelBefore = m_ws.captureReport();
     cutting::removeBlock(
         m_ws, block.size(), [this, &block] { m_ws.lastBlock = block; }, m_removed);
-    const QString pasted = appendTranslation(m_ws, output);
+    const QString pasted = appendBlockTranslation(m_ws, block, output);
     // A block translated by the engine counts in the walk, and can be taken back, like a capture.
     m_ws.walk.take(workspace::CaptureWalk::Kind::Translation, block, panelBefore, pasted);
     ++m_done;
@@ -235,11 +235,13 @@ void Translator::updateProgress()
 
 void Translator::armClipboardWatch()
 {
+    ++m_clipboardChange;
     m_armed = m_ws.mirror.translation.pasteAuto;
 }
 
 void Translator::clipboardChanged()
 {
+    const quint64 change = ++m_clipboardChange;
     if (!m_armed)
         return;
     if (!m_ws.mirror.translation.pasteAuto) {
@@ -249,19 +251,41 @@ void Translator::clipboardChanged()
     // A copy from this instance's own editors is no translation.
     if (QApplication::clipboard()->ownsClipboard())
         return;
-    const platform::ClipboardOffer offer = platform::services().clipboardOffer();
-    const CopyVerdict verdict = judgeCopy(offer, m_ws.lastBlock, m_ws.lastTranslation);
+    // Read without waiting on the owner, which may never answer.
+    platform::services().readClipboardOffer(this, [this, change](const platform::ClipboardOffer &offer) {
+        if (change == m_clipboardChange)
+            judgeClipboard(offer);
+    });
+}
+
+void Translator::judgeClipboard(const platform::ClipboardOffer &offer)
+{
+    // Settings or a paste by hand may have changed while the owner was answering.
+    if (!m_armed || !m_ws.mirror.translation.pasteAuto)
+        return;
+    // With two captures waiting, an echo of either is no translation.
+    const workspace::CaptureWalk::Step *awaited = m_ws.walk.awaited();
+    const QString &answered = awaited ? awaited->block : m_ws.lastBlock;
+    CopyVerdict verdict = judgeCopy(offer, answered, m_ws.lastTranslation);
+    if (verdict == CopyVerdict::Take && answered != m_ws.lastBlock)
+        verdict = judgeCopy(offer, m_ws.lastBlock, m_ws.lastTranslation);
     if (verdict != CopyVerdict::Take) {
         // The watch stays armed: the real answer may still come.
-        const QString why = copyRefusal(verdict, offer.text.size(), m_ws.lastBlock.size());
+        const QString why = copyRefusal(verdict, offer.text.size(), answered.size());
         if (!why.isEmpty())
             m_ws.setCaptureReport(why);
+        Q_EMIT clipboardJudged(verdict);
         return;
     }
     const QString &text = offer.text;
-    m_armed = false;
     appendTranslation(m_ws, text);
     m_ws.setCaptureReport(QStringLiteral("Traduction collée automatiquement"));
+    // A later capture still waits for its answer: the watch stays for it, and the chain takes
+    // no new block before it comes.
+    m_armed = m_ws.walk.awaited() != nullptr;
+    Q_EMIT clipboardJudged(verdict);
+    if (m_armed)
+        return;
     if (m_ws.mirror.translation.captureAuto && captureNext) {
         // After the clipboard's own signal has returned.
         QMetaObject::invokeMethod(

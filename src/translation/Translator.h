@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cutting/BlockCutter.h"
+#include "translation/CopiedText.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -58,12 +59,15 @@ public:
 Q_SIGNALS:
     /// An engine task starts or ends: the main window greys its capture controls meanwhile.
     void runningChanged(bool running);
+    /// The armed watch has read a changed clipboard and judged it.
+    void clipboardJudged(sorvane::translation::CopyVerdict verdict);
 
 private:
     void startBlock();
     void engineFinished(bool ok, const QString &output, const QString &error);
     void finishRun();
     void clipboardChanged();
+    void judgeClipboard(const platform::ClipboardOffer &offer);
     void showProgress();
     void updateProgress();
     void setRunning(bool running);
@@ -75,6 +79,9 @@ private:
     bool m_whole = false;
     bool m_stopAsked = false;
     bool m_armed = false;
+    /// Counts the clipboard's changes and the watch's arming: a read that comes back after
+    /// either is about a clipboard gone by.
+    quint64 m_clipboardChange = 0;
     QString m_block;
     /// What the cut takes off the source with the block (a blank rest that ends the walk).
     qsizetype m_removed = 0;

@@ -33,8 +33,71 @@ void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBef
                        const QString &resultText)
 {
     m_steps.append({kind, block, reportBefore, sourceHead(), resultText});
+    // Undoing the result's edit alone would lose the block: in neither editor any more. Such a
+    // step is taken back by its own command, never by the result's undo.
+    if (kind != Kind::TradCapture && m_ws.result)
+        m_ws.result->keepAsIs();
     m_blockOnShow = false;
+    m_shownBlock.clear();
     Q_EMIT changed();
+    Q_EMIT openBlockChanged();
+}
+
+qsizetype CaptureWalk::firstAwaited() const
+{
+    // Answers come in the order of the captures: the oldest capture not yet answered, in the
+    // run of Mode Trad captures that ends the walk, is the one the next answer belongs to.
+    qsizetype first = -1;
+    for (qsizetype i = m_steps.size() - 1; i >= 0 && m_steps[i].kind == Kind::TradCapture; --i) {
+        if (!m_steps[i].answered)
+            first = i;
+    }
+    return first;
+}
+
+void CaptureWalk::answer(const QString &resultText)
+{
+    const qsizetype i = firstAwaited();
+    if (i < 0)
+        return;
+    m_steps[i].answered = true;
+    m_steps[i].resultText = resultText;
+    Q_EMIT changed();
+    Q_EMIT openBlockChanged();
+}
+
+const CaptureWalk::Step *CaptureWalk::awaited() const
+{
+    const qsizetype i = firstAwaited();
+    return i < 0 ? nullptr : &m_steps[i];
+}
+
+QString CaptureWalk::openBlock() const
+{
+    if (m_blockOnShow)
+        return m_shownBlock;
+    QString open;
+    const qsizetype first = firstAwaited();
+    for (qsizetype i = std::max<qsizetype>(first, 0); first >= 0 && i < m_steps.size(); ++i) {
+        if (!m_steps[i].answered)
+            open += m_steps[i].block;
+    }
+    return open;
+}
+
+QString CaptureWalk::undoRefusal() const
+{
+    if (m_steps.isEmpty())
+        return {};
+    switch (m_steps.last().kind) {
+    case Kind::Acceptance:
+        return QStringLiteral("Ctrl+Z n'enlève pas un bloc accepté : il n'est plus dans le texte source");
+    case Kind::Translation:
+        return QStringLiteral("Ctrl+Z n'enlève pas un bloc traduit : Maj+F5 le remet dans le texte source");
+    case Kind::TradCapture:
+        break;
+    }
+    return {};
 }
 
 QString CaptureWalk::takeBackRefusal() const
@@ -45,9 +108,10 @@ QString CaptureWalk::takeBackRefusal() const
     // Blocks accepted in the capture window since then have taken that head away too.
     if (!byModeTrad(m_steps.last()) || sourceHead() != m_steps.last().headAfter)
         return QStringLiteral("Le début du texte a changé depuis la capture");
-    // An engine's translation goes with its block: it must still end the result.
+    // A translation goes with its block, whether the engine gave it or it was pasted: it must
+    // still end the result.
     const Step &last = m_steps.last();
-    if (last.kind == Kind::Translation && !last.resultText.isEmpty() && m_ws.result &&
+    if (!last.resultText.isEmpty() && m_ws.result &&
         !text::endsWith(m_ws.result->document(), last.resultText))
         return QStringLiteral("La fin du texte traité a changé depuis la traduction");
     return {};
@@ -64,12 +128,13 @@ bool CaptureWalk::takeBack()
     cursor.insertText(text::toEditorText(last.block));
     cursor.endEditBlock();
     // Its translation leaves the result with it, so a new translation does not double it.
-    if (last.kind == Kind::Translation && !last.resultText.isEmpty() && m_ws.result)
+    if (!last.resultText.isEmpty() && m_ws.result)
         text::removeTail(m_ws.result->document(), last.resultText);
     m_ws.setCaptureReport(last.reportBefore);
     const auto before = std::find_if(m_steps.crbegin(), m_steps.crend(), byModeTrad);
     m_ws.lastBlock = before == m_steps.crend() ? QString() : before->block;
     Q_EMIT changed();
+    Q_EMIT openBlockChanged();
     return true;
 }
 
@@ -84,7 +149,9 @@ std::optional<CaptureWalk::Step> CaptureWalk::takeBackAcceptance(qsizetype since
         return std::nullopt;
     Step last = m_steps.takeLast();
     m_blockOnShow = true;
+    m_shownBlock = last.resultText;
     Q_EMIT changed();
+    Q_EMIT openBlockChanged();
     return last;
 }
 
@@ -92,6 +159,7 @@ void CaptureWalk::reset()
 {
     m_steps.clear();
     Q_EMIT changed();
+    Q_EMIT openBlockChanged();
 }
 
 qsizetype CaptureWalk::taken(Kind kind) const
@@ -105,7 +173,19 @@ void CaptureWalk::setBlockOnShow(bool onShow)
     if (m_blockOnShow == onShow)
         return;
     m_blockOnShow = onShow;
+    if (!onShow)
+        m_shownBlock.clear();
     Q_EMIT changed();
+    Q_EMIT openBlockChanged();
+}
+
+void CaptureWalk::setShownBlock(const QString &text)
+{
+    if (text == m_shownBlock)
+        return;
+    m_shownBlock = text;
+    if (m_blockOnShow)
+        Q_EMIT openBlockChanged();
 }
 
 } // namespace sorvane::workspace

@@ -31,7 +31,8 @@ public:
         QString block;        // as it was cut
         QString reportBefore; // the capture report before it
         QString headAfter;    // the head of the source text just after it
-        QString resultText;   // what went to the result editor (acceptance, translation)
+        QString resultText;   // what went to the result editor (acceptance, translation, paste)
+        bool answered = false; // Mode Trad: its translation reached the result editor
     };
 
     explicit CaptureWalk(Workspace &ws);
@@ -39,6 +40,21 @@ public:
     /// A block just cut off the source and taken: counted and kept, the head it left noted. A
     /// block on show in the capture window is no longer on show once taken.
     void take(Kind kind, const QString &block, const QString &reportBefore, const QString &resultText = {});
+
+    /// A translation reached the result editor, as `resultText`: it answers the oldest Mode Trad
+    /// capture still waiting, if any.
+    void answer(const QString &resultText);
+    /// The Mode Trad capture the next translation belongs to: the oldest one not yet answered
+    /// among the captures that end the walk. None when nothing waits.
+    const Step *awaited() const;
+
+    /// What the walk holds open, in neither editor: the block on show in the capture window, as
+    /// it would go back to the source, or the Mode Trad captures not yet answered, in order.
+    QString openBlock() const;
+
+    /// Why the result editor's undo stops at the last step taken, or an empty text when it is
+    /// not a step the result's undo would have removed.
+    QString undoRefusal() const;
 
     /// Why Mode Trad's step back cannot take the last block back now, or an empty text when it can.
     QString takeBackRefusal() const;
@@ -65,17 +81,24 @@ public:
     /// The capture window shows a block cut from the source and not yet accepted.
     bool blockOnShow() const { return m_blockOnShow; }
     void setBlockOnShow(bool onShow);
+    /// What the capture window would put back in the source for the block on show, kept up to
+    /// date as it is edited.
+    void setShownBlock(const QString &text);
 
 Q_SIGNALS:
     /// Something above has changed.
     void changed();
+    /// openBlock() may have changed.
+    void openBlockChanged();
 
 private:
     QString sourceHead() const;
+    qsizetype firstAwaited() const;
 
     Workspace &m_ws;
     QList<Step> m_steps;
     bool m_blockOnShow = false;
+    QString m_shownBlock;
 };
 
 } // namespace sorvane::workspace

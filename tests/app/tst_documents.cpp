@@ -92,6 +92,8 @@ private Q_SLOTS:
     void appendToTheEnd_data();
     void appendToTheEnd();
     void pastedResultIsSavedAsUtf8();
+    void newTextByKeysForgetsTheFile_data();
+    void newTextByKeysForgetsTheFile();
     void largeResultIsSavedInTheBackground();
     void failedBackgroundSaveKeepsTheText();
     void nameWithoutExtensionGetsTxt();
@@ -549,6 +551,60 @@ void TestDocuments::pastedResultIsSavedAsUtf8()
     f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
     f.main.btnEnregistrerClick();
     QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), QByteArray("\xC3\x89t\xC3\xA9.\nFin."));
+}
+
+void TestDocuments::newTextByKeysForgetsTheFile_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray asFile("\xC9t\xE9.\r\nFin.");
+    const QByteArray asPasted("\xC3\x89t\xC3\xA9.\nFin.");
+    QTest::newRow("Ctrl+A, Delete, Ctrl+V: a new text") << QStringLiteral("all delete paste") << asPasted;
+    QTest::newRow("Ctrl+A, Ctrl+V: a new text") << QStringLiteral("all paste") << asPasted;
+    QTest::newRow("Ctrl+A, then typing: a new text") << QStringLiteral("all type") << asPasted;
+    QTest::newRow("Ctrl+A, Delete, Ctrl+Z: the file's text again") << QStringLiteral("all delete undo") << asFile;
+    QTest::newRow("typing inside the text: still the file's") << QStringLiteral("type") << asFile;
+    QTest::newRow("the last block captured, then Maj+F5: still the file's")
+        << QStringLiteral("capture takeback") << asFile;
+}
+
+// Through the keys a user presses in the source editor: a text put in place of the whole one is
+// no longer the file's, so the result is saved by the rule of a pasted text; an undo, an edit or
+// a step back keeps the file's format.
+void TestDocuments::newTextByKeysForgetsTheFile()
+{
+    QFETCH(QString, keys);
+    QFETCH(QByteArray, saved);
+    Fixture f;
+    QVERIFY(writeFile(f.path(QStringLiteral("doc.txt")), "Un \xE9t\xE9.\r\n"));
+    f.services.answerFileDialog(f.path(QStringLiteral("doc.txt")));
+    f.main.btnOpenClick();
+    QTRY_COMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Un été.\r\n"));
+    QPlainTextEdit *source = ui(f.main).richEdBrut;
+    source->setFocus();
+    source->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Collé."));
+    for (const QString &key : keys.split(QLatin1Char(' '))) {
+        if (key == QStringLiteral("all"))
+            QTest::keyClick(source, Qt::Key_A, Qt::ControlModifier);
+        else if (key == QStringLiteral("delete"))
+            QTest::keyClick(source, Qt::Key_Delete);
+        else if (key == QStringLiteral("paste"))
+            QTest::keyClick(source, Qt::Key_V, Qt::ControlModifier);
+        else if (key == QStringLiteral("undo"))
+            QTest::keyClick(source, Qt::Key_Z, Qt::ControlModifier);
+        else if (key == QStringLiteral("type"))
+            QTest::keyClicks(source, QStringLiteral("abc"));
+        else if (key == QStringLiteral("capture"))
+            f.main.BtnCopyClick();
+        else if (key == QStringLiteral("takeback"))
+            QTest::keyClick(source, Qt::Key_F5, Qt::ShiftModifier);
+    }
+    f.services.boxes.clear();
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Été.\r\nFin."));
+    f.services.answerFileDialog(f.path(QStringLiteral("sortie.txt")));
+    f.main.btnEnregistrerClick();
+    QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), saved);
 }
 
 void TestDocuments::largeResultIsSavedInTheBackground()

@@ -105,7 +105,7 @@ private Q_SLOTS:
     void fallbackCutOpensTheWindow_data();
     void fallbackCutOpensTheWindow();
     void closesItselfWhenShownWithNothingToCut();
-    void undoTakesBackOneAcceptedBlock();
+    void undoStopsAtTheAcceptedBlocks();
     void enterAcceptsFromTheEditorOnly_data();
     void enterAcceptsFromTheEditorOnly();
     void f1ShowsTheHelp();
@@ -482,7 +482,7 @@ void TestCapture::closesItselfWhenShownWithNothingToCut()
     QVERIFY(!box.isVisible());
 }
 
-void TestCapture::undoTakesBackOneAcceptedBlock()
+void TestCapture::undoStopsAtTheAcceptedBlocks()
 {
     sorvane::testsupport::MainFixture f;
     TMain &m = f.main;
@@ -505,19 +505,25 @@ void TestCapture::undoTakesBackOneAcceptedBlock()
     const QString earlier = QStringLiteral("Résultat antérieur. ");
     QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
 
-    // Each "Annuler" takes back one accepted block, then the paste; typing in between is a step
-    // of its own too.
+    // The accepted blocks are no longer in the source: undoing them in the result alone would
+    // lose them. "Annuler" and Ctrl+Z stop at the last one and say why; typing after it is undone.
+    const QString why = QStringLiteral("Ctrl+Z n'enlève pas un bloc accepté : il n'est plus dans le texte source");
+    const QString source = ui(m).richEdBrut->wholeText();
     ui(m).Annuler1->trigger();
-    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
+    QCOMPARE(ui(m).StatusBarBrut->panelText(2), why);
+    m.workspace().setCaptureReport(QString());
     ui(m).richEdTrad->setFocus();
     ui(m).richEdTrad->moveCursor(QTextCursor::End);
     QTest::keyClicks(ui(m).richEdTrad, QStringLiteral(" Fin"));
-    ui(m).Annuler1->trigger();
-    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta."));
-    ui(m).Annuler1->trigger();
-    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier);
-    ui(m).Annuler1->trigger();
-    QCOMPARE(ui(m).richEdTrad->wholeText(), QString());
+    QTest::keyClick(ui(m).richEdTrad, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
+    QCOMPARE(ui(m).StatusBarBrut->panelText(2), QString());
+    QTest::keyClick(ui(m).richEdTrad, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui(m).richEdTrad->wholeText(), earlier + QStringLiteral("Alpha beta. Gamma delta."));
+    QCOMPARE(ui(m).StatusBarBrut->panelText(2), why);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), source);
+    QCOMPARE(m.workspace().walk.taken(), qsizetype(2));
 }
 
 void TestCapture::enterAcceptsFromTheEditorOnly_data()

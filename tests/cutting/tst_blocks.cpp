@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QToolTip>
 #include <QtTest>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void pasteIsOneUndoStep();
     void pasteGuard_data();
     void pasteGuard();
+    void pasteRefusesAMarkedBlock_data();
+    void pasteRefusesAMarkedBlock();
     void counterMatchesTheWalk_data();
     void counterMatchesTheWalk();
     void counterInTheBackground();
@@ -177,6 +180,37 @@ void TestBlocks::pasteGuard()
         QCOMPARE(box.defaultButton, 1);
     }
     QCOMPARE(ui(m).richEdTrad->wholeText(), result);
+}
+
+// F6 with the block still on the clipboard as a capture left it, or another Sorvane's block: the
+// mark says it is untranslated, so nothing is pasted or asked, and the status bar says why.
+void TestBlocks::pasteRefusesAMarkedBlock_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::newRow("robustness: our own block, just captured") << QString();
+    QTest::newRow("robustness: another instance's block") << QStringLiteral("Otro documento.");
+}
+
+void TestBlocks::pasteRefusesAMarkedBlock()
+{
+    QFETCH(QString, other);
+    Fixture f;
+    TMain &m = f.main;
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Un bloc.\r\nSur deux lignes. Et la suite"));
+    ui(m).EdtNbrChars->setText(QStringLiteral("30"));
+    capture(m);
+    if (!other.isEmpty()) {
+        auto *data = new QMimeData;
+        data->setText(other);
+        data->setData(QStringLiteral("application/x-sorvane-block"), QByteArray("1"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    ui(m).richEdBrut->setFocus();
+    QTest::keyClick(ui(m).richEdBrut, Qt::Key_F6);
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QString());
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(ui(m).StatusBarBrut->panelText(2),
+             QStringLiteral("Bloc capturé par Sorvane, non traduit : pas collé (copiez sa traduction)"));
 }
 
 void TestBlocks::counterMatchesTheWalk_data()

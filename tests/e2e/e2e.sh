@@ -163,16 +163,19 @@ got=$(copy_editor "$wid" 300 180)
 
 echo "e2e: Mode Vadel block edited, accepted with Enter, read back; Escape put the next one back"
 
-# "Annuler" in the result editor's menu takes back the accepted block only, not the paste.
+# "Annuler" in the result editor's menu does not take back the accepted block: the source no
+# longer holds it, so it would be in neither editor.
 got=$(copy_editor "$wid" 300 540)
 [ "$got" = "Résultat antérieur. Bonjour tout le monde. Salut" ] || fail "result editor holds '$got'"
 xdotool mousemove --window "$wid" 300 540 click 3
 # Enregistrer sous..., then Annuler: the menu opens while the click is taken, before the keys.
 xdotool key Down Down Return
 got=$(copy_editor "$wid" 300 540)
-[ "$got" = "Résultat antérieur. " ] || fail "after Annuler the result editor holds '$got'"
+[ "$got" = "Résultat antérieur. Bonjour tout le monde. Salut" ] || fail "after Annuler the result editor holds '$got'"
+got=$(copy_editor "$wid" 300 180)
+[ "$got" = " Encore une phrase. Reste" ] || fail "after Annuler the source editor holds '$got'"
 
-echo "e2e: Mode Vadel: Annuler took back the accepted block and kept the earlier paste"
+echo "e2e: Mode Vadel: Annuler kept the accepted block, which the source no longer holds"
 
 # The capture window again, and Enter at once, with no click: its focused button accepts.
 activate "$wid" "main window, before the second capture window"
@@ -253,7 +256,7 @@ copy_result() {
   wait_for '[ "$(clipboard)" != "$before" ]' 5 || fail "nothing copied from the result editor"
   clipboard
 }
-start_copy first 1 "Uno dos tres. Cuatro cinco seis siete ocho nueve. Diez."
+start_copy first 1 "Uno dos tres. Cuatro cinco seis siete ocho nueve. Diez once doce trece catorce. Quince dieciséis diecisiete."
 wa=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane v 1\.0\.0$' | head -n1) || fail "main window not shown (first)"
 capture_block "$wa" first "13 caractères capturés"
 wait_for '[ "$(clipboard)" = "Uno dos tres." ]' 5 || fail "clipboard holds '$(clipboard)' after the first capture"
@@ -278,6 +281,26 @@ set_clipboard 'Quatre cinq six sept huit neuf.'
 got=$(copy_result "$wa")
 [ "$got" = "Un deux trois. Quatre cinq six sept huit neuf." ] || fail "after a double copy the result holds '$got'"
 echo "e2e: the same translation copied twice is pasted once"
+
+# A late answer: the next block captured, then F5 again before its answer came (the question,
+# Oui), then both answers in turn: each goes in for its own block.
+capture_block "$wa" first "30 caractères capturés"
+activate "$wa" "main window, before the early capture"
+xdotool key F5
+question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Mode Trad$' | head -n1) || fail "no question before an early capture"
+activate "$question" "question before an early capture"
+xdotool key alt+o
+wait_for "! shown '^Mode Trad\$'" 5 || fail "the question stayed open"
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^29 caractères capturés$' | head -n1) || fail "no capture box (early capture)"
+activate "$box" "capture box, early capture"
+xdotool key Return
+wait_for "! shown '^29 caractères capturés\$'" 5 || fail "the capture box stayed open (early capture)"
+set_clipboard 'Dix onze douze treize quatorze.'
+set_clipboard 'Quinze seize dix-sept.'
+got=$(copy_result "$wa")
+[ "$got" = "Un deux trois. Quatre cinq six sept huit neuf. Dix onze douze treize quatorze. Quinze seize dix-sept." ] ||
+  fail "after a late answer the result holds '$got'"
+echo "e2e: a late answer is pasted for its own block, the next one after it"
 
 # A crash, then a start that names a file (as a file manager does): the restore question comes
 # first, and after "Oui" the restored text stays; the file waits for Ctrl+O.
@@ -310,4 +333,4 @@ activate "$wid" "main window, restored"
 got=$(copy_editor "$wid" 300 180)
 [ "$got" = "Ma note" ] || fail "after the restore the source editor holds '$got'"
 echo "e2e: after a crash, a start naming a file gives the texts back first and leaves the file closed"
-echo "10 passed, 0 failed"
+echo "11 passed, 0 failed"

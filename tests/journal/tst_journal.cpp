@@ -1,5 +1,6 @@
 #include "MainControls.h"
 #include "MainFixture.h"
+#include "capture/CaptureWindow.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
 #include "journal/TerminationSignals.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -27,6 +29,7 @@
 
 using sorvane::testsupport::ui;
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +50,15 @@ Shown shownBy(TMain &m)
 {
     return {ui(m).richEdBrut->wholeText(), ui(m).richEdTrad->wholeText(), ui(m).EdtNbrChars->text(),
             ui(m).StatusBarBrut->panelText(2)};
+}
+
+// What a restore must give back of a session: what it shows, with the block it holds open (on
+// show, or captured and not answered) back at the head of the source.
+Shown toComeBack(TMain &m)
+{
+    Shown shown = shownBy(m);
+    shown.source.prepend(m.workspace().walk.openBlock());
+    return shown;
 }
 
 QByteArray readFile(const QString &path)
@@ -97,6 +109,8 @@ int runChild(const QString &folder)
         !out.open(stdout, QIODevice::WriteOnly))
         return 3;
     QSocketNotifier lineWaiting(STDIN_FILENO, QSocketNotifier::Read);
+    // The capture window, shown without its modal loop so the child keeps reading commands.
+    QPointer<TBoxCapture> window;
     QEventLoop idle;
     QObject::connect(&lineWaiting, &QSocketNotifier::activated, &idle, &QEventLoop::quit);
     const auto say = [&out](const QByteArray &line) {
@@ -139,13 +153,27 @@ int runChild(const QString &folder)
             journal.setFlushDelay(24 * 3600 * 1000);
         } else if (command == "blocksize") {
             ui(m).EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
+        } else if (command == "window") {
+            window = new TBoxCapture(m.workspace(), &m);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        } else if (command == "wintype" && window) {
+            // Typed at the end of the block on show.
+            window->richEdCapture->moveCursor(QTextCursor::End);
+            for (const QChar c : unb64(w.value(1)))
+                QTest::sendKeyEvent(QTest::Click, window->richEdCapture, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        } else if (command == "accept" && window) {
+            window->btnOKClick();
+        } else if (command == "winclose" && window) {
+            window->close();
         }
         QCoreApplication::processEvents();
         if (command == "sync") {
             journal.sync();
-            say("state " + encodeShown(shownBy(m)));
+            say("state " + encodeShown(toComeBack(m)));
         } else if (command == "peek") {
-            say("state " + encodeShown(shownBy(m)));
+            say("state " + encodeShown(toComeBack(m)));
         }
     }
 }
@@ -270,6 +298,7 @@ class TestJournal : public QObject
 private Q_SLOTS:
     void readsDamagedJournals_data();
     void readsDamagedJournals();
+    void builderFollowsEveryEdit();
     void restoreAfterKill_data();
     void restoreAfterKill();
     void damagedTailStillRestores_data();
@@ -286,6 +315,9 @@ private Q_SLOTS:
     void everyDeadSessionIsOffered();
     void neverFollowsALink_data();
     void neverFollowsALink();
+    void failedWritesAreToldOnceAndRetried();
+    void unusableFolderIsTold_data();
+    void unusableFolderIsTold();
     void signalsSyncBeforeTheEnd_data();
     void signalsSyncBeforeTheEnd();
     void writesInProportionToTheEdit();
@@ -358,6 +390,44 @@ void TestJournal::readsDamagedJournals()
         QVERIFY(*got == *expected);
 }
 
+// The state builder keeps a gap where the last edit was: over edits anywhere, of any size, in
+// both texts, it gives what replacing in a plain string gives, and refuses what does not fit.
+void TestJournal::builderFollowsEveryEdit()
+{
+    QRandomGenerator random(1216);
+    for (int round = 0; round < 200; ++round) {
+        SessionState plain;
+        plain.texts[0] = randomText(random, 300);
+        plain.texts[1] = randomText(random, 50);
+        StateBuilder builder(plain);
+        for (int i = 0; i < 60; ++i) {
+            Edit edit;
+            edit.editor = int(random.bounded(2));
+            const QString &text = plain.texts[edit.editor];
+            // Mostly at the head or the end, as captures and pastes are; sometimes past the end.
+            switch (random.bounded(4)) {
+            case 0:
+                edit.position = 0;
+                break;
+            case 1:
+                edit.position = text.size();
+                break;
+            default:
+                edit.position = random.bounded(int(text.size()) + 3);
+                break;
+            }
+            edit.removed = random.bounded(20);
+            edit.inserted = randomText(random, random.bounded(3) == 0 ? 3000 : 30);
+            const bool fits = edit.position <= text.size() && edit.removed <= text.size() - edit.position;
+            QCOMPARE(builder.apply(edit), fits);
+            if (fits)
+                plain.texts[edit.editor].replace(edit.position, edit.removed, edit.inserted);
+            QCOMPARE(builder.length(edit.editor), plain.texts[edit.editor].size());
+        }
+        QVERIFY2(builder.state() == plain, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
 void TestJournal::restoreAfterKill_data()
 {
     QTest::addColumn<QByteArrayList>("commands");
@@ -368,6 +438,18 @@ void TestJournal::restoreAfterKill_data()
     QTest::newRow("after a capture") << QByteArrayList{source, "blocksize 30", "capture"};
     QTest::newRow("after a paste") << QByteArrayList{
         source, "capture", "paste " + b64(QStringLiteral("First sentence.\r\nSecond"))};
+    QTest::newRow("two captures waiting for their answers")
+        << QByteArrayList{source, "blocksize 20", "capture", "capture"};
+    QTest::newRow("after an answer, the next capture waiting")
+        << QByteArrayList{source, "blocksize 20", "capture", "paste " + b64(QStringLiteral("One.")), "capture"};
+    QTest::newRow("in the capture window, the block edited")
+        << QByteArrayList{source, "blocksize 30", "window", "wintype " + b64(QStringLiteral(" corrigé"))};
+    QTest::newRow("in the capture window, after an acceptance")
+        << QByteArrayList{source, "blocksize 20", "window", "wintype " + b64(QStringLiteral(" un")), "accept",
+                          "wintype " + b64(QStringLiteral(" deux"))};
+    QTest::newRow("the capture window closed")
+        << QByteArrayList{source, "blocksize 20", "window", "accept", "wintype " + b64(QStringLiteral("x")),
+                          "winclose"};
     QTest::newRow("after a whole walk and edits") << QByteArrayList{source,
                                                                     "blocksize 20",
                                                                     "capture",
@@ -649,16 +731,22 @@ void TestJournal::killDuringAWrite()
 
 void TestJournal::randomSessionsComeBack()
 {
+    // A day of work killed at random moments: 10 here; SORVANE_KILL_ROUNDS asks for more.
+    const int rounds = qEnvironmentVariableIntValue("SORVANE_KILL_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("SORVANE_KILL_ROUNDS")
+                           : 10;
     QRandomGenerator random(20261216);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         QTemporaryDir folder;
         Shown before;
+        QString journalPath;
         {
             Child child(folder.path());
+            journalPath = child.journalPath();
             child.send("source " + b64(randomText(random, 400)));
             const int steps = 5 + int(random.bounded(15));
             for (int i = 0; i < steps; ++i) {
-                switch (random.bounded(5)) {
+                switch (random.bounded(6)) {
                 case 0:
                     child.send("type " + b64(randomText(random, 10).remove(QLatin1Char('\n'))));
                     break;
@@ -673,15 +761,34 @@ void TestJournal::randomSessionsComeBack()
                                QByteArray::number(random.bounded(300)) + ' ' +
                                QByteArray::number(random.bounded(20)) + ' ' + b64(randomText(random, 20)));
                     break;
-                default:
+                case 4:
                     child.send("blocksize " + QByteArray::number(5 + random.bounded(100)));
                     break;
+                default: {
+                    // A while in the capture window: edits, acceptances, and a close, or not.
+                    child.send("window");
+                    const int moves = 1 + int(random.bounded(4));
+                    for (int k = 0; k < moves; ++k)
+                        child.send(random.bounded(2) ? QByteArray("accept")
+                                                     : "wintype " + b64(randomText(random, 8).remove(QLatin1Char('\n'))));
+                    if (random.bounded(2) == 0)
+                        i = steps; // killed with the window open
+                    else
+                        child.send("winclose");
+                    break;
+                }
                 }
                 if (random.bounded(3) == 0)
                     child.synced(); // some edits reach the disk in batches of their own
             }
             before = child.synced();
             child.killHard();
+        }
+        // Now and then the tail is damaged as a power cut leaves it: zeros after the last record.
+        if (random.bounded(3) == 0) {
+            QFile file(journalPath);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(int(1 + random.bounded(4096)), '\0'));
         }
         Fixture f;
         f.services.answer(platform::Button::Yes);
@@ -843,6 +950,86 @@ void TestJournal::neverFollowsALink_data()
     QTest::newRow("robustness: a link to nothing yet") << QByteArray() << false;
 }
 
+// A disk that fills up: the first failed write says so once, the journal keeps trying, and once
+// space is back it holds the whole session again without any new edit.
+void TestJournal::failedWritesAreToldOnceAndRetried()
+{
+    QTemporaryDir folder;
+    Fixture f;
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    ui(f.main).richEdBrut->setWholeText(QStringLiteral("Une phrase."));
+    journal.sync();
+    QTRY_VERIFY(QFileInfo(journal.journalPath()).size() > 0);
+
+    // A file size limit fails the journal's writes as a full disk does, for this process only.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(QFileInfo(journal.journalPath()).size() + 4096);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const auto lift = qScopeGuard([&before] { ::setrlimit(RLIMIT_FSIZE, &before); });
+
+    ui(f.main).richEdTrad->setWholeText(QStringLiteral("Une longue traduction. ").repeated(20000));
+    journal.sync();
+    QTRY_COMPARE(f.services.boxes.size(), qsizetype(1));
+    const platform::ScriptedServices::Box box = f.services.boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Journal de la séance"));
+    QCOMPARE(box.icon, platform::Icon::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("La protection de vos textes contre un arrêt brutal est "
+                                                "suspendue : le fichier dépasse la taille permise.")),
+             qPrintable(box.text));
+    QVERIFY(box.text.contains(QDir::toNativeSeparators(folder.path())));
+    // More edits while it fails: nothing more is said.
+    QTest::keyClicks(ui(f.main).richEdTrad, QStringLiteral("abc"));
+    journal.sync();
+    QTest::qWait(300);
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+
+    // Space comes back; with no edit at all, the journal catches up by itself.
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    const auto onDisk = [&journal]() -> std::optional<SessionState> {
+        return decode(readFile(journal.journalPath()));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(onDisk() && onDisk()->texts[1].size() > 400000, 15000);
+    QCOMPARE(onDisk()->texts[1].replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")),
+             ui(f.main).richEdTrad->wholeText());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    journal.finish();
+}
+
+void TestJournal::unusableFolderIsTold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("robustness: a link") << QStringLiteral("link") << QStringLiteral("le dossier est un lien symbolique");
+    QTest::newRow("robustness: a file") << QStringLiteral("file") << QStringLiteral("ce n'est pas un dossier");
+}
+
+void TestJournal::unusableFolderIsTold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir parent;
+    const QString path = QDir(parent.path()).filePath(QStringLiteral("journal"));
+    if (kind == QStringLiteral("link")) {
+        QVERIFY(QDir().mkdir(QDir(parent.path()).filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::link(QDir(parent.path()).filePath(QStringLiteral("elsewhere")), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Fixture f;
+    SessionJournal journal(f.main.workspace(), path);
+    QVERIFY(!journal.start());
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(f.services.boxes.first().text,
+             QStringLiteral("La protection de vos textes contre un arrêt brutal est désactivée pour cette "
+                            "séance : %1.\r\n\r\nDossier du journal : %2")
+                 .arg(reason, QDir::toNativeSeparators(path)));
+}
+
 void TestJournal::neverFollowsALink()
 {
     // Someone put links where the journal and its fresh copy go: the session neither reads
@@ -952,8 +1139,9 @@ void TestJournal::writesInProportionToTheEdit()
 
     ui(m).BtnCopy->click();
     journal.sync();
+    // The removal from the source, and the block it took, held open until its answer comes.
     const qint64 captured = QFileInfo(journal.journalPath()).size() - start - typed;
-    QVERIFY2(captured > 0 && captured < 400, qPrintable(QString::number(captured)));
+    QVERIFY2(captured > 0 && captured < 400 + 2 * 500, qPrintable(QString::number(captured)));
     journal.finish();
 }
 

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void longest();
     void refusals_data();
     void refusals();
+    void pasteRefusals_data();
+    void pasteRefusals();
 };
 
 void TestCopiedText::verdict_data()
@@ -57,6 +59,8 @@ void TestCopiedText::verdict_data()
         << CopyVerdict::OurBlock;
     QTest::newRow("robustness: a file list, no plain text")
         << ClipboardOffer{false, false, QString()} << block << pasted << CopyVerdict::NotText;
+    QTest::newRow("robustness: an owner that never answered")
+        << ClipboardOffer{false, false, QString(), false} << block << pasted << CopyVerdict::NoAnswer;
     QTest::newRow("robustness: plain text with nothing in it")
         << plain(QString()) << block << pasted << CopyVerdict::Empty;
 
@@ -139,6 +143,9 @@ void TestCopiedText::refusals_data()
     QTest::newRow("the same translation again")
         << CopyVerdict::SameAgain
         << QStringLiteral("Traduction déjà collée, copiée de nouveau : pas collée (F6 pour la coller)");
+    QTest::newRow("a silent owner")
+        << CopyVerdict::NoAnswer
+        << QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé");
     QTest::newRow("our own block is quiet") << CopyVerdict::OurBlock << QString();
     QTest::newRow("a file list is quiet") << CopyVerdict::NotText << QString();
     QTest::newRow("an empty text is quiet") << CopyVerdict::Empty << QString();
@@ -150,6 +157,33 @@ void TestCopiedText::refusals()
     QFETCH(CopyVerdict, verdict);
     QFETCH(QString, text);
     QCOMPARE(sorvane::translation::copyRefusal(verdict, 5000001, 500), text);
+}
+
+// F6 stops only at a block of ours and a silent owner; what else the watch leaves (an echo, a
+// long text, the same translation again) is the user's to paste by hand.
+void TestCopiedText::pasteRefusals_data()
+{
+    QTest::addColumn<ClipboardOffer>("offer");
+    QTest::addColumn<QString>("text");
+    const QString ours =
+        QStringLiteral("Bloc capturé par Sorvane, non traduit : pas collé (copiez sa traduction)");
+    QTest::newRow("nominal: a translation") << plain(QStringLiteral("Bonjour.")) << QString();
+    QTest::newRow("nominal: a long text") << plain(QString(2000000, QLatin1Char('a'))) << QString();
+    QTest::newRow("nominal: nothing, left to the empty clipboard's box") << plain(QString()) << QString();
+    QTest::newRow("robustness: a marked block")
+        << ClipboardOffer{true, true, QStringLiteral("Hola.")} << ours;
+    QTest::newRow("robustness: a marked clipboard without text")
+        << ClipboardOffer{true, false, QString()} << ours;
+    QTest::newRow("robustness: a silent owner")
+        << ClipboardOffer{false, false, QString(), false}
+        << QStringLiteral("Le programme qui détient le presse-papiers ne répond pas : rien collé");
+}
+
+void TestCopiedText::pasteRefusals()
+{
+    QFETCH(ClipboardOffer, offer);
+    QFETCH(QString, text);
+    QCOMPARE(sorvane::translation::pasteRefusal(offer), text);
 }
 
 QTEST_APPLESS_MAIN(TestCopiedText)

@@ -23,7 +23,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using sorvane::testsupport::ui;
@@ -75,6 +79,9 @@ private Q_SLOTS:
     void blankBlockSkipsTheEngine();
     void chainShowsNoCaptureBoxAndSaysWhenDone();
     void captureWhileATranslationIsAwaitedAsksFirst();
+    void lateAnswersArePlacedByTheirBlock();
+    void longChainWithAnUnrulySite();
+    void takingBackACaptureTakesItsPastedTranslation();
     void translationNotAcceptedNeverReachesTheSource_data();
     void translationNotAcceptedNeverReachesTheSource();
     void takingBackTakesTheTranslationToo();
@@ -92,6 +99,7 @@ private Q_SLOTS:
     void engineButtonShownWithACommand();
     void engineBlockByBlock();
     void wholeTextToTheEnd();
+    void wholeTextTimeLines();
     void wholeTextStopped();
     void wholeTextStoppedByARefusal();
     void vadelTranslateAndUndo();
@@ -526,6 +534,32 @@ void TestTranslation::wholeTextToTheEnd()
     QVERIFY(f.services.boxes.isEmpty());
 }
 
+// The progress window's time lines: the estimate appears after the first block, as hours,
+// minutes and seconds, each line whole in its window.
+void TestTranslation::wholeTextTimeLines()
+{
+    const QString path = script(QStringLiteral("lent.sh"), "sleep 1; cat");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\n"));
+    setSource(f.main, kSpanish);
+    ui(f.main).itemTraduireTout->trigger();
+    QDialog *progress = f.main.translator().progressWindow();
+    QVERIFY(progress);
+    auto *left = child<QLabel>(progress, QStringLiteral("lblRestant"));
+    auto *elapsed = child<QLabel>(progress, QStringLiteral("lblTemps"));
+    QCOMPARE(left->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(progress, QStringLiteral("lblBloc"))->text(), QStringLiteral("Bloc 2 / 3"),
+                              kEngineWait);
+    const QRegularExpression clock(QStringLiteral("^Temps restant estimé : 00:00:0[1-9]$"));
+    QVERIFY2(clock.match(left->text()).hasMatch(), qPrintable(left->text()));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Temps écoulé : 00:00:0[1-9]$")).match(elapsed->text()).hasMatch(),
+             qPrintable(elapsed->text()));
+    for (QLabel *label : {left, elapsed})
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
+    f.main.translator().stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+}
+
 void TestTranslation::wholeTextStopped()
 {
     MainFixture f(settings("Moteur=apertium es-fr\r\n"));
@@ -601,6 +635,68 @@ void TestTranslation::chainShowsNoCaptureBoxAndSaysWhenDone()
     QCOMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\n\r\nQuatre cinq."));
 }
 
+// A whole chain of 569 blocks against a site that answers after a while, and now and then
+// copies its answer twice (the same, or with a blank more), or first sends the block back
+// trimmed: every block is translated exactly once, in its place.
+void TestTranslation::longChainWithAnUnrulySite()
+{
+    MainFixture f(settings("CollerAuto=1\r\nCaptureAuto=1\r\n", "40"));
+    QClipboard *clipboard = QApplication::clipboard();
+    QString source;
+    for (int i = 0; i < 569; ++i)
+        source += QStringLiteral("Frase numero %1 del texto.").arg(i) +
+                  (i % 7 == 0 ? QStringLiteral("\r\n\r\n") : i % 3 == 0 ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    source += QStringLiteral("Fin.");
+    setSource(f.main, source);
+    ui(f.main).CheckBoxCapture->setChecked(true);
+
+    // The site: whatever block reaches the clipboard, its translation comes back later.
+    QRandomGenerator random(569);
+    QString lastSeen;
+    QSet<QString> sent;
+    int answered = 0;
+    QObject site;
+    const auto later = [&site, &sent](int ms, const QString &text) {
+        sent.insert(text);
+        QTimer::singleShot(ms, &site, [text] { QApplication::clipboard()->setText(text); });
+    };
+    QObject::connect(clipboard, &QClipboard::dataChanged, &site, [&] {
+        const QString text = clipboard->text();
+        if (sent.contains(text) || (!text.contains(QStringLiteral("Frase")) && !text.contains(QStringLiteral("Fin"))))
+            return;
+        if (text == lastSeen)
+            return;
+        lastSeen = text;
+        ++answered;
+        const QString translation = text.trimmed().toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
+        const int delay = 1 + int(random.bounded(4));
+        switch (random.bounded(5)) {
+        case 0: // the block sent back trimmed first
+            later(delay, text.trimmed());
+            later(delay + 5, translation);
+            break;
+        case 1: // the answer copied twice
+            later(delay, translation);
+            later(delay + 3, translation);
+            break;
+        case 2: // twice, the second with a blank more
+            later(delay, translation);
+            later(delay + 3, translation + QLatin1Char(' '));
+            break;
+        default:
+            later(delay, translation);
+            break;
+        }
+    });
+    f.main.BtnCopyClick();
+    QTRY_VERIFY_WITH_TIMEOUT(sourceText(f.main).isEmpty() && !f.main.translator().clipboardWatchArmed(), 120000);
+    QTest::qWait(50); // a last double copy would land now
+    QString expected = source;
+    expected = expected.toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
+    QCOMPARE(resultText(f.main), expected);
+    QCOMPARE(answered, f.main.workspace().walk.taken());
+}
+
 // F5 while the watch still awaits the last block's translation asks first, Non by default; the
 // chain's own capture, which follows a paste, never asks.
 void TestTranslation::captureWhileATranslationIsAwaitedAsksFirst()
@@ -622,6 +718,52 @@ void TestTranslation::captureWhileATranslationIsAwaitedAsksFirst()
     f.main.BtnCopyClick();
     QCOMPARE(f.services.boxes.size(), 2);
     QCOMPARE(sourceText(f.main), QString());
+}
+
+// A capture made while the last block's answer is still awaited: the late answer is pasted for
+// its own block, with its spacing, and the watch waits on for the next one.
+void TestTranslation::lateAnswersArePlacedByTheirBlock()
+{
+    MainFixture f(settings("CollerAuto=1\r\nCaptureAuto=1\r\n", "20"));
+    QClipboard *clipboard = QApplication::clipboard();
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\nCuatro cinco.\r\nSeis siete ocho."));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    f.services.answer(sorvane::platform::Button::Yes);
+    f.main.BtnCopyClick();
+    QCOMPARE(clipboard->text(), QStringLiteral("\r\nCuatro cinco."));
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\nSeis siete ocho."));
+
+    clipboard->setText(QStringLiteral("Un deux trois."));
+    QTRY_COMPARE(resultText(f.main), QStringLiteral("Un deux trois."));
+    // The second block still waits: no new capture, the watch stays armed.
+    QVERIFY(f.main.translator().clipboardWatchArmed());
+    QCOMPARE(sourceText(f.main), QStringLiteral("\r\nSeis siete ocho."));
+    clipboard->setText(QStringLiteral("Quatre cinq."));
+    QTRY_COMPARE(resultText(f.main), QStringLiteral("Un deux trois.\r\nQuatre cinq."));
+    // Every answer in: the chain goes on with the next block.
+    QTRY_COMPARE(sourceText(f.main), QString());
+    QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\nSeis siete ocho."));
+    QCOMPARE(sourceText(f.main), QString());
+}
+
+// Maj+F5 after a pasted translation: the block goes back to the source and its translation
+// leaves the result, so the next paste does not double it.
+void TestTranslation::takingBackACaptureTakesItsPastedTranslation()
+{
+    MainFixture f(settings("", "20"));
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\nCuatro cinco."));
+    ui(f.main).richEdTrad->setPlainText(QStringLiteral("Avant."));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    f.main.BtnCopyClick();
+    QApplication::clipboard()->setText(QStringLiteral(" Un deux trois."));
+    ui(f.main).richEdTrad->moveCursor(QTextCursor::End);
+    f.main.BtnPasteTradClick();
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant. Un deux trois."));
+    ui(f.main).richEdBrut->setFocus();
+    QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(sourceText(f.main), QStringLiteral("Uno dos tres.\r\nCuatro cinco."));
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant."));
 }
 
 void TestTranslation::translationNotAcceptedNeverReachesTheSource_data()
@@ -760,6 +902,11 @@ void TestTranslation::takingBackTakesTheTranslationToo()
     };
     translate();
     QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE."));
+    // Ctrl+Z in the result would leave the block in neither editor: refused, and said.
+    QTest::keyClick(ui(f.main).richEdTrad, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE."));
+    QCOMPARE(f.panel(2), QStringLiteral("Ctrl+Z n'enlève pas un bloc traduit : Maj+F5 le remet dans le texte source"));
+    ui(f.main).richEdBrut->setFocus();
     QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F5, Qt::ShiftModifier);
     QCOMPARE(sourceText(f.main), QStringLiteral("Una frase.\r\nOtra frase."));
     QCOMPARE(resultText(f.main), QStringLiteral("Avant."));
