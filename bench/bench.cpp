@@ -1,7 +1,7 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore); all
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, docx, odt, pdf); all
 // without any. In the edit table, "load" is the time until the text is in the editor and the
 // window answers again, "count" until its line count is known too (a large text is counted in the
 // background, a small one at once).
@@ -10,6 +10,9 @@
 #include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/SourceCut.h"
+#include "documents/DocumentReader.h"
+#include "documents/DocumentWriter.h"
+#include "documents/ZipArchive.h"
 #include "info/HelpWindow.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
@@ -41,6 +44,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
+
+#include <poppler-qt6.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -474,6 +480,115 @@ void openRows()
         std::printf("%-7s %10.1f %10.1f %6.2f %10.1f %10.1f %12.1f %8.0fM %8.0fM %7.1f\n", qPrintable(label),
                     bare.paintMs, open.paintMs, open.paintMs / bare.paintMs, bare.stallMs, open.stallMs,
                     open.countMs, bare.peakMb, open.peakMb, open.peakMb / fileMb);
+        std::fflush(stdout);
+    }
+}
+
+// ---- Documents of other kinds: time to text against the bare library call ---------------------
+
+// A PDF of the text, 60 lines of at most 80 characters a page, in the standard Helvetica.
+QByteArray pdfOfText(const QString &text)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            if (line.size() + word.size() > 80) {
+                lines << line;
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        lines << line << QString();
+    }
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
+                              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"};
+    QByteArray kids;
+    for (qsizetype first = 0; first < lines.size(); first += 60) {
+        QByteArray content = "BT /F1 9 Tf 12 TL 40 800 Td\n";
+        for (qsizetype i = first; i < qMin(lines.size(), first + 60); ++i) {
+            QByteArray latin = sorvane::text::encode(lines.at(i), sorvane::text::Encoding::Windows1252);
+            latin.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+            content += "(" + latin + ") Tj T*\n";
+        }
+        content += "ET";
+        const qsizetype page = objects.size() + 1;
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+                   "/Contents " + QByteArray::number(page + 1) + " 0 R >>"
+                << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+        kids += QByteArray::number(page) + " 0 R ";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number((objects.size() - 3) / 2) + " >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The bare call: the library alone, its text thrown away (unzip and parse; the PDF library's page text).
+double bareCallMs(const QString &kind, const QByteArray &bytes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype characters = 0;
+    if (kind == QStringLiteral("pdf")) {
+        const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
+        for (int i = 0; doc && i < doc->numPages(); ++i)
+            characters += doc->page(i)->text(QRectF()).size();
+    } else {
+        sorvane::documents::ZipArchive zip(bytes);
+        const std::optional<QByteArray> xml =
+            zip.read(kind == QStringLiteral("docx") ? QStringLiteral("word/document.xml") : QStringLiteral("content.xml"));
+        QXmlStreamReader reader(xml.value_or(QByteArray()));
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::Characters)
+                characters += reader.text().size();
+        }
+    }
+    if (characters == 0)
+        std::fprintf(stderr, "%s: the bare call read no text\n", qPrintable(kind));
+    return msSince(clock);
+}
+
+void documentRows(const QString &kind)
+{
+    QTemporaryDir dir;
+    std::printf("\n%s: time to text through our reader against the bare library call, and the window's longest "
+                "stall while the program opens it\n",
+                qPrintable(kind));
+    std::printf("%-7s %10s %10s %6s %12s\n", "text", "bare (ms)", "ours (ms)", "ratio", "stall open");
+    for (const auto &[label, size] : QList<QPair<QString, qsizetype>>{{QStringLiteral("1 MB"), 1000 * 1000},
+                                                                      {QStringLiteral("10 MB"), 10 * 1000 * 1000}}) {
+        const QString text = frenchText(size);
+        QString reason;
+        const std::optional<QByteArray> bytes =
+            kind == QStringLiteral("pdf")
+                ? std::optional<QByteArray>(pdfOfText(text))
+                : sorvane::documents::documentBytes(text, kind == QStringLiteral("docx") ? sorvane::documents::Kind::Docx
+                                                                                      : sorvane::documents::Kind::Odt,
+                                                    &reason);
+        const QString path = dir.filePath(QStringLiteral("document.") + kind);
+        QFile file(path);
+        if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+            return;
+        file.close();
+        const double bare = bareCallMs(kind, *bytes);
+        QElapsedTimer clock;
+        clock.start();
+        if (!sorvane::documents::readDocument(path, &reason))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(reason));
+        const double ours = msSince(clock);
+        const OpenFigures open = runOpenChild(QStringLiteral("program"), path);
+        std::printf("%-7s %10.1f %10.1f %6.2f %12.1f\n", qPrintable(label), bare, ours, ours / bare, open.stallMs);
         std::fflush(stdout);
     }
 }
@@ -1238,7 +1353,8 @@ int main(int argc, char *argv[])
                              QStringLiteral("start"),    QStringLiteral("sweep"),   QStringLiteral("vadel"),
                              QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
                              QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
-                             QStringLiteral("autopaste"), QStringLiteral("restore")};
+                             QStringLiteral("autopaste"), QStringLiteral("restore"),
+                             QStringLiteral("docx"),      QStringLiteral("odt"),     QStringLiteral("pdf")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -1280,5 +1396,9 @@ int main(int argc, char *argv[])
         autoPasteRow();
     if (rows.contains(QStringLiteral("restore")))
         restoreRow();
+    for (const QString &kind : {QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pdf")}) {
+        if (rows.contains(kind))
+            documentRows(kind);
+    }
     return 0;
 }

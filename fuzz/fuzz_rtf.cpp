@@ -5,7 +5,7 @@
 // expectation comes from the text, never from the reader.
 #include "FuzzCheck.h"
 
-#include "info/RtfReader.h"
+#include "text/RtfReader.h"
 #include "text/AnsiText.h"
 
 #include <QStringDecoder>
@@ -13,7 +13,7 @@
 #include <iterator>
 
 using namespace sorvane;
-namespace rtf = sorvane::info::rtf;
+namespace rtf = sorvane::text::rtf;
 
 namespace {
 

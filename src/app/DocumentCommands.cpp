@@ -1,5 +1,7 @@
 #include "app/DocumentCommands.h"
 
+#include "documents/DocumentReader.h"
+#include "documents/DocumentWriter.h"
 #include "platform/Services.h"
 #include "text/TextEditors.h"
 #include "text/TextFile.h"
@@ -72,6 +74,11 @@ void reportOpened(workspace::Workspace &ws, const QString &notice, bool opened)
 bool writeResult(const QString &path, const QString &result, bool append,
                  const std::optional<text::FileFormat> &sourceFormat, QString *reason)
 {
+    // A name of a document kind saves the result as that kind; any other, as text.
+    if (const documents::Kind kind = documents::savedKind(path); kind != documents::Kind::Text) {
+        return append ? documents::appendDocumentFile(path, result, kind, reason)
+                      : documents::writeDocumentFile(path, result, kind, reason);
+    }
     if (append)
         return text::appendTextFile(path, result, reason);
     const text::FileFormat format = text::resultFormat(sourceFormat ? &*sourceFormat : nullptr, result);
@@ -224,7 +231,7 @@ bool refusedWhileLoading(workspace::Workspace &ws)
 void openDocument(workspace::Workspace &ws, DocumentState &state)
 {
     const platform::FileDialogRequest request{QStringLiteral("Ouvrir le document TXT à traduire"),
-                                              QStringLiteral("Fichier texte  (*.TXT)"), kDefaultSuffix,
+                                              openFilter(), kDefaultSuffix,
                                               dialogStartFolder(state.lastFolder), state.lastOpened};
     const std::optional<QString> chosen = platform::services().openFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
@@ -232,11 +239,40 @@ void openDocument(workspace::Workspace &ws, DocumentState &state)
     openDocumentFile(ws, state, existingTextFile(*chosen));
 }
 
+QString openFilter()
+{
+    return QStringLiteral("Fichier texte  (*.TXT);;Tous les documents (") +
+           documents::openedPatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &chosen)
 {
     const QString path = QFileInfo(chosen).absoluteFilePath();
     rememberFolderOf(state, path);
     state.lastOpened = QDir::toNativeSeparators(path);
+
+    // Documents of other kinds are always read in the background: a PDF's pages or a large
+    // archive take long even when the file is small. Their result is saved as a pasted text is.
+    if (documents::kindOfFile(path) != documents::Kind::Text) {
+        auto reason = std::make_shared<QString>();
+        auto summary = std::make_shared<QString>();
+        ws.source->loadInBackground(
+            [path, reason, summary]() -> std::optional<QString> {
+                std::optional<documents::DocumentText> read = documents::readDocument(path, reason.get());
+                if (!read)
+                    return std::nullopt;
+                *summary = documents::openedSummary(*read);
+                return std::move(read->text);
+            },
+            [&ws, path, reason, summary](bool loaded) {
+                if (loaded)
+                    ws.sourceFormat.reset();
+                else
+                    showOpenError(ws, path, *reason);
+                reportOpened(ws, loaded ? *summary : QString(), loaded);
+            });
+        return;
+    }
 
     const QFileInfo info(path);
     // Too large a file is refused at once, by the same reading rule, before any load starts.
@@ -277,6 +313,11 @@ void noteAfterNextOpen(workspace::Workspace &ws, const QString &note)
     ws.setProperty(kNoteAfterOpen, note.isEmpty() ? QVariant() : QVariant(note));
 }
 
+QString saveFilter()
+{
+    return QStringLiteral("Fichiers TXT (*.txt);;") + documents::savedFilters();
+}
+
 void saveResult(workspace::Workspace &ws, DocumentState &state)
 {
     // A save of a large result is still being written.
@@ -290,7 +331,7 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
         return;
     }
     const platform::FileDialogRequest request{QStringLiteral("Enregistrer votre document traduit"),
-                                              QStringLiteral("Fichiers TXT (*.txt)"), kDefaultSuffix,
+                                              saveFilter(), kDefaultSuffix,
                                               dialogStartFolder(state.lastFolder), QString()};
     const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
@@ -355,12 +396,16 @@ platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path)
     // A folder of that name is no file to replace: the write refuses it with its reason.
     if (!info.exists() || info.isDir())
         return platform::Button::Yes;
+    const documents::Kind kind = documents::savedKind(path);
     const platform::Button answer = platform::services().messageBox(
         ws.mainWindow,
         QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
             QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
         QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-        platform::Buttons::YesNoCancelAppend, 1);
+        // "Ajouter à la fin" only where the kind can take more text without a rebuild.
+        kind == documents::Kind::Text || documents::appendable(kind) ? platform::Buttons::YesNoCancelAppend
+                                                                     : platform::Buttons::YesNoCancel,
+        1);
     return answer;
 }
 

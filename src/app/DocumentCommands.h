@@ -27,6 +27,9 @@ struct DocumentState
 /// and laid out in the background; the editor shows it when it is ready.
 void openDocument(workspace::Workspace &ws, DocumentState &state);
 
+/// The open dialog's filters: the text files first, then every kind of document opened.
+QString openFilter();
+
 /// The open button's work once a file is chosen; the command line and drops come here too.
 void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QString &path);
 
@@ -40,6 +43,9 @@ QString droppedFile(const QMimeData *data);
 /// Where the open and save dialogs start: the last document's folder, else the user's
 /// Documents folder, else the home folder.
 QString dialogStartFolder(const QString &lastFolder);
+
+/// The save dialog's filters: the text files first (the default), then each kind of document.
+QString saveFilter();
 
 /// btnEnregistrerClick: asks for a file name, confirms an overwrite (or appends to the file),
 /// writes the result editor's text in the format of the source's file, then empties the editor

@@ -22,7 +22,7 @@
 #include <utility>
 
 namespace platform = sorvane::platform;
-namespace rtf = sorvane::info::rtf;
+namespace rtf = sorvane::text::rtf;
 
 TInfos *Infos = nullptr;
 

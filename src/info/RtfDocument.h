@@ -1,12 +1,14 @@
 #pragma once
 
-#include "info/RtfReader.h"
+#include "text/RtfReader.h"
 
 #include <atomic>
 
 class QTextDocument;
 
 namespace sorvane::info {
+
+namespace rtf = text::rtf;
 
 /// Replaces the document's content by the rich text read. Properties the text leaves open
 /// (automatic colour, unnamed font) keep the document's defaults. Stops early, leaving a part,

@@ -310,4 +310,14 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *reason)
 
 } // namespace
 
+std::optional<QByteArray> readFileBytes(const QString &path, QString *reason)
+{
+    return readDocumentBytes(path, reason);
+}
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    return writeBytes(path, bytes, reason);
+}
+
 } // namespace sorvane::text

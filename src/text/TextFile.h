@@ -2,6 +2,7 @@
 
 #include "text/AnsiText.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -41,5 +42,12 @@ bool writeTextFile(const QString &path, QStringView text, const FileFormat &form
 /// mark); the whole file is replaced in one piece, as writeTextFile does. Refused, the file untouched, when
 /// the file's encoding cannot hold the text so that the file reads back as the old text followed by the new.
 bool appendTextFile(const QString &path, QStringView text, QString *reason = nullptr);
+
+/// The bytes of a regular file of at most kLargestTextFile bytes, checked as readTextFile
+/// checks them; documents of other kinds are read from these. None with a French reason.
+std::optional<QByteArray> readFileBytes(const QString &path, QString *reason = nullptr);
+
+/// Writes the bytes in place of the file, in one piece or not at all, as writeTextFile does.
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
 } // namespace sorvane::text

@@ -200,7 +200,7 @@ void TestDocuments::openDialogSettingsAndCurrentFolder()
     QVERIFY(!first.save);
     QCOMPARE(first.owner.data(), static_cast<QWidget *>(&f.main));
     QCOMPARE(first.request.title, QStringLiteral("Ouvrir le document TXT à traduire"));
-    QCOMPARE(first.request.filter, QStringLiteral("Fichier texte  (*.TXT)"));
+    QVERIFY(first.request.filter.startsWith(QStringLiteral("Fichier texte  (*.TXT);;Tous les documents (")));
     QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
     // With no document yet, the user's Documents folder; never the current or program folder.
     QCOMPARE(QDir(first.request.folder),
@@ -399,7 +399,8 @@ void TestDocuments::saveDialogSettings()
     QVERIFY(first.save);
     QCOMPARE(first.owner.data(), static_cast<QWidget *>(&f.main));
     QCOMPARE(first.request.title, QStringLiteral("Enregistrer votre document traduit"));
-    QCOMPARE(first.request.filter, QStringLiteral("Fichiers TXT (*.txt)"));
+    QCOMPARE(first.request.filter, QStringLiteral("Fichiers TXT (*.txt);;Document ODF (*.odt);;Document Word (*.docx);;"
+                                                  "Page web (*.html);;Markdown (*.md)"));
     QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
     QCOMPARE(QDir(first.request.folder),
              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));

@@ -4,7 +4,7 @@
 #include "info/InfoWindows.h"
 #include "info/Maker.h"
 #include "info/RtfDocument.h"
-#include "info/RtfReader.h"
+#include "text/RtfReader.h"
 #include "info/SystemFigures.h"
 #include "info/AboutBox.h"
 #include "info/CreditsWindow.h"
@@ -34,7 +34,7 @@
 #include <sys/stat.h>
 
 namespace info = sorvane::info;
-namespace rtf = sorvane::info::rtf;
+namespace rtf = sorvane::text::rtf;
 namespace platform = sorvane::platform;
 using sorvane::testsupport::whenModal;
 

@@ -1,4 +1,4 @@
-#include "info/RtfReader.h"
+#include "text/RtfReader.h"
 
 #include "text/AnsiText.h"
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace sorvane::info::rtf {
+namespace sorvane::text::rtf {
 
 namespace {
 
@@ -795,4 +795,4 @@ std::optional<Document> read(const QByteArray &bytes)
     return Parser(bytes, start).run();
 }
 
-} // namespace sorvane::info::rtf
+} // namespace sorvane::text::rtf

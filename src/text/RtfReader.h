@@ -11,7 +11,7 @@
 // character and paragraph formatting, font and colour tables, code-page bytes and Unicode
 // characters. Everything it does not know is skipped. It never fails on malformed input: it
 // yields what it could read.
-namespace sorvane::info::rtf {
+namespace sorvane::text::rtf {
 
 enum class Align
 {
@@ -82,4 +82,4 @@ bool looksLikeRtf(const QByteArray &bytes);
 /// The document, or nothing when the bytes are not rich text at all.
 std::optional<Document> read(const QByteArray &bytes);
 
-} // namespace sorvane::info::rtf
+} // namespace sorvane::text::rtf

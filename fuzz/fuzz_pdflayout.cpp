@@ -1,0 +1,76 @@
+// The PDF layout: any lines are made into paragraphs without a crash. And paragraphs laid out
+// as lines of words on pages, a blank line's gap between paragraphs, a running head and a page
+// number on every page, read back as exactly those paragraphs.
+#include "FuzzCheck.h"
+
+#include "documents/PdfLayout.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+using namespace sorvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    if (in.ConsumeBool()) {
+        QList<documents::PdfPage> pages(in.ConsumeIntegralInRange(0, 6));
+        for (documents::PdfPage &page : pages) {
+            page.height = in.ConsumeFloatingPointInRange(0.0, 2000.0);
+            const int lines = in.ConsumeIntegralInRange(0, 20);
+            for (int i = 0; i < lines; ++i) {
+                const std::string text = in.ConsumeRandomLengthString(30);
+                const double top = in.ConsumeFloatingPointInRange(-100.0, 2000.0);
+                page.lines.append({QString::fromLatin1(text.data(), qsizetype(text.size())), 0, top,
+                                   top + in.ConsumeFloatingPointInRange(0.0, 40.0)});
+            }
+        }
+        const documents::DocumentText text = documents::pdfText(pages);
+        FUZZ_CHECK(text.pages == pages.size());
+        return 0;
+    }
+    // Words of letters, none ending a line with a hyphen; each paragraph starts a sentence.
+    QStringList paragraphs;
+    QList<documents::PdfPage> pages(3);
+    int page = 0;
+    double top = 100;
+    const int count = in.ConsumeIntegralInRange(1, 20);
+    for (int p = 0; p < count; ++p) {
+        const int words = in.ConsumeIntegralInRange(1, 30);
+        QStringList all;
+        QString line;
+        const auto flush = [&] {
+            if (top > 700) {
+                page = qMin(page + 1, 2);
+                top = 100;
+            }
+            pages[page].lines.append({line, 72, top, top + 12});
+            top += 14;
+            line.clear();
+        };
+        for (int w = 0; w < words; ++w) {
+            QString word;
+            const int letters = in.ConsumeIntegralInRange(1, 9);
+            for (int l = 0; l < letters; ++l)
+                word += QChar(u'a' + in.ConsumeIntegralInRange(0, 25));
+            if (w == 0)
+                word[0] = word[0].toUpper();
+            if (w == words - 1)
+                word += u'.';
+            all.append(word);
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            if (in.ConsumeIntegralInRange(0, 4) == 0)
+                flush();
+        }
+        if (!line.isEmpty())
+            flush();
+        top += 20; // a blank line's gap
+        paragraphs.append(all.join(u' '));
+    }
+    for (int n = 0; n < 3; ++n) {
+        pages[n].height = 842;
+        pages[n].lines.prepend({QStringLiteral("Titre courant"), 72, 30, 40});
+        pages[n].lines.append({QString::number(n + 1), 300, 800, 810});
+    }
+    FUZZ_CHECK(documents::pdfText(pages).text == paragraphs.join(QStringLiteral("\n\n")));
+    return 0;
+}

@@ -1,0 +1,287 @@
+#include "documents/DocumentReader.h"
+
+#include "documents/PdfLayout.h"
+#include "documents/ZippedReaders.h"
+#include "text/AnsiText.h"
+#include "text/RtfReader.h"
+#include "text/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <poppler-qt6.h>
+
+#include <mutex>
+
+namespace sorvane::documents {
+
+namespace {
+
+// The paragraphs of a document built by Qt, in its order (table cells row by row), list items
+// with their bullet or number as text.
+DocumentText paragraphsOf(const QTextDocument &doc, Kind kind)
+{
+    TextBuilder out;
+    for (QTextBlock block = doc.begin(); block.isValid() && !out.tooLong(); block = block.next()) {
+        QString prefix;
+        if (QTextList *list = block.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+                style == QTextListFormat::ListSquare)
+                prefix = QStringLiteral("\u2022 ");
+            else
+                prefix = list->itemText(block) + QLatin1Char(' ');
+        }
+        out.addParagraph(prefix + block.text());
+    }
+    return out.finish(kind);
+}
+
+std::optional<DocumentText> tooLong(QString *reason)
+{
+    *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
+    return std::nullopt;
+}
+
+// A text after PDF's lines: each word of the library, with a space where it saw one.
+QList<PdfLine> pageLines(const Poppler::Page &page)
+{
+    QList<PdfLine> lines;
+    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
+    const Poppler::TextBox *previous = nullptr;
+    for (const std::unique_ptr<Poppler::TextBox> &word : words) {
+        const QRectF box = word->boundingBox();
+        const bool sameLine = previous && previous->nextWord() == word.get();
+        if (!sameLine)
+            lines.append({QString(), box.left(), box.top(), box.bottom()});
+        PdfLine &line = lines.last();
+        // The library may say no space follows a word set apart from the next by a gap.
+        if (sameLine && !line.text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
+            line.text += u' ';
+        line.text += word->text();
+        if (word->hasSpaceAfter())
+            line.text += u' ';
+        line.top = qMin(line.top, box.top());
+        line.bottom = qMax(line.bottom, box.bottom());
+        previous = word.get();
+    }
+    return lines;
+}
+
+void quietPoppler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant()); });
+}
+
+// How deep the page's elements nest, counted as Qt's parser would keep them open: elements that
+// never hold others or that close themselves (p, li, td…) do not count. Qt takes time that grows
+// with the square of the depth, so a page nested past kMaxXmlDepth is refused before it is parsed.
+bool nestsTooDeep(const QString &html)
+{
+    static const QStringList notCounted{
+        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"),    QStringLiteral("col"),
+        QStringLiteral("embed"), QStringLiteral("hr"),  QStringLiteral("img"),   QStringLiteral("input"),
+        QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"), QStringLiteral("source"),
+        QStringLiteral("track"), QStringLiteral("wbr"), QStringLiteral("p"),     QStringLiteral("li"),
+        QStringLiteral("td"),   QStringLiteral("th"),   QStringLiteral("tr"),    QStringLiteral("dt"),
+        QStringLiteral("dd"),   QStringLiteral("option")};
+    int depth = 0;
+    for (qsizetype i = html.indexOf(u'<'); i >= 0 && i + 1 < html.size(); i = html.indexOf(u'<', i + 1)) {
+        const bool closing = html.at(i + 1) == u'/';
+        qsizetype nameEnd = i + (closing ? 2 : 1);
+        while (nameEnd < html.size() && html.at(nameEnd).isLetterOrNumber())
+            ++nameEnd;
+        const QString name = html.mid(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)).toLower();
+        if (name.isEmpty())
+            continue;
+        const qsizetype end = html.indexOf(u'>', nameEnd);
+        if (end < 0)
+            break;
+        if (notCounted.contains(name))
+            continue;
+        if (closing) {
+            depth = qMax(0, depth - 1);
+        } else if (html.at(end - 1) != u'/') {
+            if (name == u"script" || name == u"style") {
+                // Their content is no markup.
+                const qsizetype close = html.indexOf(QStringLiteral("</") + name, end, Qt::CaseInsensitive);
+                if (close < 0)
+                    break;
+                i = close;
+                continue;
+            }
+            if (++depth > kMaxXmlDepth)
+                return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
+} // namespace
+
+Kind kindOfFile(const QString &path)
+{
+    QFile file(path);
+    // A FIFO or device is never waited on: only regular files are looked into.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Kind::Text;
+    const QByteArray head = file.read(kSniffBytes);
+    Kind kind = detectKind(head, path);
+    // A DOCX names its parts in the directory at the end of the archive.
+    if (kind == Kind::Text && head.startsWith("PK\x03\x04") && file.size() > kSniffBytes) {
+        file.seek(qMax<qint64>(0, file.size() - kSniffBytes));
+        kind = detectKind(head + file.read(kSniffBytes), path);
+    }
+    return kind;
+}
+
+std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+    if (html.size() > kMaxTextCharacters * 2)
+        return tooLong(reason);
+    // Qt's parser drops the blank that follows a comment ("a<!-- c --> b" reads "ab"), and
+    // comments are no text: they go first.
+    for (qsizetype from = html.indexOf(QLatin1String("<!--")); from >= 0; from = html.indexOf(QLatin1String("<!--"), from)) {
+        const qsizetype end = html.indexOf(QLatin1String("-->"), from + 4);
+        html.remove(from, end < 0 ? html.size() - from : end + 3 - from);
+    }
+    if (nestsTooDeep(html)) {
+        *reason = QStringLiteral("Ses éléments HTML sont imbriqués sur plus de %1 niveaux.").arg(kMaxXmlDepth);
+        return std::nullopt;
+    }
+    QTextDocument doc;
+    doc.setHtml(html);
+    html.clear();
+    DocumentText out = paragraphsOf(doc, Kind::Html);
+    if (out.text.size() > kMaxTextCharacters)
+        return tooLong(reason);
+    return out;
+}
+
+std::optional<DocumentText> readMarkdown(const QByteArray &bytes, QString *reason)
+{
+    std::optional<text::DecodedText> decoded = text::decodeDocument(bytes);
+    if (!decoded) {
+        *reason = QStringLiteral("Ce n'est pas un fichier texte.");
+        return std::nullopt;
+    }
+    QTextDocument doc;
+    doc.setMarkdown(decoded->text, QTextDocument::MarkdownDialectGitHub);
+    decoded.reset();
+    DocumentText out = paragraphsOf(doc, Kind::Markdown);
+    if (out.text.size() > kMaxTextCharacters)
+        return tooLong(reason);
+    return out;
+}
+
+std::optional<DocumentText> readRtf(const QByteArray &bytes, QString *reason)
+{
+    if (bytes.size() > text::rtf::kMaxInputBytes) {
+        *reason = QStringLiteral("Un document RTF de plus de %1 Mio n'est pas lu.").arg(text::rtf::kMaxInputBytes >> 20);
+        return std::nullopt;
+    }
+    const std::optional<text::rtf::Document> rich = text::rtf::read(bytes);
+    if (!rich) {
+        *reason = damagedReason(QStringLiteral("ce n'est pas du RTF"));
+        return std::nullopt;
+    }
+    TextBuilder out;
+    for (const text::rtf::Paragraph &p : rich->paragraphs)
+        out.addParagraph(p.text());
+    return out.finish(Kind::Rtf);
+}
+
+std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason)
+{
+    quietPoppler();
+    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
+    if (!doc) {
+        *reason = damagedReason(QStringLiteral("PDF illisible"));
+        return std::nullopt;
+    }
+    if (doc->isLocked()) {
+        *reason = QStringLiteral("Le PDF est protégé par un mot de passe : il ne peut pas être lu.");
+        return std::nullopt;
+    }
+    const int count = doc->numPages();
+    if (count > kMaxPdfPages) {
+        *reason = QStringLiteral("Le PDF a %1 pages ; au-delà de %2, il n'est pas lu.").arg(count).arg(kMaxPdfPages);
+        return std::nullopt;
+    }
+    if (count <= 0) {
+        *reason = damagedReason(QStringLiteral("le PDF n'a aucune page"));
+        return std::nullopt;
+    }
+    QList<PdfPage> pages;
+    qsizetype characters = 0;
+    for (int i = 0; i < count; ++i) {
+        PdfPage page;
+        if (const std::unique_ptr<Poppler::Page> p = doc->page(i)) {
+            page.height = p->pageSizeF().height();
+            page.lines = pageLines(*p);
+        }
+        for (const PdfLine &line : page.lines)
+            characters += line.text.size() + 1;
+        if (characters > kMaxTextCharacters)
+            return tooLong(reason);
+        pages.append(std::move(page));
+    }
+    if (!hasText(pages)) {
+        *reason = QStringLiteral("Le PDF ne contient pas de texte (c'est sans doute une image numérisée) : "
+                                 "il faut d'abord le passer à la reconnaissance de caractères.");
+        return std::nullopt;
+    }
+    return pdfText(pages);
+}
+
+std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason)
+{
+    switch (kind) {
+    case Kind::Odt:
+        return readOdt(bytes, reason);
+    case Kind::Docx:
+        return readDocx(bytes, reason);
+    case Kind::Epub:
+        return readEpub(bytes, reason);
+    case Kind::Html:
+        return readHtml(bytes, reason);
+    case Kind::Markdown:
+        return readMarkdown(bytes, reason);
+    case Kind::Rtf:
+        return readRtf(bytes, reason);
+    case Kind::Pdf:
+        return readPdf(bytes, reason);
+    case Kind::Text:
+        break;
+    }
+    *reason = QStringLiteral("Ce n'est pas un document reconnu.");
+    return std::nullopt;
+}
+
+std::optional<DocumentText> readDocument(const QString &path, QString *reason)
+{
+    const std::optional<QByteArray> bytes = text::readFileBytes(path, reason);
+    if (!bytes)
+        return std::nullopt;
+    return readDocumentBytes(*bytes, detectKind(*bytes, path), reason);
+}
+
+QString openedSummary(const DocumentText &document)
+{
+    if (document.kind == Kind::Pdf)
+        return QStringLiteral("%1, %2 %3").arg(kindLabel(document.kind)).arg(document.pages).arg(document.pages > 1 ? QStringLiteral("pages") : QStringLiteral("page"));
+    return QStringLiteral("%1, %2 %3")
+        .arg(kindLabel(document.kind))
+        .arg(document.paragraphs)
+        .arg(document.paragraphs > 1 ? QStringLiteral("paragraphes") : QStringLiteral("paragraphe"));
+}
+
+} // namespace sorvane::documents

@@ -1,0 +1,545 @@
+// Documents of every kind, made by other programs, read as paragraphs; hostile and damaged
+// ones refused with a French reason.
+#include "documents/DocumentReader.h"
+#include "documents/DocumentWriter.h"
+#include "documents/PdfLayout.h"
+#include "documents/ZipArchive.h"
+#include "platform/ScriptedServices.h"
+#include "workspace/Workspace.h"
+
+#include "MainControls.h"
+#include "MainFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace documents = sorvane::documents;
+using sorvane::testsupport::ui;
+using documents::Kind;
+
+Q_DECLARE_METATYPE(documents::Kind)
+
+namespace {
+
+const QString kFixtures = QStringLiteral(SORVANE_DOCUMENT_FIXTURES);
+
+QByteArray fixtureAt(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(kFixtures + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+const QChar kNbsp(0x00A0);
+
+// What the word processors' documents hold, as the reader must give it.
+QString officeText()
+{
+    return QStringLiteral("Titre du chapitre\n\n"
+                          "Première ligne suite, prix%1: 10%1€.\n\n"
+                          "Un\ttab et une note[1].\n\n"
+                          "Gardé et visible, deux  espaces.\n\n"
+                          "• pomme\n\n• poire\n\n1. un\n\n2. deux\n\n"
+                          "A1\n\nB1\n\nA2\n\nB2\n\n"
+                          "Notes\n\n[1] Texte de la note.")
+        .arg(kNbsp);
+}
+
+QString webText()
+{
+    return QStringLiteral("Titre du chapitre\n\n"
+                          "Première ligne suite, prix%1: 10%1€.\n\n"
+                          "Un tab et une note[1].\n\n"
+                          "Gardé et visible, deux espaces.\n\n"
+                          "• pomme\n\n• poire\n\n1. un\n\n2. deux\n\n"
+                          "A1\n\nB1\n\nA2\n\nB2")
+        .arg(kNbsp);
+}
+
+// A zip of the given members, for the hostile documents only: the fixtures come from elsewhere.
+QByteArray zipOf(const QList<documents::ZipMember> &members)
+{
+    QString reason;
+    return documents::writeZip(members, &reason).value_or(QByteArray());
+}
+
+QByteArray docxWithBody(const QByteArray &documentXml)
+{
+    return zipOf({{QStringLiteral("[Content_Types].xml"), "<Types/>", false},
+                  {QStringLiteral("word/document.xml"), documentXml, false}});
+}
+
+} // namespace
+
+class TestDocumentFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsEachKind_data();
+    void readsEachKind();
+    void kindComesFromTheContent_data();
+    void kindComesFromTheContent();
+    void refusesBadInput_data();
+    void refusesBadInput();
+    void entitiesAreNeverExpanded();
+    void deepWebPagesAndBooks_data();
+    void deepWebPagesAndBooks();
+    void pdfLinesBecomeParagraphs_data();
+    void pdfLinesBecomeParagraphs();
+    void opensInTheSourceEditor_data();
+    void opensInTheSourceEditor();
+    void refusalLeavesTheEditors();
+    void savedKindsReadBack_data();
+    void savedKindsReadBack();
+    void savedArchivesFollowTheirRules();
+    void savesThroughTheDialog_data();
+    void savesThroughTheDialog();
+};
+
+void TestDocumentFiles::readsEachKind_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("nominal: ODT") << QStringLiteral("sample.odt") << Kind::Odt << officeText() << 0;
+    QTest::newRow("nominal: DOCX") << QStringLiteral("sample.docx") << Kind::Docx << officeText() << 0;
+    QTest::newRow("nominal: EPUB, chapters in spine order, its footnote under Notes")
+        << QStringLiteral("sample.epub") << Kind::Epub << webText() + QStringLiteral("\n\nNotes\n\n[1] Texte de la note.")
+        << 0;
+    QTest::newRow("nominal: HTML") << QStringLiteral("sample.html") << Kind::Html << webText() << 0;
+    QTest::newRow("nominal: Markdown")
+        << QStringLiteral("sample.md") << Kind::Markdown
+        << QStringLiteral("Titre du chapitre\n\n"
+                          "Première ligne suite, prix%1: 10%1€.\n\n"
+                          "Un\ttab et une note.\n\n"
+                          "Gardé et visible, deux espaces.\n\n"
+                          "• pomme\n\n• poire\n\n1. un\n\n2. deux\n\n"
+                          "A1\n\nB1\n\nA2\n\nB2")
+               .arg(kNbsp)
+        << 0;
+    QTest::newRow("nominal: RTF, hidden text left out")
+        << QStringLiteral("sample.rtf") << Kind::Rtf
+        << QStringLiteral("Titre du chapitre\n\nPremière ligne suite, prix%1: 10%1€.\n\nUn\ttab et une note.").arg(kNbsp)
+        << 0;
+    QTest::newRow("nominal: PDF, running heads and page numbers left out, hyphen joined")
+        << QStringLiteral("sample.pdf") << Kind::Pdf
+        << QStringLiteral("Le premier paragraphe commence ici et continue sur une deuxieme ligne de traduction "
+                          "avant de finir.\n\n"
+                          "Un second paragraphe, seul sur sa ligne.\n\n"
+                          "Page deux, un paragraphe qui va sur deux lignes.\n\n"
+                          "Page trois et fin du texte.")
+        << 3;
+}
+
+void TestDocumentFiles::readsEachKind()
+{
+    QFETCH(QString, file);
+    QFETCH(Kind, kind);
+    QFETCH(QString, expected);
+    QFETCH(int, pages);
+    QString reason;
+    const std::optional<documents::DocumentText> read =
+        documents::readDocument(kFixtures + QLatin1Char('/') + file, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->kind, kind);
+    QCOMPARE(read->text, expected);
+    QCOMPARE(read->pages, pages);
+    // Every paragraph but the line that heads the notes.
+    const int notes = expected.contains(QStringLiteral("\n\nNotes\n\n")) ? 1 : 0;
+    QCOMPARE(read->paragraphs, int(expected.count(QStringLiteral("\n\n")) + 1 - notes));
+}
+
+void TestDocumentFiles::kindComesFromTheContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("a DOCX named .txt") << fixture(QStringLiteral("sample.docx")) << QStringLiteral("a.txt") << Kind::Docx;
+    QTest::newRow("an ODT without extension") << fixture(QStringLiteral("sample.odt")) << QStringLiteral("a") << Kind::Odt;
+    QTest::newRow("an EPUB named .zip") << fixture(QStringLiteral("sample.epub")) << QStringLiteral("a.zip") << Kind::Epub;
+    QTest::newRow("a PDF named .docx") << fixture(QStringLiteral("sample.pdf")) << QStringLiteral("a.docx") << Kind::Pdf;
+    QTest::newRow("RTF named .txt") << fixture(QStringLiteral("sample.rtf")) << QStringLiteral("a.txt") << Kind::Rtf;
+    QTest::newRow("HTML named .txt") << fixture(QStringLiteral("sample.html")) << QStringLiteral("a.txt") << Kind::Html;
+    QTest::newRow("Markdown by its name") << fixture(QStringLiteral("sample.md")) << QStringLiteral("a.md") << Kind::Markdown;
+    QTest::newRow("a text that speaks of tags stays a text")
+        << QByteArray("Mettez <body> puis <html> dans la page.") << QStringLiteral("a.txt") << Kind::Text;
+    QTest::newRow("a text named .pdf stays a text") << QByteArray("Bonjour.") << QStringLiteral("a.pdf") << Kind::Text;
+    QTest::newRow("a zip of something else") << zipOf({{QStringLiteral("a.txt"), "x", false}}) << QStringLiteral("a.txt")
+                                              << Kind::Text;
+}
+
+void TestDocumentFiles::kindComesFromTheContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(documents::detectKind(bytes, name), kind);
+}
+
+void TestDocumentFiles::refusesBadInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("robustness: zip bomb")
+        << fixture(QStringLiteral("bomb.docx")) << Kind::Docx << QStringLiteral("Son contenu décompressé dépasse 256 Mio.");
+    QTest::newRow("robustness: XML nested 300 deep")
+        << docxWithBody(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)) << Kind::Docx
+        << QStringLiteral("Ses éléments XML sont imbriqués sur plus de 256 niveaux.");
+    const QByteArray docx = fixture(QStringLiteral("sample.docx"));
+    QTest::newRow("robustness: truncated DOCX") << docx.first(docx.size() / 2) << Kind::Docx
+                                                << QStringLiteral("Le fichier est endommagé ou tronqué");
+    const QByteArray odt = fixture(QStringLiteral("sample.odt"));
+    QTest::newRow("robustness: truncated ODT") << odt.first(odt.size() - 40) << Kind::Odt
+                                               << QStringLiteral("Le fichier est endommagé ou tronqué");
+    QTest::newRow("robustness: DOCX without its document")
+        << zipOf({{QStringLiteral("[Content_Types].xml"), "<Types/>", false}}) << Kind::Docx
+        << QStringLiteral("Le fichier est endommagé ou tronqué (l'élément « word/document.xml » manque).");
+    QTest::newRow("robustness: XML cut in the middle")
+        << docxWithBody("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>")
+        << Kind::Docx << QStringLiteral("Le fichier est endommagé ou tronqué (XML illisible");
+    QTest::newRow("robustness: PDF with a password")
+        << fixture(QStringLiteral("locked.pdf")) << Kind::Pdf << QStringLiteral("Le PDF est protégé par un mot de passe");
+    QTest::newRow("robustness: scanned PDF") << fixture(QStringLiteral("scan.pdf")) << Kind::Pdf
+                                             << QStringLiteral("Le PDF ne contient pas de texte");
+    const QByteArray pdf = fixture(QStringLiteral("sample.pdf"));
+    QTest::newRow("robustness: PDF cut after its header") << pdf.first(200) << Kind::Pdf
+                                                          << QStringLiteral("Le fichier est endommagé ou tronqué");
+}
+
+void TestDocumentFiles::refusesBadInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(QString, reason);
+    QVERIFY(!bytes.isEmpty());
+    QString given;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(bytes, kind, &given);
+    QVERIFY2(!read, qPrintable(read ? read->text.left(200) : QString()));
+    QVERIFY2(given.startsWith(reason), qPrintable(given));
+}
+
+void TestDocumentFiles::entitiesAreNeverExpanded()
+{
+    // A thousand million laughs: read at once, and no entity the DTD declares is expanded.
+    QByteArray dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE w:document [\n<!ENTITY a \"ha\">\n";
+    for (char c = 'b'; c <= 'j'; ++c)
+        dtd += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&").append(char(c - 1)).append(';').repeated(10) + "\">\n";
+    dtd += "]>\n<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+           "<w:p><w:r><w:t>avant &j; apr\xC3\xA8s</w:t></w:r></w:p></w:body></w:document>";
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(docxWithBody(dtd), Kind::Docx, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QStringLiteral("avant  après"));
+}
+
+void TestDocumentFiles::deepWebPagesAndBooks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    // Pages nested far deeper than any real one: read or refused, never a crash.
+    QTest::newRow("robustness: HTML nested 100,000 deep, refused before Qt parses it")
+        << QByteArray("<html><body>") + QByteArray("<div><span>").repeated(50000) + "profond" << Kind::Html;
+    QTest::newRow("nominal: HTML of 1,000 paragraphs and list items never closed")
+        << QByteArray("<html><body><ul>") + QByteArray("<li><p>profond").repeated(1000) << Kind::Html;
+    QTest::newRow("robustness: Markdown quotes nested 10,000 deep") << QByteArray(">").repeated(10000) + " profond" << Kind::Markdown;
+    QTest::newRow("robustness: RTF groups nested 100,000 deep")
+        << QByteArray("{\\rtf1 ") + QByteArray("{").repeated(100000) + "profond" << Kind::Rtf;
+}
+
+void TestDocumentFiles::deepWebPagesAndBooks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(bytes, kind, &reason);
+    if (read)
+        QVERIFY(read->text.contains(QStringLiteral("profond")));
+    else
+        QVERIFY(!reason.isEmpty());
+    // Only the page nested too deep is refused, saying why.
+    QCOMPARE(!read, QByteArray(QTest::currentDataTag()).contains("refused"));
+    if (!read)
+        QCOMPARE(reason, QStringLiteral("Ses éléments HTML sont imbriqués sur plus de 256 niveaux."));
+}
+
+void TestDocumentFiles::pdfLinesBecomeParagraphs_data()
+{
+    QTest::addColumn<QList<documents::PdfPage>>("pages");
+    QTest::addColumn<QString>("expected");
+
+    const auto line = [](const QString &text, double top) { return documents::PdfLine{text, 72, top, top + 12}; };
+    QList<documents::PdfPage> heads;
+    for (int n = 1; n <= 4; ++n) {
+        heads.append({842, {line(QStringLiteral("Chapitre premier"), 30), line(QStringLiteral("Texte %1.").arg(n), 100),
+                            line(QString::number(n * 7), 800)}});
+    }
+    // One page in four has other text at the head's place: it stays.
+    heads[2].lines[0].text = QStringLiteral("Autre titre");
+    QTest::newRow("running heads and page numbers on most pages go")
+        << heads << QStringLiteral("Texte 1.\n\nTexte 2.\n\nAutre titre\n\nTexte 3.\n\nTexte 4.");
+    QTest::newRow("two pages: nothing is a running head")
+        << QList<documents::PdfPage>{{842, {line(QStringLiteral("Titre"), 30), line(QStringLiteral("Un."), 100)}},
+                                     {842, {line(QStringLiteral("Titre"), 30), line(QStringLiteral("Deux."), 100)}}}
+        << QStringLiteral("Titre\n\nUn.\n\nTitre\n\nDeux.");
+    QTest::newRow("hyphen joined only before a lower-case letter")
+        << QList<documents::PdfPage>{{842,
+                                      {line(QStringLiteral("une traduc-"), 100), line(QStringLiteral("tion et Jean-"), 114),
+                                       line(QStringLiteral("Pierre, 1914-"), 128), line(QStringLiteral("1918."), 142)}}}
+        << QStringLiteral("une traduction et Jean- Pierre, 1914- 1918.");
+    QTest::newRow("a gap of a blank line ends the paragraph; a paragraph goes on to the next page")
+        << QList<documents::PdfPage>{{842,
+                                      {line(QStringLiteral("Un."), 100), line(QStringLiteral("Deux"), 128),
+                                       line(QStringLiteral("lignes et"), 142)}},
+                                     {842, {line(QStringLiteral("la suite."), 100), line(QStringLiteral("Fin."), 130)}}}
+        << QStringLiteral("Un.\n\nDeux lignes et la suite.\n\nFin.");
+}
+
+void TestDocumentFiles::pdfLinesBecomeParagraphs()
+{
+    QFETCH(QList<documents::PdfPage>, pages);
+    QFETCH(QString, expected);
+    QCOMPARE(documents::pdfText(pages).text, expected);
+}
+
+void TestDocumentFiles::opensInTheSourceEditor_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("dialog"); // else named on the command line or dropped
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("ODT from the dialog") << QStringLiteral("sample.odt") << true
+                                         << QStringLiteral("Document ODF, 13 paragraphes");
+    QTest::newRow("DOCX dropped") << QStringLiteral("sample.docx") << false
+                                  << QStringLiteral("Document Word, 13 paragraphes");
+    QTest::newRow("EPUB from the dialog") << QStringLiteral("sample.epub") << true
+                                          << QStringLiteral("Livre EPUB, 13 paragraphes");
+    QTest::newRow("HTML dropped") << QStringLiteral("sample.html") << false << QStringLiteral("Page web, 12 paragraphes");
+    QTest::newRow("Markdown from the dialog") << QStringLiteral("sample.md") << true
+                                              << QStringLiteral("Markdown, 12 paragraphes");
+    QTest::newRow("RTF dropped") << QStringLiteral("sample.rtf") << false << QStringLiteral("RTF, 3 paragraphes");
+    QTest::newRow("PDF from the dialog") << QStringLiteral("sample.pdf") << true << QStringLiteral("PDF, 3 pages");
+}
+
+void TestDocumentFiles::opensInTheSourceEditor()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, dialog);
+    QFETCH(QString, summary);
+    const QString path = kFixtures + QLatin1Char('/') + file;
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocument(path, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QString shown = read->text;
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Ancien texte."));
+    if (dialog) {
+        f.services.answerFileDialog(path);
+        m.btnOpenClick();
+        QCOMPARE(f.services.fileDialogs.size(), qsizetype(1));
+        // The text files' filter comes first, every kind opened second.
+        const QStringList filters = f.services.fileDialogs.first().request.filter.split(QStringLiteral(";;"));
+        QCOMPARE(filters.size(), qsizetype(2));
+        QCOMPARE(filters.at(0), QStringLiteral("Fichier texte  (*.TXT)"));
+        QVERIFY(filters.at(1).startsWith(QStringLiteral("Tous les documents (")));
+        QVERIFY(filters.at(1).contains(QLatin1String("*.") + QFileInfo(file).suffix()));
+    } else {
+        m.openDocumentFile(path);
+    }
+    QTRY_COMPARE(ui(m).richEdBrut->wholeText(), shown);
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.panel(2), summary);
+    // Saved later, the result is a text in UTF-8, as a pasted text's is.
+    QVERIFY(!m.workspace().sourceFormat);
+
+    // The first block, up to the first full stop, is captured exactly.
+    const QString first = shown.left(shown.indexOf(QLatin1Char('.')) + 1);
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).EdtNbrChars->setText(QString::number(first.size()));
+    ui(m).BtnCopy->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), first);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), shown.mid(first.size()));
+}
+
+void TestDocumentFiles::refusalLeavesTheEditors()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Reste\r\nici."));
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Traduit."));
+    const QString path = kFixtures + QStringLiteral("/locked.pdf");
+    f.services.answerFileDialog(path);
+    m.btnOpenClick();
+    QTRY_COMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(f.services.boxes.first().text,
+             QStringLiteral("Impossible d'ouvrir le fichier \"") + QDir::toNativeSeparators(path) +
+                 QStringLiteral("\". Le PDF est protégé par un mot de passe : il ne peut pas être lu."));
+    QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Traduit."));
+    QVERIFY(!ui(m).richEdBrut->isLoading());
+}
+
+// Texts as the editor holds a translated document: paragraphs a blank line apart, with accents,
+// no-break spaces, tabs, markup characters of every kind saved and symbols beyond 16 bits.
+QStringList generatedTexts()
+{
+    static const QStringList pieces{
+        QStringLiteral("mot"),   QStringLiteral("été"),   QStringLiteral("«\u00A0citation\u00A0»"),
+        QStringLiteral("a\tb"),  QStringLiteral("1."),    QStringLiteral("# titre"),
+        QStringLiteral("*gras*"), QStringLiteral("_x_"),   QStringLiteral("<b>&amp;</b>"),
+        QStringLiteral("|"),     QStringLiteral("\\"),   QStringLiteral("- tiret"),
+        QStringLiteral("`code`"), QStringLiteral("[lien](x)"), QStringLiteral("\U0001F600"),
+        QStringLiteral("fin."),  QStringLiteral("!"),     QStringLiteral("+"),
+        QStringLiteral(">"),     QStringLiteral("deux  espaces"), QStringLiteral("&nbsp;"),
+        QStringLiteral("'\"")};
+    QRandomGenerator random(20261216);
+    QStringList texts;
+    for (int t = 0; t < 40; ++t) {
+        QStringList paragraphs;
+        const int count = random.bounded(1, 6);
+        for (int p = 0; p < count; ++p) {
+            QStringList words;
+            const int n = random.bounded(1, 8);
+            for (int w = 0; w < n; ++w)
+                words << pieces.at(random.bounded(int(pieces.size())));
+            paragraphs << words.join(QLatin1Char(' '));
+        }
+        texts << paragraphs.join(QStringLiteral("\r\n\r\n"));
+    }
+    return texts;
+}
+
+void TestDocumentFiles::savedKindsReadBack_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("ODT") << Kind::Odt;
+    QTest::newRow("DOCX") << Kind::Docx;
+    QTest::newRow("HTML") << Kind::Html;
+    QTest::newRow("Markdown") << Kind::Markdown;
+}
+
+void TestDocumentFiles::savedKindsReadBack()
+{
+    QFETCH(Kind, kind);
+    for (const QString &text : generatedTexts()) {
+        QString reason;
+        const std::optional<QByteArray> bytes = documents::documentBytes(text, kind, &reason);
+        QVERIFY2(bytes, qPrintable(reason));
+        // Read as the kind its content says, not as the kind it was written as.
+        QCOMPARE(documents::detectKind(*bytes, QStringLiteral("résultat")), kind == Kind::Markdown ? Kind::Text : kind);
+        const std::optional<documents::DocumentText> read = documents::readDocumentBytes(*bytes, kind, &reason);
+        QVERIFY2(read, qPrintable(reason));
+        QString expected = text;
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(read->text, expected);
+    }
+}
+
+void TestDocumentFiles::savedArchivesFollowTheirRules()
+{
+    QString reason;
+    const QString text = QStringLiteral("Un.\r\n\r\nDeux.");
+    const std::optional<QByteArray> odt = documents::documentBytes(text, Kind::Odt, &reason);
+    QVERIFY2(odt, qPrintable(reason));
+    documents::ZipArchive odf(*odt);
+    QVERIFY(odf.isValid());
+    // An ODF package: the mimetype first and stored, so it is read without inflating, and a manifest.
+    QCOMPARE(odf.names().value(0), QStringLiteral("mimetype"));
+    QVERIFY(odf.isStored(QStringLiteral("mimetype")));
+    QCOMPARE(odf.read(QStringLiteral("mimetype")).value_or(QByteArray()), QByteArray("application/vnd.oasis.opendocument.text"));
+    QVERIFY(odf.read(QStringLiteral("META-INF/manifest.xml")).value_or(QByteArray()).contains("content.xml"));
+
+    const std::optional<QByteArray> docx = documents::documentBytes(text, Kind::Docx, &reason);
+    QVERIFY2(docx, qPrintable(reason));
+    documents::ZipArchive word(*docx);
+    QVERIFY(word.isValid());
+    // An Open Packaging package: content types naming the main part, the relationship to it.
+    QCOMPARE(word.names().value(0), QStringLiteral("[Content_Types].xml"));
+    QVERIFY(word.read(QStringLiteral("[Content_Types].xml"))
+                .value_or(QByteArray())
+                .contains("PartName=\"/word/document.xml\" "
+                          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\""));
+    QVERIFY(word.read(QStringLiteral("_rels/.rels")).value_or(QByteArray()).contains("Target=\"word/document.xml\""));
+    QVERIFY(word.contains(QStringLiteral("word/document.xml")));
+}
+
+void TestDocumentFiles::savesThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("appendOffered");
+    QTest::newRow("ODT: replaced, never appended to") << QStringLiteral("r.odt") << Kind::Odt << false;
+    QTest::newRow("DOCX: replaced, never appended to") << QStringLiteral("r.docx") << Kind::Docx << false;
+    QTest::newRow("HTML: appended before its end") << QStringLiteral("r.html") << Kind::Html << true;
+    QTest::newRow("Markdown: appended at its end") << QStringLiteral("r.md") << Kind::Markdown << true;
+}
+
+void TestDocumentFiles::savesThroughTheDialog()
+{
+    QFETCH(QString, name);
+    QFETCH(Kind, kind);
+    QFETCH(bool, appendOffered);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    const QString path = f.dir.filePath(name);
+    const QString first = QStringLiteral("Premier\u00A0: «\u00A0un\u00A0».\r\n\r\nSecond\tparagraphe.");
+    ui(m).richEdTrad->setWholeText(first);
+    f.services.answerFileDialog(path);
+    m.btnEnregistrerClick();
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.services.fileDialogs.first().request.filter.split(QStringLiteral(";;")).value(0),
+             QStringLiteral("Fichiers TXT (*.txt)"));
+    QString reason;
+    std::optional<documents::DocumentText> read = documents::readDocumentBytes(fixtureAt(path), kind, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(ui(m).richEdTrad->wholeText(), QString());
+
+    // The file exists now: the question offers "Ajouter à la fin" only where it is safe.
+    const QByteArray before = fixtureAt(path);
+    ui(m).richEdTrad->setWholeText(QStringLiteral("Troisième."));
+    f.services.answerFileDialog(path);
+    f.services.answer(appendOffered ? sorvane::platform::Button::Append : sorvane::platform::Button::Cancel);
+    m.btnEnregistrerClick();
+    QCOMPARE(f.services.boxes.size(), qsizetype(1));
+    QCOMPARE(f.services.boxes.first().buttons,
+             appendOffered ? sorvane::platform::Buttons::YesNoCancelAppend : sorvane::platform::Buttons::YesNoCancel);
+    const QByteArray after = fixtureAt(path);
+    if (!appendOffered) {
+        QCOMPARE(after, before);
+        return;
+    }
+    // What the file held is there byte for byte; the new paragraph follows the old ones.
+    if (kind == Kind::Markdown) {
+        QVERIFY(after.startsWith(before));
+    } else {
+        const qsizetype end = before.lastIndexOf("</body>");
+        QVERIFY(after.startsWith(before.first(end)) && after.endsWith(before.sliced(end)));
+    }
+    read = documents::readDocumentBytes(after, kind, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QStringLiteral("\n\nTroisième."));
+}
+
+QTEST_MAIN(TestDocumentFiles)
+#include "tst_documentfiles.moc"
