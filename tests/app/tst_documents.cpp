@@ -566,6 +566,7 @@ void TestDocuments::newTextByKeysForgetsTheFile_data()
     QTest::newRow("typing inside the text: still the file's") << QStringLiteral("type") << asFile;
     QTest::newRow("the last block captured, then Maj+F5: still the file's")
         << QStringLiteral("capture takeback") << asFile;
+    QTest::newRow("Ctrl+A, then F5: a capture, still the file's") << QStringLiteral("all f5") << asFile;
 }
 
 // Through the keys a user presses in the source editor: a text put in place of the whole one is
@@ -576,10 +577,10 @@ void TestDocuments::newTextByKeysForgetsTheFile()
     QFETCH(QString, keys);
     QFETCH(QByteArray, saved);
     Fixture f;
-    QVERIFY(writeFile(f.path(QStringLiteral("doc.txt")), "Un \xE9t\xE9.\r\n"));
+    QVERIFY(writeFile(f.path(QStringLiteral("doc.txt")), "Un \xE9t\xE9 chaud et sec.\r\n"));
     f.services.answerFileDialog(f.path(QStringLiteral("doc.txt")));
     f.main.btnOpenClick();
-    QTRY_COMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Un été.\r\n"));
+    QTRY_COMPARE(ui(f.main).richEdBrut->wholeText(), QStringLiteral("Un été chaud et sec.\r\n"));
     QPlainTextEdit *source = ui(f.main).richEdBrut;
     source->setFocus();
     source->moveCursor(QTextCursor::End);
@@ -599,6 +600,11 @@ void TestDocuments::newTextByKeysForgetsTheFile()
             f.main.BtnCopyClick();
         else if (key == QStringLiteral("takeback"))
             QTest::keyClick(source, Qt::Key_F5, Qt::ShiftModifier);
+        else if (key == QStringLiteral("f5")) {
+            const qsizetype before = f.main.workspace().walk.taken();
+            QTest::keyClick(source, Qt::Key_F5);
+            QCOMPARE(f.main.workspace().walk.taken(), before + 1);
+        }
     }
     f.services.boxes.clear();
     ui(f.main).richEdTrad->setWholeText(QStringLiteral("Été.\r\nFin."));
