@@ -1,6 +1,7 @@
 // Every window framed by a real window manager on a screen too small for most of them: 1024 x 768
 // at a scale of 2. Its whole frame, title bar included, lies on the screen, and so does each of
-// its push buttons, unclipped. framed-windows.sh starts the X server and the window manager.
+// its push buttons, unclipped. tests/support/x-server.sh starts the X server and the window
+// manager.
 #include "EveryWindow.h"
 #include "MainFixture.h"
 
@@ -55,7 +56,11 @@ private Q_SLOTS:
 void TestFramedWindows::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X server with a window manager: run by framed-windows.sh");
+        QSKIP("needs an X server with a window manager: run by tests/support/x-server.sh");
+    // The small dense screen the test is about, not whatever screen it was started on.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->devicePixelRatio(), 2.0);
+    QCOMPARE(screen->geometry().size() * 2, QSize(1024, 768));
 }
 
 void TestFramedWindows::onScreen_data()
