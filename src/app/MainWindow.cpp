@@ -766,7 +766,8 @@ void TMain::ModeTrad()
 {
     // The site's answer for the last block may still come: taken now, it would be pasted as
     // the next block's translation. Non by default: the hurried key changes nothing.
-    if (m_translator->clipboardWatchArmed() && !m_chainedCapture &&
+    const bool awaited = m_translator->clipboardWatchArmed() && !m_chainedCapture;
+    if (awaited &&
         platform::services().messageBox(
             this,
             QStringLiteral("La traduction du dernier bloc capturé n'est pas encore arrivée.\r\n\r\n"
@@ -774,8 +775,9 @@ void TMain::ModeTrad()
             QStringLiteral("Mode Trad"), platform::Icon::Question, platform::Buttons::YesNo,
             1) != platform::Button::Yes)
         return;
+    // Captured all the same: the last block's answer is still awaited, before this one's.
     sorvane::capture::captureNextBlock(*m_workspace, *m_translator, this,
-                                       !CheckBoxCapture->isChecked() && !m_chainedCapture);
+                                       !CheckBoxCapture->isChecked() && !m_chainedCapture, awaited);
 }
 
 void TMain::itemAnnulerCaptureClick()

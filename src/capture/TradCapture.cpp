@@ -31,7 +31,7 @@ QString shownInBox(const QString &block)
 } // namespace
 
 void captureNextBlock(workspace::Workspace &ws, translation::Translator &translator, QWidget *owner,
-                      bool showBlock)
+                      bool showBlock, bool keepEarlierWaiting)
 {
     using namespace sorvane::cutting;
     const CutOutcome outcome = cutSourceText(ws, Caller::ModeTrad, owner, kTitle);
@@ -48,7 +48,7 @@ void captureNextBlock(workspace::Workspace &ws, translation::Translator &transla
             platform::services().setClipboardText(ws.lastBlock);
         },
         outcome.removed);
-    ws.walk.take(workspace::CaptureWalk::Kind::TradCapture, ws.lastBlock, panelBefore);
+    ws.walk.take(workspace::CaptureWalk::Kind::TradCapture, ws.lastBlock, panelBefore, {}, keepEarlierWaiting);
     translator.armClipboardWatch();
 }
 

@@ -14,9 +14,10 @@ class Translator;
 namespace sorvane::capture {
 
 /// Takes the next block off the source text onto the clipboard, shown in a box owned by
-/// `owner` when `showBlock`; the clipboard watch then waits for its translation.
+/// `owner` when `showBlock`; the clipboard watch then waits for its translation. With
+/// `keepEarlierWaiting`, the answers of earlier captures are still awaited too.
 void captureNextBlock(workspace::Workspace &ws, translation::Translator &translator, QWidget *owner,
-                      bool showBlock);
+                      bool showBlock, bool keepEarlierWaiting = false);
 
 /// Appends the clipboard's text to the result editor, unless it is empty or still the block
 /// just captured and the user keeps it out.

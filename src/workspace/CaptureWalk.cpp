@@ -30,8 +30,14 @@ QString CaptureWalk::sourceHead() const
 }
 
 void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBefore,
-                       const QString &resultText)
+                       const QString &resultText, bool keepAwaited)
 {
+    // A new capture means the user moved on from the blocks still waiting, unless they chose to
+    // keep waiting for them: those are no longer held open.
+    if (!keepAwaited) {
+        for (qsizetype i = firstAwaited(); i >= 0 && i < m_steps.size(); ++i)
+            m_steps[i].answered = true;
+    }
     m_steps.append({kind, block, reportBefore, sourceHead(), resultText});
     // Undoing the result's edit alone would lose the block: in neither editor any more. Such a
     // step is taken back by its own command, never by the result's undo.
@@ -46,12 +52,12 @@ void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBef
 qsizetype CaptureWalk::firstAwaited() const
 {
     // Answers come in the order of the captures: the oldest capture not yet answered, in the
-    // run of Mode Trad captures that ends the walk, is the one the next answer belongs to.
+    // run of Mode Trad captures that ends the walk, is the one the next answer belongs to. The
+    // captures still waiting are always the last ones.
     qsizetype first = -1;
-    for (qsizetype i = m_steps.size() - 1; i >= 0 && m_steps[i].kind == Kind::TradCapture; --i) {
-        if (!m_steps[i].answered)
-            first = i;
-    }
+    for (qsizetype i = m_steps.size() - 1; i >= 0 && m_steps[i].kind == Kind::TradCapture && !m_steps[i].answered;
+         --i)
+        first = i;
     return first;
 }
 
@@ -77,11 +83,8 @@ QString CaptureWalk::openBlock() const
     if (m_blockOnShow)
         return m_shownBlock;
     QString open;
-    const qsizetype first = firstAwaited();
-    for (qsizetype i = std::max<qsizetype>(first, 0); first >= 0 && i < m_steps.size(); ++i) {
-        if (!m_steps[i].answered)
-            open += m_steps[i].block;
-    }
+    for (qsizetype i = firstAwaited(); i >= 0 && i < m_steps.size(); ++i)
+        open += m_steps[i].block;
     return open;
 }
 

@@ -38,8 +38,11 @@ public:
     explicit CaptureWalk(Workspace &ws);
 
     /// A block just cut off the source and taken: counted and kept, the head it left noted. A
-    /// block on show in the capture window is no longer on show once taken.
-    void take(Kind kind, const QString &block, const QString &reportBefore, const QString &resultText = {});
+    /// block on show in the capture window is no longer on show once taken. The Mode Trad
+    /// captures still waiting for their answers stop waiting, unless `keepAwaited` (the user
+    /// chose to capture before the last answer came).
+    void take(Kind kind, const QString &block, const QString &reportBefore, const QString &resultText = {},
+              bool keepAwaited = false);
 
     /// A translation reached the result editor, as `resultText`: it answers the oldest Mode Trad
     /// capture still waiting, if any.

@@ -439,7 +439,7 @@ void TestJournal::restoreAfterKill_data()
     QTest::newRow("after a capture") << QByteArrayList{source, "blocksize 30", "capture"};
     QTest::newRow("after a paste") << QByteArrayList{
         source, "capture", "paste " + b64(QStringLiteral("First sentence.\r\nSecond"))};
-    QTest::newRow("two captures waiting for their answers")
+    QTest::newRow("two captures, nothing pasted: the last block comes back")
         << QByteArrayList{source, "blocksize 20", "capture", "capture"};
     QTest::newRow("after an answer, the next capture waiting")
         << QByteArrayList{source, "blocksize 20", "capture", "paste " + b64(QStringLiteral("One.")), "capture"};

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void captureWhileATranslationIsAwaitedAsksFirst();
     void lateAnswersArePlacedByTheirBlock();
     void longChainWithAnUnrulySite();
+    void onlyTheLastManualCaptureStaysOpen();
     void takingBackACaptureTakesItsPastedTranslation();
     void translationNotAcceptedNeverReachesTheSource_data();
     void translationNotAcceptedNeverReachesTheSource();
@@ -747,6 +748,28 @@ void TestTranslation::lateAnswersArePlacedByTheirBlock()
     QTRY_COMPARE(sourceText(f.main), QString());
     QTRY_COMPARE(clipboard->text(), QStringLiteral("\r\nSeis siete ocho."));
     QCOMPARE(sourceText(f.main), QString());
+}
+
+// Without the watch, a capture means the user has moved on: only the last block captured is
+// held open (and comes back after a crash), never every block of a session pasted elsewhere.
+void TestTranslation::onlyTheLastManualCaptureStaysOpen()
+{
+    MainFixture f(settings("", "20"));
+    setSource(f.main, QStringLiteral("Uno dos tres.\r\nCuatro cinco.\r\nSeis siete ocho."));
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    const sorvane::workspace::CaptureWalk &walk = f.main.workspace().walk;
+    f.main.BtnCopyClick();
+    QCOMPARE(walk.openBlock(), QStringLiteral("Uno dos tres."));
+    f.main.BtnCopyClick();
+    f.main.BtnCopyClick();
+    QCOMPARE(walk.taken(), qsizetype(3));
+    QCOMPARE(walk.openBlock(), QStringLiteral("\r\nSeis siete ocho."));
+    // A paste by hand answers that last block, not the first.
+    QApplication::clipboard()->setText(QStringLiteral("Six sept huit."));
+    ui(f.main).richEdTrad->moveCursor(QTextCursor::End);
+    f.main.BtnPasteTradClick();
+    QCOMPARE(resultText(f.main), QStringLiteral("\r\nSix sept huit."));
+    QCOMPARE(walk.openBlock(), QString());
 }
 
 // Maj+F5 after a pasted translation: the block goes back to the source and its translation
