@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "book/BookKeeper.h"
 #include "documents/DocumentReader.h"
 #include "documents/DocumentWriter.h"
 #include "platform/Services.h"
@@ -85,7 +86,16 @@ bool writeResult(const QString &path, const QString &result, bool append,
     return text::writeTextFile(path, result, format, reason);
 }
 
-void finishSave(workspace::Workspace &ws, const QString &path, bool append, bool saved, const QString &reason)
+// How the saved file was written, as the document's record keeps it.
+QString savedFormatName(const QString &path, const std::optional<text::FileFormat> &sourceFormat)
+{
+    if (documents::savedKind(path) != documents::Kind::Text)
+        return QFileInfo(path).suffix().toLower();
+    return text::formatName(sourceFormat);
+}
+
+void finishSave(workspace::Workspace &ws, DocumentState &state, const QString &path, bool append, bool saved,
+                const QString &reason)
 {
     if (!saved) {
         showFileError(ws,
@@ -94,6 +104,9 @@ void finishSave(workspace::Workspace &ws, const QString &path, bool append, bool
                       path, reason);
         return;
     }
+    // The translations as saved are the document's record's from now on.
+    if (state.book)
+        state.book->resultSaving();
     // Only now that the file is safely on disk. A large result is cleared without an undo step:
     // keeping it would copy the whole text into the undo stack, and the file holds it now.
     if (ws.result->textLength() >= kBackgroundSaveFrom)
@@ -101,6 +114,9 @@ void finishSave(workspace::Workspace &ws, const QString &path, bool append, bool
     else
         ws.result->clearAsOneUndoStep();
     ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
+    if (state.book)
+        state.book->resultSaved(path, savedFormatName(path, ws.sourceFormat));
+    state.resumedSaveTo.clear();
 }
 
 // Copies a document's text (paragraph breaks as U+2029) a slice of paragraphs per turn of the
@@ -148,6 +164,66 @@ bool askToClear(workspace::Workspace &ws, const QString &which)
                                                which + QStringLiteral(" ?"),
                                            QStringLiteral("Tout effacer..."), platform::Icon::Question,
                                            platform::Buttons::YesNo, 1) == platform::Button::Yes;
+}
+
+
+// What an open learns while the document is read, away from the interface: the text's
+// fingerprint and length, and the walk it may resume.
+struct OpenFollowing
+{
+    QString folder;
+    QList<book::RecordSummary> index;
+    QString path;
+    QString fingerprint;
+    qint64 length = 0;
+    std::optional<book::ResumeOffer> offer;
+    bool withoutAsking = false; // chosen among the recent documents: resumes at once
+    bool resume = false;
+};
+
+std::shared_ptr<OpenFollowing> followOpen(DocumentState &state, const QString &path)
+{
+    auto following = std::make_shared<OpenFollowing>();
+    following->path = path;
+    following->withoutAsking = std::exchange(state.resumeWithoutAsking, false);
+    if (state.book) {
+        following->folder = state.book->folder();
+        following->index = state.book->recent(-1);
+    }
+    return following;
+}
+
+// On the reading thread, with the text just read.
+void learn(OpenFollowing &following, const QString &text)
+{
+    following.fingerprint = book::fingerprintOf(text);
+    following.length = book::programLength(text);
+    if (!following.folder.isEmpty())
+        following.offer =
+            book::BookKeeper::offerFor(following.folder, following.index, following.path, following.fingerprint, text);
+}
+
+// Before the text goes into the editor: how much of its head the walk already took.
+qsizetype decideResume(const DocumentState &state, OpenFollowing &following)
+{
+    if (!following.offer || !state.book)
+        return 0;
+    following.resume = following.withoutAsking || state.book->askResume(*following.offer);
+    return following.resume ? following.offer->index : 0;
+}
+
+// Once the editor holds the text.
+void followOpened(DocumentState &state, OpenFollowing &following)
+{
+    if (!state.book)
+        return;
+    if (following.resume && following.offer) {
+        state.resumedSaveTo = state.book->resumed(std::move(*following.offer), following.path,
+                                                  following.fingerprint, following.length);
+        return;
+    }
+    state.resumedSaveTo.clear();
+    state.book->opened(following.path, following.fingerprint, following.length);
 }
 
 } // namespace
@@ -251,26 +327,33 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
     rememberFolderOf(state, path);
     state.lastOpened = QDir::toNativeSeparators(path);
 
+    const std::shared_ptr<OpenFollowing> following = followOpen(state, path);
+    const auto review = [&state, following](const QString &) { return decideResume(state, *following); };
+
     // Documents of other kinds are always read in the background: a PDF's pages or a large
     // archive take long even when the file is small. Their result is saved as a pasted text is.
     if (documents::kindOfFile(path) != documents::Kind::Text) {
         auto reason = std::make_shared<QString>();
         auto summary = std::make_shared<QString>();
         ws.source->loadInBackground(
-            [path, reason, summary]() -> std::optional<QString> {
+            [path, reason, summary, following]() -> std::optional<QString> {
                 std::optional<documents::DocumentText> read = documents::readDocument(path, reason.get());
                 if (!read)
                     return std::nullopt;
                 *summary = documents::openedSummary(*read);
+                learn(*following, read->text);
                 return std::move(read->text);
             },
-            [&ws, path, reason, summary](bool loaded) {
-                if (loaded)
+            [&ws, &state, path, reason, summary, following](bool loaded) {
+                if (loaded) {
                     ws.sourceFormat.reset();
-                else
+                    followOpened(state, *following);
+                } else {
                     showOpenError(ws, path, *reason);
+                }
                 reportOpened(ws, loaded ? *summary : QString(), loaded);
-            });
+            },
+            review);
         return;
     }
 
@@ -281,17 +364,22 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
         auto format = std::make_shared<text::FileFormat>();
         auto notice = std::make_shared<QString>();
         ws.source->loadInBackground(
-            [path, reason, format, notice] {
-                return text::readTextFile(path, reason.get(), format.get(), notice.get());
+            [path, reason, format, notice, following] {
+                std::optional<QString> text = text::readTextFile(path, reason.get(), format.get(), notice.get());
+                if (text)
+                    learn(*following, *text);
+                return text;
             },
-            [&ws, path, reason, format, notice](bool loaded) {
+            [&ws, &state, path, reason, format, notice, following](bool loaded) {
                 if (loaded) {
                     ws.sourceFormat = *format;
+                    followOpened(state, *following);
                 } else {
                     showOpenError(ws, path, *reason);
                 }
                 reportOpened(ws, *notice, loaded);
-            });
+            },
+            review);
         return;
     }
     QString reason;
@@ -303,8 +391,13 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
         reportOpened(ws, QString(), false);
         return;
     }
-    ws.source->setWholeText(*text);
+    learn(*following, *text);
+    const qsizetype skip = decideResume(state, *following);
+    ws.source->setWholeText(skip > 0 ? text->sliced(skip) : *text);
     ws.sourceFormat = format;
+    // A new text, a new walk, before the record follows it (or brings its pairs back).
+    ws.walk.reset();
+    followOpened(state, *following);
     reportOpened(ws, notice, true);
 }
 
@@ -330,15 +423,19 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
             QStringLiteral("Texte absent"), platform::Icon::Information, platform::Buttons::Ok);
         return;
     }
-    const platform::FileDialogRequest request{QStringLiteral("Enregistrer votre document traduit"),
-                                              saveFilter(), kDefaultSuffix,
-                                              dialogStartFolder(state.lastFolder), QString()};
+    // A resumed document's result goes on in the file it was saved to.
+    const QFileInfo resumedTo(state.resumedSaveTo);
+    const platform::FileDialogRequest request{
+        QStringLiteral("Enregistrer votre document traduit"), saveFilter(), kDefaultSuffix,
+        state.resumedSaveTo.isEmpty() ? dialogStartFolder(state.lastFolder) : resumedTo.absolutePath(),
+        state.resumedSaveTo.isEmpty() ? QString() : resumedTo.fileName()};
     const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request);
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
     rememberFolderOf(state, path);
-    const platform::Button answer = overwriteAnswer(ws, path);
+    const platform::Button answer =
+        overwriteAnswer(ws, path, !state.resumedSaveTo.isEmpty() && path == resumedTo.absoluteFilePath());
     if (answer != platform::Button::Yes && answer != platform::Button::Append)
         return;
     const bool append = answer == platform::Button::Append;
@@ -346,7 +443,7 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
     if (ws.result->textLength() < kBackgroundSaveFrom) {
         QString reason;
         const bool saved = writeResult(path, ws.result->wholeText(), append, format, &reason);
-        finishSave(ws, path, append, saved, reason);
+        finishSave(ws, state, path, append, saved, reason);
         return;
     }
     // A large result: copied a slice per turn of the event loop, then converted and written by
@@ -354,8 +451,9 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
     ws.result->setReadOnly(true);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     QPointer<workspace::Workspace> owner(&ws);
-    const auto ended = [owner](const QString &path, bool append, bool saved, const QString &reason,
-                               bool changed) {
+    DocumentState *documents = &state;
+    const auto ended = [owner, documents](const QString &path, bool append, bool saved, const QString &reason,
+                                          bool changed) {
         QGuiApplication::restoreOverrideCursor();
         if (!owner)
             return;
@@ -365,7 +463,7 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
             owner->resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
             return;
         }
-        finishSave(*owner, path, append, saved, reason);
+        finishSave(*owner, *documents, path, append, saved, reason);
     };
     QTextDocument *doc = ws.result->document();
     const int revision = doc->revision();
@@ -390,22 +488,21 @@ bool confirmOverwrite(workspace::Workspace &ws, const QString &path)
     return overwriteAnswer(ws, path) == platform::Button::Yes;
 }
 
-platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path)
+platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path, bool appendFirst)
 {
     const QFileInfo info(path);
     // A folder of that name is no file to replace: the write refuses it with its reason.
     if (!info.exists() || info.isDir())
         return platform::Button::Yes;
     const documents::Kind kind = documents::savedKind(path);
+    // "Ajouter à la fin" only where the kind can take more text without a rebuild.
+    const bool canAppend = kind == documents::Kind::Text || documents::appendable(kind);
     const platform::Button answer = platform::services().messageBox(
         ws.mainWindow,
         QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
             QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
         QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-        // "Ajouter à la fin" only where the kind can take more text without a rebuild.
-        kind == documents::Kind::Text || documents::appendable(kind) ? platform::Buttons::YesNoCancelAppend
-                                                                     : platform::Buttons::YesNoCancel,
-        1);
+        canAppend ? platform::Buttons::YesNoCancelAppend : platform::Buttons::YesNoCancel, canAppend && appendFirst ? 3 : 1);
     return answer;
 }
 

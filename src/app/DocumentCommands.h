@@ -9,6 +9,9 @@ class QMimeData;
 namespace sorvane::workspace {
 class Workspace;
 }
+namespace sorvane::book {
+class BookKeeper;
+}
 
 // Documents in and out of the editors: open a file into the source editor, save the result
 // editor, paste into the source editor, clear either editor. The main window's handlers call
@@ -21,6 +24,12 @@ struct DocumentState
     QString lastOpened;
     /// The folder of the last document opened or saved (empty for none), kept in the settings file.
     QString lastFolder;
+    /// The documents' records: each document opened is followed there, and may resume.
+    book::BookKeeper *book = nullptr;
+    /// The next open resumes its document's walk without asking (chosen among the recent ones).
+    bool resumeWithoutAsking = false;
+    /// The file a resumed document's result was saved to: the next save offers to add to it.
+    QString resumedSaveTo;
 };
 
 /// btnOpenClick: asks for a file and puts its text in the source editor. A large file is read
@@ -56,7 +65,8 @@ void saveResult(workspace::Workspace &ws, DocumentState &state);
 bool confirmOverwrite(workspace::Workspace &ws, const QString &path);
 
 /// The answer to that question: Yes when no file is in the way, Append for "Ajouter à la fin".
-platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path);
+/// `appendFirst` makes "Ajouter à la fin" the default button (a resumed document's own file).
+platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path, bool appendFirst = false);
 
 /// btnPasteClick: the clipboard's text in place of the source editor's selection.
 void pasteIntoSource(workspace::Workspace &ws);

@@ -3,6 +3,8 @@
 #include "app/ClientLayout.h"
 #include "app/DocumentCommands.h"
 #include "app/EditMenu.h"
+#include "app/RecentDocuments.h"
+#include "book/BookKeeper.h"
 #include "widgets/Keys.h"
 #include "widgets/ScreenReaderNames.h"
 #include "widgets/TextFit.h"
@@ -97,6 +99,10 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     ws.modeCaption = lblChoixMode;
     ws.fontNameBox = EdtFontName;
     ws.fontSizeField = edtFontSize;
+    // Each document opened is followed in its record, and may resume another day.
+    m_book = new sorvane::book::BookKeeper(ws, sorvane::book::BookKeeper::defaultFolder(), this);
+    m_documents.book = m_book;
+    buildRecentDocuments();
     m_appearance = std::make_unique<sorvane::app::EditorAppearance>(
         sorvane::app::EditorAppearance::Controls{this, richEdBrut, richEdTrad, EdtFontName, edtFontSize});
     wireEvents();
@@ -597,6 +603,29 @@ bool TMain::FormCloseQuery()
 void TMain::FormClose()
 {
     INI_Write_Close();
+    // The day's pairs are on disk before the program goes; the record stays for another day.
+    m_book->finish();
+}
+
+void TMain::buildRecentDocuments()
+{
+    m_recent = new sorvane::app::RecentDocuments(
+        *m_book, [this](const QString &path) { openRecentDocument(path); }, this);
+    Options1->insertMenu(Compterlesmots1, m_recent->menu());
+    // The open button keeps its click; its arrow shows the same list. The menu is the button's,
+    // not the action's: an action's menu would take the place of the Options entry.
+    if (auto *button = qobject_cast<QToolButton *>(StandardToolBar->widgetForAction(btnOpen))) {
+        button->setMenu(m_recent->menu());
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void TMain::openRecentDocument(const QString &path)
+{
+    runSourceCommand([this, path] {
+        m_documents.resumeWithoutAsking = true;
+        sorvane::app::openDocumentFile(*m_workspace, m_documents, path);
+    });
 }
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
@@ -794,9 +823,12 @@ void TMain::runSourceCommand(const std::function<void()> &command)
 {
     const QTextDocument *doc = richEdBrut->document();
     const int revision = doc->revision();
+    const quint64 walks = m_workspace->walk.resets();
     command();
     // A load in the background swaps the document later; the editor's change handler sees it.
-    if (richEdBrut->document() == doc && doc->revision() != revision)
+    // A command that started the walk anew itself (an opened document, which may resume its
+    // walk at once) is not undone.
+    if (richEdBrut->document() == doc && doc->revision() != revision && m_workspace->walk.resets() == walks)
         m_workspace->walk.reset();
 }
 

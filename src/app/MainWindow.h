@@ -38,7 +38,11 @@ class BlockCounter;
 namespace sorvane::translation {
 class Translator;
 } // namespace sorvane::translation
+namespace sorvane::book {
+class BookKeeper;
+} // namespace sorvane::book
 namespace sorvane::app {
+class RecentDocuments;
 class EditorAppearance;
 class TranslationWiring;
 } // namespace sorvane::app
@@ -71,6 +75,9 @@ public:
 
     /// Opens a document as the open button does once a file is chosen (command line, drops).
     void openDocumentFile(const QString &path);
+    /// Opens a document from the recent ones, resuming its walk without asking.
+    void openRecentDocument(const QString &path);
+    sorvane::book::BookKeeper &bookKeeper() const { return *m_book; }
 
 public Q_SLOTS:
     void FormCreate();
@@ -141,6 +148,7 @@ private:
     void buildToolBar(QWidget *central);
     void buildBody(QWidget *central);
     void buildMenus();
+    void buildRecentDocuments();
     void paintModeCaption();
     void fitCaptureCaption();
     void buildTranslation(QWidget *central);
@@ -209,6 +217,8 @@ private:
     sorvane::workspace::Workspace *m_workspace = nullptr;
     sorvane::sites::SitesList *m_sites = nullptr;
     sorvane::app::DocumentState m_documents;
+    sorvane::book::BookKeeper *m_book = nullptr;
+    sorvane::app::RecentDocuments *m_recent = nullptr;
     sorvane::cutting::BlockCounter *m_counter = nullptr;
     /// The source editor's document the walk began on; a new one (a loaded file) starts it anew.
     const void *m_walkDocument = nullptr;

@@ -400,12 +400,16 @@ void TBoxCapture::PP()
     m_accumulator += text;
     // Appended, not the whole accumulator set again: each acceptance costs the same, and
     // "Bloc précédent" takes back exactly this block.
+    QTextCursor place;
     if (!text.isEmpty()) {
         QTextCursor end(m_ws.result->document());
         end.movePosition(QTextCursor::End);
-        m_ws.result->insertAsOneUndoStep(end, text);
+        const int from = end.position();
+        place = m_ws.result->insertAsOneUndoStep(end, text);
+        place.setPosition(from, QTextCursor::KeepAnchor);
     }
-    m_ws.walk.take(sorvane::workspace::CaptureWalk::Kind::Acceptance, m_block, m_panelBeforeCut, text);
+    m_ws.walk.take(sorvane::workspace::CaptureWalk::Kind::Acceptance, m_block, m_panelBeforeCut, text, false,
+                   place);
     updatePrecedent();
 }
 

@@ -60,6 +60,8 @@ BlockCounter::BlockCounter(workspace::Workspace &ws, QObject *parent)
     connect(ws.blockSizeField, &QLineEdit::textChanged, this, &BlockCounter::schedule);
     connect(&ws, &workspace::Workspace::settingsChanged, this, &BlockCounter::schedule);
     connect(&ws.walk, &workspace::CaptureWalk::changed, this, &BlockCounter::schedule);
+    // A document resumed brings the blocks of its earlier days back.
+    connect(&ws.pairs, &workspace::BlockPairs::replaced, this, &BlockCounter::schedule);
     recount();
 }
 
@@ -172,7 +174,7 @@ void BlockCounter::show()
     BlockCount all = m_rest.value_or(BlockCount());
     all.blocks += m_ws.walk.blockOnShow() ? 1 : 0;
     m_ws.sourceStatus->setPanelText(kPanel,
-                                    m_rest ? counterText(m_ws.walk.taken(), all) : QStringLiteral("…"));
+                                    m_rest ? counterText(m_ws.pairs.size(), all) : QStringLiteral("…"));
     QPalette palette = m_ws.sourceStatus->palette();
     if (stops)
         palette.setColor(QPalette::WindowText, Qt::red);

@@ -1,14 +1,17 @@
 #include "journal/JournalFormat.h"
 
-#include <QtEndian>
+#include "journal/RecordFraming.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace sorvane::journal {
 
 namespace {
+
+using framing::putText;
+using framing::putU64;
+using framing::Reader;
 
 const QByteArray kMark("SORVANE-JOURNAL-2\n");
 
@@ -17,103 +20,23 @@ enum RecordKind : quint8
     BaseRecord = 1,
     ReplaceRecord = 2,
     SettingsRecord = 3,
-    OpenBlockRecord = 4
+    OpenBlockRecord = 4,
+    RecordLinkRecord = 5
 };
 
-constexpr std::array<quint32, 256> makeCrcTable()
+QByteArray linkRecord(const QString &id, qint64 pairs, qint64 head)
 {
-    std::array<quint32, 256> table{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-constexpr std::array<quint32, 256> kCrcTable = makeCrcTable();
-
-quint32 crc32(QByteArrayView bytes)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (char b : bytes)
-        c = kCrcTable[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void putU32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-void putU64(QByteArray &out, quint64 v)
-{
-    char b[8];
-    qToLittleEndian(v, b);
-    out.append(b, 8);
-}
-
-// UTF-16 as it stands, so any text (lone surrogates too) comes back the same.
-void putText(QByteArray &out, const QString &text)
-{
-    putU64(out, quint64(text.size()));
-    for (QChar c : text) {
-        char b[2];
-        qToLittleEndian(quint16(c.unicode()), b);
-        out.append(b, 2);
-    }
+    QByteArray payload;
+    putText(payload, id);
+    putU64(payload, quint64(pairs));
+    putU64(payload, quint64(head));
+    return framing::record(RecordLinkRecord, payload);
 }
 
 QByteArray record(RecordKind kind, const QByteArray &payload)
 {
-    QByteArray out;
-    out.reserve(payload.size() + 13);
-    out.append(char(kind));
-    putU64(out, quint64(payload.size()));
-    out.append(payload);
-    putU32(out, crc32(out));
-    return out;
+    return framing::record(kind, payload);
 }
-
-// Reads fields off a payload that passed its checksum; every read is bounded by what is left.
-class Reader
-{
-public:
-    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
-    bool u64(quint64 &v)
-    {
-        if (m_bytes.size() - m_at < 8)
-            return false;
-        v = qFromLittleEndian<quint64>(m_bytes.data() + m_at);
-        m_at += 8;
-        return true;
-    }
-    bool u8(quint8 &v)
-    {
-        if (m_bytes.size() - m_at < 1)
-            return false;
-        v = quint8(m_bytes[m_at++]);
-        return true;
-    }
-    bool text(QString &t)
-    {
-        quint64 n = 0;
-        if (!u64(n) || n > quint64(m_bytes.size() - m_at) / 2)
-            return false;
-        t = QString(qsizetype(n), Qt::Uninitialized);
-        QChar *out = t.data();
-        for (quint64 i = 0; i < n; ++i, m_at += 2)
-            *out++ = QChar(qFromLittleEndian<quint16>(m_bytes.data() + m_at));
-        return true;
-    }
-    bool atEnd() const { return m_at == m_bytes.size(); }
-
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_at = 0;
-};
 
 } // namespace
 
@@ -133,6 +56,8 @@ QByteArray encodeBase(const SessionState &state)
         putText(open, state.openBlock);
         bytes += record(OpenBlockRecord, open);
     }
+    if (!state.recordId.isEmpty())
+        bytes += linkRecord(state.recordId, state.recordPairs, state.recordHead);
     return bytes;
 }
 
@@ -149,6 +74,8 @@ QByteArray encodeEdit(const Edit &edit)
         putText(payload, edit.inserted);
         return record(OpenBlockRecord, payload);
     }
+    if (edit.kind == Edit::Kind::RecordLink)
+        return linkRecord(edit.inserted, edit.recordPairs, edit.recordHead);
     payload.append(char(edit.editor));
     putU64(payload, quint64(edit.position));
     putU64(payload, quint64(edit.removed));
@@ -166,6 +93,12 @@ bool apply(SessionState &state, const Edit &edit)
     }
     if (edit.kind == Edit::Kind::OpenBlock) {
         state.openBlock = edit.inserted;
+        return true;
+    }
+    if (edit.kind == Edit::Kind::RecordLink) {
+        state.recordId = edit.inserted;
+        state.recordPairs = edit.recordPairs;
+        state.recordHead = edit.recordHead;
         return true;
     }
     if (edit.editor < 0 || edit.editor > 1)
@@ -264,38 +197,32 @@ std::optional<SessionState> decode(const QByteArray &bytes)
     // A power cut can leave zeros, garbage or a torn record after the last good one: whatever
     // comes after the first record that does not read ends the journal, and every record before
     // it is kept. Only a base that does not read leaves nothing.
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 13)
-            break;
-        const quint8 kind = quint8(bytes[at]);
-        const quint64 length = qFromLittleEndian<quint64>(bytes.constData() + at + 1);
-        if (length > quint64(bytes.size() - at - 13))
-            break;
-        const QByteArrayView whole(bytes.constData() + at, qsizetype(9 + length));
-        const quint32 stored = qFromLittleEndian<quint32>(bytes.constData() + at + 9 + qsizetype(length));
-        if (crc32(whole) != stored)
-            break;
-        Reader reader(whole.sliced(9));
+    framing::forEachRecord(bytes, at, [&](quint8 kind, QByteArrayView payload) {
+        Reader reader(payload);
         if (!haveBase) {
             if (kind != BaseRecord || !reader.text(state.texts[0]) || !reader.text(state.texts[1]) ||
                 !reader.text(state.blockSize) || !reader.text(state.captureReport) ||
                 !reader.text(state.sourceFormat) || !reader.atEnd())
-                return std::nullopt;
+                return false;
             haveBase = true;
             builder.emplace(std::move(state));
-            at += 9 + qsizetype(length) + 4;
-            continue;
+            return true;
         }
         Edit edit;
         if (kind == SettingsRecord) {
             edit.kind = Edit::Kind::Settings;
             if (!reader.text(edit.blockSize) || !reader.text(edit.captureReport) ||
                 !reader.text(edit.sourceFormat) || !reader.atEnd())
-                break;
+                return false;
         } else if (kind == OpenBlockRecord) {
             edit.kind = Edit::Kind::OpenBlock;
             if (!reader.text(edit.inserted) || !reader.atEnd())
-                break;
+                return false;
+        } else if (kind == RecordLinkRecord) {
+            edit.kind = Edit::Kind::RecordLink;
+            if (!reader.text(edit.inserted) || !reader.i64(edit.recordPairs) || !reader.i64(edit.recordHead) ||
+                !reader.atEnd())
+                return false;
         } else if (kind == ReplaceRecord) {
             quint8 editor = 0;
             quint64 position = 0;
@@ -303,17 +230,15 @@ std::optional<SessionState> decode(const QByteArray &bytes)
             if (!reader.u8(editor) || !reader.u64(position) || !reader.u64(removed) ||
                 !reader.text(edit.inserted) || !reader.atEnd() || position > quint64(bytes.size()) ||
                 removed > quint64(bytes.size()))
-                break;
+                return false;
             edit.editor = editor;
             edit.position = qint64(position);
             edit.removed = qint64(removed);
         } else {
-            break;
+            return false;
         }
-        if (!builder->apply(edit))
-            break;
-        at += 9 + qsizetype(length) + 4;
-    }
+        return builder->apply(edit);
+    });
     if (!haveBase)
         return std::nullopt;
     return builder->state();

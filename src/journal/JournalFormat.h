@@ -22,25 +22,32 @@ struct SessionState
     // A block taken off the source and in neither editor yet (on show in the capture window, or
     // captured and not yet answered): it goes back at the head of the source.
     QString openBlock;
+    // The document record the session's pairs were kept in (empty for none), how many of its
+    // pairs the session had, and where in the document the source's head stood.
+    QString recordId;
+    qint64 recordPairs = 0;
+    qint64 recordHead = 0;
     bool operator==(const SessionState &other) const
     {
         return texts[0] == other.texts[0] && texts[1] == other.texts[1] && blockSize == other.blockSize &&
                captureReport == other.captureReport && sourceFormat == other.sourceFormat &&
-               openBlock == other.openBlock;
+               openBlock == other.openBlock && recordId == other.recordId && recordPairs == other.recordPairs &&
+               recordHead == other.recordHead;
     }
     bool isEmpty() const { return texts[0].isEmpty() && texts[1].isEmpty() && openBlock.isEmpty(); }
 };
 
 /// One change to the state: `removed` characters of an editor's text at `position` replaced by
 /// `inserted`; or, as a setting record, the block size, the capture report and the source format;
-/// or the open block, as `inserted`.
+/// or the open block, as `inserted`; or the document record's link, its id as `inserted`.
 struct Edit
 {
     enum class Kind
     {
         Replace,
         Settings,
-        OpenBlock
+        OpenBlock,
+        RecordLink
     };
     Kind kind = Kind::Replace;
     int editor = 0;
@@ -50,6 +57,8 @@ struct Edit
     QString blockSize;
     QString captureReport;
     QString sourceFormat;
+    qint64 recordPairs = 0;
+    qint64 recordHead = 0;
 };
 
 /// Largest journal the reader takes (a 50 MB document is about 100 MB of UTF-16, twice over).

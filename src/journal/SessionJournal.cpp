@@ -67,46 +67,6 @@ QString editorText(QString raw)
     return raw;
 }
 
-// The source file's format as the journal keeps it.
-QString formatName(const std::optional<text::FileFormat> &format)
-{
-    if (!format)
-        return {};
-    QString encoding;
-    switch (format->encoding) {
-    case text::Encoding::Windows1252:
-        encoding = QStringLiteral("1252");
-        break;
-    case text::Encoding::Utf8:
-        encoding = QStringLiteral("utf8");
-        break;
-    case text::Encoding::Utf8WithBom:
-        encoding = QStringLiteral("utf8bom");
-        break;
-    case text::Encoding::Utf16Le:
-        encoding = QStringLiteral("utf16le");
-        break;
-    case text::Encoding::Utf16Be:
-        encoding = QStringLiteral("utf16be");
-        break;
-    }
-    return encoding +
-           (format->breaks == text::LineBreaks::Lf ? QStringLiteral("-lf") : QStringLiteral("-crlf"));
-}
-
-std::optional<text::FileFormat> formatNamed(const QString &name)
-{
-    for (const auto encoding : {text::Encoding::Windows1252, text::Encoding::Utf8, text::Encoding::Utf8WithBom,
-                                text::Encoding::Utf16Le, text::Encoding::Utf16Be}) {
-        for (const auto breaks : {text::LineBreaks::CrLf, text::LineBreaks::Lf}) {
-            const text::FileFormat format{encoding, breaks};
-            if (formatName(format) == name)
-                return format;
-        }
-    }
-    return std::nullopt;
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
@@ -404,10 +364,14 @@ bool SessionJournal::start()
     m_captureReport = current.captureReport;
     m_sourceFormat = current.sourceFormat;
     m_openBlock = current.openBlock;
+    m_recordId = current.recordId;
+    m_recordPairs = current.recordPairs;
+    m_recordHead = current.recordHead;
     m_bytesQueued += (current.texts[0].size() + current.texts[1].size()) * 2;
     toWorker([](Worker &worker) { worker.writeBase(); });
     connect(m_ws.blockSizeField, &QLineEdit::textChanged, this, &SessionJournal::scheduleFlush);
     connect(&m_ws.walk, &workspace::CaptureWalk::openBlockChanged, this, &SessionJournal::scheduleFlush);
+    connect(&m_ws.pairs, &workspace::BlockPairs::recordIdChanged, this, &SessionJournal::scheduleFlush);
     m_running = true;
     return true;
 }
@@ -483,8 +447,13 @@ SessionState SessionJournal::currentState() const
     state.texts[1] = documentText(m_ws.result->document());
     state.blockSize = m_ws.blockSizeField->text();
     state.captureReport = m_ws.captureReport();
-    state.sourceFormat = formatName(m_ws.sourceFormat);
+    state.sourceFormat = text::formatName(m_ws.sourceFormat);
     state.openBlock = m_ws.walk.openBlock();
+    state.recordId = m_ws.pairs.recordId();
+    if (!state.recordId.isEmpty()) {
+        state.recordPairs = m_ws.walk.settledPairs();
+        state.recordHead = m_ws.walk.settledHead();
+    }
     return state;
 }
 
@@ -512,7 +481,10 @@ void SessionJournal::restore(const SessionState &state)
         m_restoredBase = std::move(base);
     }
     m_ws.setCaptureReport(state.captureReport);
-    m_ws.sourceFormat = formatNamed(state.sourceFormat);
+    m_ws.sourceFormat = text::formatNamed(state.sourceFormat);
+    // The pairs were kept in the document's record: whoever keeps the records takes them back.
+    if (!state.recordId.isEmpty())
+        m_ws.pairs.offerLink(state.recordId, state.recordPairs, state.recordHead);
 }
 
 bool SessionJournal::loading(int editor) const
@@ -590,9 +562,24 @@ void SessionJournal::recordSettings()
         m_bytesQueued += open.size() * 2 + 40;
         m_pending.push_back(std::move(edit));
     }
+    const QString recordId = m_ws.pairs.recordId();
+    const qint64 recordPairs = recordId.isEmpty() ? 0 : m_ws.walk.settledPairs();
+    const qint64 recordHead = recordId.isEmpty() ? 0 : m_ws.walk.settledHead();
+    if (recordId != m_recordId || recordPairs != m_recordPairs || recordHead != m_recordHead) {
+        m_recordId = recordId;
+        m_recordPairs = recordPairs;
+        m_recordHead = recordHead;
+        Edit edit;
+        edit.kind = Edit::Kind::RecordLink;
+        edit.inserted = recordId;
+        edit.recordPairs = recordPairs;
+        edit.recordHead = recordHead;
+        m_bytesQueued += recordId.size() * 2 + 56;
+        m_pending.push_back(std::move(edit));
+    }
     const QString blockSize = m_ws.blockSizeField->text();
     const QString report = m_ws.captureReport();
-    const QString format = formatName(m_ws.sourceFormat);
+    const QString format = text::formatName(m_ws.sourceFormat);
     if (blockSize == m_blockSize && report == m_captureReport && format == m_sourceFormat)
         return;
     m_blockSize = blockSize;

@@ -105,6 +105,9 @@ private:
     QString m_captureReport;
     QString m_sourceFormat;
     QString m_openBlock;
+    QString m_recordId;
+    qint64 m_recordPairs = 0;
+    qint64 m_recordHead = 0;
     std::vector<Edit> m_pending;
     qint64 m_bytesQueued = 0;
     bool m_running = false;

@@ -402,4 +402,43 @@ QByteArray encodeFile(QStringView text, const FileFormat &format)
     return encode(broken, format.encoding);
 }
 
+QString formatName(const std::optional<FileFormat> &format)
+{
+    if (!format)
+        return {};
+    QString encoding;
+    switch (format->encoding) {
+    case Encoding::Windows1252:
+        encoding = QStringLiteral("1252");
+        break;
+    case Encoding::Utf8:
+        encoding = QStringLiteral("utf8");
+        break;
+    case Encoding::Utf8WithBom:
+        encoding = QStringLiteral("utf8bom");
+        break;
+    case Encoding::Utf16Le:
+        encoding = QStringLiteral("utf16le");
+        break;
+    case Encoding::Utf16Be:
+        encoding = QStringLiteral("utf16be");
+        break;
+    }
+    return encoding +
+           (format->breaks == LineBreaks::Lf ? QStringLiteral("-lf") : QStringLiteral("-crlf"));
+}
+
+std::optional<FileFormat> formatNamed(const QString &name)
+{
+    for (const auto encoding : {Encoding::Windows1252, Encoding::Utf8, Encoding::Utf8WithBom,
+                                Encoding::Utf16Le, Encoding::Utf16Be}) {
+        for (const auto breaks : {LineBreaks::CrLf, LineBreaks::Lf}) {
+            const FileFormat format{encoding, breaks};
+            if (formatName(format) == name)
+                return format;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace sorvane::text

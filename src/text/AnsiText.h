@@ -88,6 +88,11 @@ struct FileFormat
     bool operator==(const FileFormat &) const = default;
 };
 
+/// A format's name as the program's own files keep it ("1252-crlf", "utf8-lf"…); empty for none.
+QString formatName(const std::optional<FileFormat> &format);
+/// The format of that name; none for an empty or unknown name.
+std::optional<FileFormat> formatNamed(const QString &name);
+
 /// The format of a file's bytes: decode()'s encoding, and LF when the first line break is a bare
 /// LF (a file without breaks counts as CR LF).
 FileFormat formatOf(const QByteArray &bytes);

@@ -131,6 +131,8 @@ struct SourceEditor::LoadJob
     std::atomic<bool> cancelled{false};
     std::function<std::optional<QString>()> produce;
     std::function<void(bool)> done;
+    std::function<qsizetype(const QString &)> review;
+    qsizetype skip = 0;
     QFont font;
     QTextOption option;
     qreal margin = 0;
@@ -281,39 +283,68 @@ void SourceEditor::setWholeText(const QString &text)
 }
 
 void SourceEditor::loadInBackground(std::function<std::optional<QString>()> produce,
-                                    std::function<void(bool)> done)
+                                    std::function<void(bool)> done,
+                                    std::function<qsizetype(const QString &)> review)
 {
     cancelLoad();
     auto job = std::make_shared<LoadJob>();
     job->produce = std::move(produce);
     job->done = std::move(done);
+    job->review = std::move(review);
     job->font = document()->defaultFont();
     job->option = document()->defaultTextOption();
     job->margin = document()->documentMargin();
     m_load = job;
     showBusy(true);
-    QThread *home = thread();
-    m_pool->start([this, job, home] {
+    m_pool->start([this, job] {
         std::optional<QString> text = job->produce();
         job->produce = nullptr;
-        if (text && !job->cancelled) {
-            auto *doc = new QTextDocument;
-            doc->setDefaultFont(job->font);
-            doc->setDefaultTextOption(job->option);
-            doc->setDocumentMargin(job->margin);
-            doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-            doc->setPlainText(*text);
-            // Each paragraph's layout object is made here, not on the interface thread when the
-            // editor takes the document and clears them all.
-            for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-                block.layout();
-            doc->moveToThread(home);
-            job->doc = doc;
+        if (text && !job->cancelled && job->review) {
+            // The interface's thread looks at the text before it becomes the document.
             job->text = std::move(*text);
+            QMetaObject::invokeMethod(
+                this, [this, job] { reviewLoad(job); }, Qt::QueuedConnection);
+            return;
         }
-        QMetaObject::invokeMethod(
-            this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
+        if (text)
+            job->text = std::move(*text);
+        buildLoaded(job, text.has_value());
     });
+}
+
+void SourceEditor::reviewLoad(const std::shared_ptr<LoadJob> &job)
+{
+    if (job != m_load)
+        return;
+    const qsizetype skip = job->review(job->text);
+    job->review = nullptr;
+    // Another load may have started while it was looked at.
+    if (job != m_load)
+        return;
+    job->skip = std::clamp<qsizetype>(skip, 0, job->text.size());
+    m_pool->start([this, job] { buildLoaded(job, true); });
+}
+
+void SourceEditor::buildLoaded(const std::shared_ptr<LoadJob> &job, bool produced)
+{
+    if (produced && !job->cancelled) {
+        if (job->skip > 0)
+            job->text.remove(0, job->skip);
+        auto *doc = new QTextDocument;
+        doc->setDefaultFont(job->font);
+        doc->setDefaultTextOption(job->option);
+        doc->setDocumentMargin(job->margin);
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+        doc->setPlainText(job->text);
+        // Each paragraph's layout object is made here, not on the interface thread when the
+        // editor takes the document and clears them all.
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            block.layout();
+        doc->moveToThread(thread());
+        job->doc = doc;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
 }
 
 void SourceEditor::cancelLoad()
@@ -607,6 +638,7 @@ void SourceEditor::layOutPending()
 struct RichEditor::RichLoad
 {
     std::atomic<bool> cancelled{false};
+    std::function<void()> loaded;
     QString text;
     QFont font;
     QTextOption option;
@@ -656,11 +688,12 @@ void RichEditor::watchDocument()
     });
 }
 
-void RichEditor::loadInBackground(const QString &text)
+void RichEditor::loadInBackground(const QString &text, std::function<void()> loaded)
 {
     if (m_load)
         m_load->cancelled = true;
     auto job = std::make_shared<RichLoad>();
+    job->loaded = std::move(loaded);
     job->text = toEditorText(text);
     job->font = document()->defaultFont();
     job->option = document()->defaultTextOption();
@@ -709,6 +742,8 @@ void RichEditor::adoptDocument(const std::shared_ptr<RichLoad> &job)
     m_countAll = true;
     moveCursor(QTextCursor::End);
     Q_EMIT textChanged();
+    if (job->loaded)
+        job->loaded();
 }
 
 void RichEditor::countBlocks(const QTextBlock &first, const QTextBlock &last) const

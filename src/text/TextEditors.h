@@ -52,8 +52,11 @@ public:
     /// Replaces the whole text by the one produce gives, which runs away from the
     /// user-interface thread, as does building the new document. done(true) follows the
     /// replacement; done(false) means produce gave nothing and the editor is as it was. A later
-    /// load or setWholeText makes an earlier load give up.
-    void loadInBackground(std::function<std::optional<QString>()> produce, std::function<void(bool)> done);
+    /// load or setWholeText makes an earlier load give up. `review`, when given, sees the text
+    /// on this thread before its document is built and says how many characters of its head to
+    /// leave out (it may ask the user).
+    void loadInBackground(std::function<std::optional<QString>()> produce, std::function<void(bool)> done,
+                          std::function<qsizetype(const QString &)> review = {});
     bool isLoading() const { return bool(m_load); }
     /// While held, a loaded document waits, and the editor keeps its text, until the hold ends.
     void holdLoads(bool held);
@@ -111,6 +114,9 @@ private:
     void finishCount(const std::shared_ptr<CountJob> &job, bool atOnce = false);
     void cancelCount();
     void adoptDocument(const std::shared_ptr<LoadJob> &job);
+    void reviewLoad(const std::shared_ptr<LoadJob> &job);
+    /// On a worker: the document of the text produced, then back to adoptDocument.
+    void buildLoaded(const std::shared_ptr<LoadJob> &job, bool produced);
     void cancelLoad();
     void showBusy(bool busy);
 
@@ -155,7 +161,8 @@ public:
     bool isCounting() const { return bool(m_count); }
     /// Replaces the whole text by one whose document is built away from the user-interface
     /// thread; the editor is read-only meanwhile. A later load or setWholeText gives it up.
-    void loadInBackground(const QString &text);
+    /// `loaded` runs once the editor holds it.
+    void loadInBackground(const QString &text, std::function<void()> loaded = {});
     bool isLoading() const { return bool(m_load); }
     /// Changes of at least this many characters are counted in the background.
     void setBackgroundCountFrom(qsizetype characters) { m_backgroundFrom = characters; }

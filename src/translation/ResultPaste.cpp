@@ -14,7 +14,8 @@ namespace sorvane::translation {
 
 namespace {
 
-QString paste(workspace::Workspace &ws, const QString &block, const QString &translation)
+// Gives the text as it went in; `place` selects it in the editor.
+QString paste(workspace::Workspace &ws, const QString &block, const QString &translation, QTextCursor *place)
 {
     text::RichEditor *editor = ws.result;
     QFont font = editor->font();
@@ -27,7 +28,10 @@ QString paste(workspace::Workspace &ws, const QString &block, const QString &tra
     editor->setFont(font);
     ws.lastTranslation = translation;
     const QString text = cutting::restoreBlockSpacing(block, translation);
+    const int from = editor->textCursor().selectionStart();
     editor->pasteText(text);
+    *place = editor->textCursor();
+    place->setPosition(from, QTextCursor::KeepAnchor);
     editor->moveCursor(QTextCursor::End);
     editor->ensureCursorVisible();
     return text;
@@ -39,14 +43,20 @@ QString appendTranslation(workspace::Workspace &ws, const QString &translation)
 {
     // A late answer belongs to the oldest capture still waiting, not to the last one taken.
     const workspace::CaptureWalk::Step *awaited = ws.walk.awaited();
-    const QString text = paste(ws, awaited ? awaited->block : ws.lastBlock, translation);
-    ws.walk.answer(text);
+    QTextCursor place;
+    const QString text = paste(ws, awaited ? awaited->block : ws.lastBlock, translation, &place);
+    ws.walk.answer(text, place);
     return text;
 }
 
-QString appendBlockTranslation(workspace::Workspace &ws, const QString &block, const QString &translation)
+QString appendBlockTranslation(workspace::Workspace &ws, const QString &block, const QString &translation,
+                               QTextCursor *place)
 {
-    return paste(ws, block, translation);
+    QTextCursor where;
+    const QString text = paste(ws, block, translation, &where);
+    if (place)
+        *place = where;
+    return text;
 }
 
 bool confirmUntranslatedPaste(const workspace::Workspace &ws, QWidget *owner, const QString &text)

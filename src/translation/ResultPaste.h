@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QTextCursor;
 class QWidget;
 
 namespace sorvane::workspace {
@@ -18,8 +19,10 @@ namespace sorvane::translation {
 /// A copied translation: it answers the oldest Mode Trad capture still waiting (the last block
 /// when none waits).
 QString appendTranslation(workspace::Workspace &ws, const QString &translation);
-/// The engine's translation of `block`, which no capture waits for.
-QString appendBlockTranslation(workspace::Workspace &ws, const QString &block, const QString &translation);
+/// The engine's translation of `block`, which no capture waits for; `place`, when given,
+/// selects it in the result editor.
+QString appendBlockTranslation(workspace::Workspace &ws, const QString &block, const QString &translation,
+                               QTextCursor *place = nullptr);
 
 /// False when the text is still the last captured block, untranslated, and the user chose not
 /// to paste it after all.

@@ -152,9 +152,10 @@ void Translator::engineFinished(bool ok, const QString &output, const QString &e
     const QString panelBefore = m_ws.captureReport();
     cutting::removeBlock(
         m_ws, block.size(), [this, &block] { m_ws.lastBlock = block; }, m_removed);
-    const QString pasted = appendBlockTranslation(m_ws, block, output);
+    QTextCursor place;
+    const QString pasted = appendBlockTranslation(m_ws, block, output, &place);
     // A block translated by the engine counts in the walk, and can be taken back, like a capture.
-    m_ws.walk.take(workspace::CaptureWalk::Kind::Translation, block, panelBefore, pasted);
+    m_ws.walk.take(workspace::CaptureWalk::Kind::Translation, block, panelBefore, pasted, false, place);
     ++m_done;
     if (!m_whole || m_stopAsked) {
         finishRun();

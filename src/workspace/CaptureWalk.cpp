@@ -30,7 +30,7 @@ QString CaptureWalk::sourceHead() const
 }
 
 void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBefore,
-                       const QString &resultText, bool keepAwaited)
+                       const QString &resultText, bool keepAwaited, const QTextCursor &place)
 {
     // A new capture means the user moved on from the blocks still waiting, unless they chose to
     // keep waiting for them: those are no longer held open.
@@ -45,6 +45,8 @@ void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBef
         m_ws.result->keepAsIs();
     m_blockOnShow = false;
     m_shownBlock.clear();
+    // Once the walk is as the step leaves it: the pair's readers see the text after it.
+    m_steps.last().pair = m_ws.pairs.add(block, resultText, kind != Kind::TradCapture, place);
     Q_EMIT changed();
     Q_EMIT openBlockChanged();
 }
@@ -61,13 +63,14 @@ qsizetype CaptureWalk::firstAwaited() const
     return first;
 }
 
-void CaptureWalk::answer(const QString &resultText)
+void CaptureWalk::answer(const QString &resultText, const QTextCursor &place)
 {
     const qsizetype i = firstAwaited();
     if (i < 0)
         return;
     m_steps[i].answered = true;
     m_steps[i].resultText = resultText;
+    m_ws.pairs.answer(m_steps[i].pair, resultText, place);
     Q_EMIT changed();
     Q_EMIT openBlockChanged();
 }
@@ -86,6 +89,21 @@ QString CaptureWalk::openBlock() const
     for (qsizetype i = firstAwaited(); i >= 0 && i < m_steps.size(); ++i)
         open += m_steps[i].block;
     return open;
+}
+
+qsizetype CaptureWalk::settledPairs() const
+{
+    const qsizetype first = m_blockOnShow ? -1 : firstAwaited();
+    const qsizetype open = first < 0 ? 0 : m_steps.size() - first;
+    return std::max<qsizetype>(0, m_ws.pairs.size() - open);
+}
+
+qint64 CaptureWalk::settledHead() const
+{
+    const qsizetype settled = settledPairs();
+    if (settled >= m_ws.pairs.size())
+        return m_ws.pairs.headAt();
+    return m_ws.pairs.list().at(settled).first - 1;
 }
 
 QString CaptureWalk::undoRefusal() const
@@ -136,6 +154,7 @@ bool CaptureWalk::takeBack()
     m_ws.setCaptureReport(last.reportBefore);
     const auto before = std::find_if(m_steps.crbegin(), m_steps.crend(), byModeTrad);
     m_ws.lastBlock = before == m_steps.crend() ? QString() : before->block;
+    m_ws.pairs.removeLast();
     Q_EMIT changed();
     Q_EMIT openBlockChanged();
     return true;
@@ -153,6 +172,7 @@ std::optional<CaptureWalk::Step> CaptureWalk::takeBackAcceptance(qsizetype since
     Step last = m_steps.takeLast();
     m_blockOnShow = true;
     m_shownBlock = last.resultText;
+    m_ws.pairs.removeLast();
     Q_EMIT changed();
     Q_EMIT openBlockChanged();
     return last;
@@ -160,7 +180,9 @@ std::optional<CaptureWalk::Step> CaptureWalk::takeBackAcceptance(qsizetype since
 
 void CaptureWalk::reset()
 {
+    ++m_resets;
     m_steps.clear();
+    m_ws.pairs.reset();
     Q_EMIT changed();
     Q_EMIT openBlockChanged();
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
 
 #include <optional>
 
@@ -33,6 +34,7 @@ public:
         QString headAfter;    // the head of the source text just after it
         QString resultText;   // what went to the result editor (acceptance, translation, paste)
         bool answered = false; // Mode Trad: its translation reached the result editor
+        qsizetype pair = -1;   // its pair among the workspace's pairs
     };
 
     explicit CaptureWalk(Workspace &ws);
@@ -41,12 +43,13 @@ public:
     /// block on show in the capture window is no longer on show once taken. The Mode Trad
     /// captures still waiting for their answers stop waiting, unless `keepAwaited` (the user
     /// chose to capture before the last answer came).
+    /// `place` selects resultText where it went in the result editor.
     void take(Kind kind, const QString &block, const QString &reportBefore, const QString &resultText = {},
-              bool keepAwaited = false);
+              bool keepAwaited = false, const QTextCursor &place = {});
 
     /// A translation reached the result editor, as `resultText`: it answers the oldest Mode Trad
-    /// capture still waiting, if any.
-    void answer(const QString &resultText);
+    /// capture still waiting, if any. `place` selects it in the result editor.
+    void answer(const QString &resultText, const QTextCursor &place = {});
     /// The Mode Trad capture the next translation belongs to: the oldest one not yet answered
     /// among the captures that end the walk. None when nothing waits.
     const Step *awaited() const;
@@ -54,6 +57,12 @@ public:
     /// What the walk holds open, in neither editor: the block on show in the capture window, as
     /// it would go back to the source, or the Mode Trad captures not yet answered, in order.
     QString openBlock() const;
+
+    /// The pairs not held open by Mode Trad captures still waiting for their translation, and
+    /// the place in the document where the text not yet translated starts: what a session
+    /// resumed later goes on from, the open block going back to the source.
+    qsizetype settledPairs() const;
+    qint64 settledHead() const;
 
     /// Why the result editor's undo stops at the last step taken, or an empty text when it is
     /// not a step the result's undo would have removed.
@@ -74,6 +83,8 @@ public:
 
     /// A new source text: the walk starts again from nothing.
     void reset();
+    /// How many times the walk started again.
+    quint64 resets() const { return m_resets; }
 
     /// Blocks taken since the text came in.
     qsizetype taken() const { return m_steps.size(); }
@@ -102,6 +113,7 @@ private:
     QList<Step> m_steps;
     bool m_blockOnShow = false;
     QString m_shownBlock;
+    quint64 m_resets = 0;
 };
 
 } // namespace sorvane::workspace

@@ -3,6 +3,7 @@
 #include "settings/SettingsValues.h"
 #include "text/AnsiText.h"
 #include "widgets/StatusPanels.h"
+#include "workspace/BlockPairs.h"
 #include "workspace/CaptureWalk.h"
 
 #include <QObject>
@@ -79,6 +80,8 @@ public:
     QString captureReport() const { return sourceStatus->panelText(CaptureReport); }
     void setCaptureReport(const QString &text) { sourceStatus->setPanelText(CaptureReport, text); }
 
+    /// Each block taken off the document with its translation; the walk keeps them.
+    BlockPairs pairs;
     /// Every block taken off the source text since it came in.
     CaptureWalk walk{*this};
 

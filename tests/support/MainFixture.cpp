@@ -13,12 +13,13 @@ namespace sorvane::testsupport {
 
 namespace {
 
-std::unique_ptr<TMain> makeWindow(const QTemporaryDir &configHome, const QTemporaryDir &dir,
+std::unique_ptr<TMain> makeWindow(const QTemporaryDir &configHome, const QString &dataHome, const QTemporaryDir &dir,
                                   const std::optional<QByteArray> &settings)
 {
-    if (!dir.isValid() || !configHome.isValid())
+    if (!dir.isValid() || !configHome.isValid() || dataHome.isEmpty())
         QTest::qFail("temporary folder not made", __FILE__, __LINE__);
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     platform::setProgramFolder(dir.path());
     if (settings) {
         QFile file(QDir(dir.path()).filePath(QStringLiteral("Sorvane.ini")));
@@ -30,9 +31,11 @@ std::unique_ptr<TMain> makeWindow(const QTemporaryDir &configHome, const QTempor
 
 } // namespace
 
-MainFixture::MainFixture(const std::optional<QByteArray> &settings)
+MainFixture::MainFixture(const std::optional<QByteArray> &settings, const QString &dataHome)
     : m_previousCurrent(QDir::currentPath()), m_previousConfigHome(qgetenv("XDG_CONFIG_HOME")),
-      window(makeWindow(configHome, dir, settings)), main(*window)
+      m_previousDataHome(qgetenv("XDG_DATA_HOME")),
+      window(makeWindow(configHome, dataHome.isEmpty() ? ownDataHome.path() : dataHome, dir, settings)),
+      main(*window)
 {
     main.show();
     main.activateWindow();
@@ -51,6 +54,7 @@ MainFixture::~MainFixture()
     platform::setProgramFolder(QString());
     QDir::setCurrent(m_previousCurrent);
     qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
+    qputenv("XDG_DATA_HOME", m_previousDataHome);
 }
 
 QString MainFixture::settingsPath() const

@@ -99,6 +99,8 @@ class TestWalk : public QObject
 private Q_SLOTS:
     void walk_data();
     void walk();
+    void pairs_data();
+    void pairs();
 };
 
 void TestWalk::walk_data()
@@ -219,6 +221,151 @@ void TestWalk::walk()
     QCOMPARE(walk.blockOnShow(), onShow);
     QCOMPARE(spy.count(), changes);
     QCOMPARE(gave, given);
+}
+
+namespace {
+
+// The walk with a result editor: translations go to its end, each with its place.
+struct PairFixture : Fixture
+{
+    sorvane::text::RichEditor result;
+
+    explicit PairFixture(const QString &text) : Fixture(text) { ws.result = &result; }
+
+    QTextCursor append(const QString &text)
+    {
+        QTextCursor end(result.document());
+        end.movePosition(QTextCursor::End);
+        const int from = end.position();
+        QTextCursor place = result.insertAsOneUndoStep(end, text);
+        place.setPosition(from, QTextCursor::KeepAnchor);
+        return place;
+    }
+
+    void takeWith(Kind kind, qsizetype n, bool keepAwaited = false)
+    {
+        QTextDocument *doc = source.document();
+        const QString block = sorvane::text::head(doc, n);
+        sorvane::text::removeHead(doc, n);
+        const QString translated = kind == Kind::TradCapture ? QString() : QLatin1Char('[') + block + QLatin1Char(']');
+        const QTextCursor place = translated.isEmpty() ? QTextCursor() : append(translated);
+        ws.walk.take(kind, block, QString(), translated, keepAwaited, place);
+    }
+
+    void run(const QString &event)
+    {
+        const QString what = event.section(QLatin1Char(' '), 0, 0);
+        const QString arg = event.section(QLatin1Char(' '), 1);
+        if (what == QLatin1String("trad"))
+            takeWith(Kind::TradCapture, arg.toInt());
+        else if (what == QLatin1String("tradkeep"))
+            takeWith(Kind::TradCapture, arg.toInt(), true);
+        else if (what == QLatin1String("accept"))
+            takeWith(Kind::Acceptance, arg.toInt());
+        else if (what == QLatin1String("engine"))
+            takeWith(Kind::Translation, arg.toInt());
+        else if (what == QLatin1String("paste"))
+            ws.walk.answer(arg, append(arg));
+        else if (what == QLatin1String("show"))
+            ws.walk.setBlockOnShow(true);
+        else if (what == QLatin1String("back"))
+            ws.walk.takeBack();
+        else if (what == QLatin1String("backAccept"))
+            ws.walk.takeBackAcceptance(0);
+        else if (what == QLatin1String("reset"))
+            ws.walk.reset();
+        else if (what == QLatin1String("type")) {
+            // "type 3 x": x typed at the result's position 3
+            QTextCursor at(result.document());
+            at.setPosition(arg.section(QLatin1Char(' '), 0, 0).toInt());
+            at.insertText(arg.section(QLatin1Char(' '), 1));
+        } else if (what == QLatin1String("saveclear")) {
+            ws.pairs.settleTranslations();
+            result.clear();
+        } else
+            QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
+    }
+
+    QStringList shown() const
+    {
+        QStringList out;
+        const auto &list = ws.pairs.list();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            out << QStringLiteral("%1-%2 %3 => %4%5")
+                       .arg(list[i].first)
+                       .arg(list[i].last)
+                       .arg(list[i].block, ws.pairs.translationOf(i),
+                            list[i].answered ? QString() : QStringLiteral(" (waiting)"));
+        return out;
+    }
+};
+
+} // namespace
+
+void TestWalk::pairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("pairs");
+    QTest::addColumn<int>("headAt");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("nominal: a capture, then its paste")
+        << kText << list({"trad 3", "paste One."}) << list({"1-3 Un. => One."}) << 3 << "One.";
+    QTest::newRow("nominal: a capture waits for its translation")
+        << kText << list({"trad 3"}) << list({"1-3 Un. =>  (waiting)"}) << 3 << "";
+    QTest::newRow("nominal: an acceptance and an engine's translation come with theirs")
+        << kText << list({"show", "accept 3", "engine 5"})
+        << list({"1-3 Un. => [Un.]", "4-8  Deux => [ Deux]"}) << 8 << "[Un.][ Deux]";
+    QTest::newRow("rule: pastes answer the captures still waiting, oldest first")
+        << kText << list({"trad 3", "tradkeep 5", "paste A", "paste B"})
+        << list({"1-3 Un. => A", "4-8  Deux => B"}) << 8 << "AB";
+    QTest::newRow("rule: a capture stops the earlier ones waiting; their pairs stay unanswered")
+        << kText << list({"trad 3", "trad 5", "paste B"})
+        << list({"1-3 Un. =>  (waiting)", "4-8  Deux => B"}) << 8 << "B";
+    QTest::newRow("rule: a translation pasted twice answers once; the second copy belongs to no pair")
+        << kText << list({"trad 3", "paste A", "paste A"}) << list({"1-3 Un. => A"}) << 3 << "AA";
+    QTest::newRow("rule: a paste with no block before it belongs to no pair")
+        << kText << list({"paste A", "trad 3", "paste B"}) << list({"1-3 Un. => B"}) << 3 << "AB";
+    QTest::newRow("rule: a block taken back takes its pair; taken again, a new pair in its place")
+        << kText << list({"trad 3", "paste A", "trad 5", "back", "trad 5", "paste C"})
+        << list({"1-3 Un. => A", "4-8  Deux => C"}) << 8 << "AC";
+    QTest::newRow("rule: the capture window's step back takes its pair")
+        << kText << list({"show", "accept 3", "show", "accept 5", "backAccept"}) << list({"1-3 Un. => [Un.]"}) << 3
+        << "[Un.][ Deux]"; // the window itself takes the text out of the result
+    QTest::newRow("rule: a new text forgets the pairs")
+        << kText << list({"trad 3", "paste A", "reset"}) << QStringList() << 0 << "A";
+    QTest::newRow("place: a line break counts two")
+        << QStringLiteral("Un.\nDeux.") << list({"trad 5", "paste A"}) << list({"1-5 Un.\r\n => A"}) << 5 << "A";
+    QTest::newRow("place: an edit inside a translation is part of it")
+        << kText << list({"show", "accept 3", "type 2 x"}) << list({"1-3 Un. => [Uxn.]"}) << 3 << "[Uxn.]";
+    QTest::newRow("place: text typed at a translation's end or before it is not")
+        << kText << list({"show", "accept 3", "type 5 x", "type 0 y"}) << list({"1-3 Un. => [Un.]"}) << 3
+        << "y[Un.]x";
+    QTest::newRow("place: the next translation stays out of the one before")
+        << kText << list({"trad 3", "paste A", "trad 5", "paste B"}) << list({"1-3 Un. => A", "4-8  Deux => B"})
+        << 8 << "AB";
+    QTest::newRow("place: a result saved and emptied keeps the translations as saved")
+        << kText << list({"show", "accept 3", "type 2 x", "saveclear"}) << list({"1-3 Un. => [Uxn.]"}) << 3 << "";
+}
+
+void TestWalk::pairs()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, pairs);
+    QFETCH(int, headAt);
+    QFETCH(QString, result);
+
+    PairFixture f(text);
+    for (const QString &event : std::as_const(events)) {
+        f.run(event);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(f.shown(), pairs);
+    QCOMPARE(f.ws.pairs.headAt(), qint64(headAt));
+    QCOMPARE(f.result.wholeText(), result);
 }
 
 QTEST_MAIN(TestWalk)

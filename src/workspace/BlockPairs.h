@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTextCursor>
+
+namespace sorvane::workspace {
+
+/// A block taken off the source text and the translation that came back for it.
+struct BlockPair
+{
+    QString block;       // as it was cut, line breaks as CR LF
+    qint64 first = 0;    // its place in the document: first and last character, from 1, a line
+    qint64 last = 0;     // break counting two
+    QString translation; // as it went into the result editor; empty until one comes
+    bool answered = false;
+    /// The translation's place in the result editor; it follows the edits made around it. Empty
+    /// once the result was saved and emptied, or for a pair brought back from another day.
+    QTextCursor place;
+};
+
+// The pairs of the document being translated, in the order their blocks were taken. The capture
+// walk adds and removes them; they outlive the walk when a document is resumed on another day.
+// The rules: a block taken makes a pair (its translation already there for an acceptance or an
+// engine's translation, to come for a Mode Trad capture); a paste answers the oldest capture
+// still waiting, and a paste with nothing waiting belongs to no pair; a block taken back takes
+// its pair with it; a capture that stops the earlier ones waiting leaves their pairs unanswered.
+class BlockPairs : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    const QList<BlockPair> &list() const { return m_pairs; }
+    qsizetype size() const { return m_pairs.size(); }
+    /// Characters of the document before the source's head: the blocks taken, in the program's
+    /// count, from where the walk started.
+    qint64 headAt() const { return m_headAt; }
+
+    /// A block taken; the translation, when it came with it, at `place` in the result. Gives the
+    /// pair's index.
+    qsizetype add(const QString &block, const QString &translation, bool answered, const QTextCursor &place);
+    /// The translation of pair i came.
+    void answer(qsizetype i, const QString &translation, const QTextCursor &place);
+    /// The last block went back to the source.
+    void removeLast();
+    /// A new text: no pairs, the walk starting at `headAt` characters into the document.
+    void reset(qint64 headAt = 0);
+    /// Pairs kept from an earlier session, the source's head `headAt` characters in.
+    void restore(QList<BlockPair> pairs, qint64 headAt);
+
+    /// Pair i's translation: as its place in the result holds it now, or as it came when it is no
+    /// longer there.
+    QString translationOf(qsizetype i) const;
+    /// Takes each translation as the result holds it now, then lets the places go: the result is
+    /// about to be saved and emptied. Gives whether any translation changed.
+    bool settleTranslations();
+    /// Gives pair i a place in the result (a pair brought back whose translation is there again).
+    void setPlace(qsizetype i, const QTextCursor &place);
+
+    /// The document record the pairs are kept in; empty for none.
+    QString recordId() const { return m_recordId; }
+    void setRecordId(const QString &id);
+    /// A session that died kept its pairs in record `id`: its first `count` pairs, the source's
+    /// head `headAt` characters in. Whoever keeps the records takes it from here.
+    void offerLink(const QString &id, qint64 count, qint64 headAt) { Q_EMIT linkOffered(id, count, headAt); }
+
+Q_SIGNALS:
+    void recordIdChanged();
+    void linkOffered(const QString &id, qint64 count, qint64 headAt);
+    void added(qsizetype index);
+    void answered(qsizetype index);
+    void removedLast();
+    /// reset() or restore(): the whole list is new.
+    void replaced();
+
+private:
+    QList<BlockPair> m_pairs;
+    qint64 m_headAt = 0;
+    QString m_recordId;
+};
+
+} // namespace sorvane::workspace
