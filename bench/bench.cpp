@@ -1,12 +1,16 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, docx, odt, pdf); all
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume, docx, odt,
+// pdf); all
 // without any. In the edit table, "load" is the time until the text is in the editor and the
 // window answers again, "count" until its line count is known too (a large text is counted in the
 // background, a small one at once).
 #include "MainControls.h"
 #include "app/MainWindow.h"
+#include "book/BookKeeper.h"
+#include "book/DocumentRecord.h"
+#include "book/RecordStore.h"
 #include "capture/CaptureWindow.h"
 #include "cutting/BlockCounter.h"
 #include "cutting/SourceCut.h"
@@ -1102,6 +1106,86 @@ void restoreRow()
     journal.finish();
 }
 
+// ---- A document resumed on another day ---------------------------------------------------------
+
+void resumeRow()
+{
+    std::printf("\nresume: a document whose walk went half way (blocks of 500 characters, each with its "
+                "translation) opened again and resumed: the record read alone, then the longest stall of "
+                "the window from the open to the texts in the editors, against the same open with no "
+                "record; \"unsaved\": the result editor takes the half's translations too\n");
+    std::printf("%-9s %-8s %8s %12s %14s %14s %12s\n", "document", "result", "pairs", "record (ms)",
+                "open (ms)", "resume (ms)", "added (ms)");
+    for (const qsizetype megabytes : {qsizetype(10), qsizetype(50)}) {
+        for (const bool saved : {true, false}) {
+            QTemporaryDir docs;
+            const QString path = docs.filePath(QStringLiteral("livre.txt"));
+            const QString document = frenchText(megabytes * 1000 * 1000);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(document.toUtf8()) < 0)
+                return;
+            file.close();
+            const std::optional<QString> read = sorvane::text::readTextFile(path);
+            if (!read)
+                return;
+            sorvane::book::DocumentRecord record;
+            record.path = path;
+            record.fingerprint = sorvane::book::fingerprintOf(*read);
+            record.documentLength = sorvane::book::programLength(*read);
+            record.blockSize = QStringLiteral("500");
+            record.updated = QDateTime::currentMSecsSinceEpoch();
+            qint64 at = 0;
+            while (at < read->size() / 2) {
+                const QString block = read->mid(at, 500);
+                record.pairs.append({block, at + 1, at + block.size(), block, true});
+                at += block.size();
+            }
+            record.position = at;
+            record.nextText = read->mid(at, 500);
+            record.savedPairs = saved ? record.pairs.size() : 0;
+            const QString folder = sorvane::book::BookKeeper::defaultFolder();
+            const QString id = sorvane::book::store::newId();
+            sorvane::book::store::rewrite(folder, id, record);
+            QElapsedTimer timer;
+            timer.start();
+            sorvane::book::store::load(folder, id);
+            const double recordMs = msSince(timer);
+
+            double stalls[2] = {0, 0};
+            for (int resume = 0; resume < 2; ++resume) {
+                sorvane::platform::ScriptedServices services;
+                services.answer(resume ? sorvane::platform::Button::Yes : sorvane::platform::Button::No);
+                QTemporaryDir dir;
+                TMain main(dir.path());
+                main.show();
+                settle(200);
+                stalls[resume] = longestStall([&] { main.openDocumentFile(path); },
+                                              [&] {
+                                                  return !ui(main).richEdBrut->isLoading() &&
+                                                         !ui(main).richEdTrad->isLoading() &&
+                                                         !ui(main).richEdBrut->isCounting() &&
+                                                         !ui(main).richEdTrad->isCounting() &&
+                                                         (resume ? main.bookKeeper().currentId() == id
+                                                                 : !main.bookKeeper().currentId().isEmpty());
+                                              });
+                // The next round starts from the same record.
+                main.bookKeeper().sync();
+                if (!resume)
+                    main.bookKeeper().forget(main.bookKeeper().currentId());
+                main.bookKeeper().sync();
+                ui(main).richEdBrut->clear();
+                ui(main).richEdTrad->clear();
+            }
+            std::printf("%-9s %-8s %8lld %12.0f %14.0f %14.0f %12.0f\n",
+                        qPrintable(QStringLiteral("%1 MB").arg(megabytes)), saved ? "saved" : "unsaved",
+                        static_cast<long long>(record.pairs.size()), recordMs, stalls[0], stalls[1],
+                        stalls[1] - stalls[0]);
+            std::fflush(stdout);
+            sorvane::book::store::remove(folder, id);
+        }
+    }
+}
+
 // ---- Saving a 50 MB result in the background ----------------------------------------------------
 
 void bigSaveRow()
@@ -1341,6 +1425,16 @@ void engineRows()
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows write the documents' records and settings: never into the user's own folders.
+    QTemporaryDir home;
+    if (!qEnvironmentVariableIsSet("SORVANE_BENCH_HOME")) {
+        qputenv("SORVANE_BENCH_HOME", home.path().toLocal8Bit());
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString folder = QDir(home.path()).filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            qputenv(name, folder.toLocal8Bit());
+        }
+    }
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) == QStringLiteral("--open-child"))
@@ -1353,7 +1447,7 @@ int main(int argc, char *argv[])
                              QStringLiteral("start"),    QStringLiteral("sweep"),   QStringLiteral("vadel"),
                              QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
                              QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
-                             QStringLiteral("autopaste"), QStringLiteral("restore"),
+                             QStringLiteral("autopaste"), QStringLiteral("restore"), QStringLiteral("resume"),
                              QStringLiteral("docx"),      QStringLiteral("odt"),     QStringLiteral("pdf")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
@@ -1396,6 +1490,8 @@ int main(int argc, char *argv[])
         autoPasteRow();
     if (rows.contains(QStringLiteral("restore")))
         restoreRow();
+    if (rows.contains(QStringLiteral("resume")))
+        resumeRow();
     for (const QString &kind : {QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pdf")}) {
         if (rows.contains(kind))
             documentRows(kind);

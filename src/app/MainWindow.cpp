@@ -611,7 +611,7 @@ void TMain::buildRecentDocuments()
 {
     m_recent = new sorvane::app::RecentDocuments(
         *m_book, [this](const QString &path) { openRecentDocument(path); }, this);
-    Options1->insertMenu(Compterlesmots1, m_recent->menu());
+    Options1->addMenu(m_recent->menu());
     // The open button keeps its click; its arrow shows the same list. The menu is the button's,
     // not the action's: an action's menu would take the place of the Options entry.
     if (auto *button = qobject_cast<QToolButton *>(StandardToolBar->widgetForAction(btnOpen))) {

@@ -12,7 +12,8 @@ namespace sorvane::app {
 
 RecentDocuments::RecentDocuments(book::BookKeeper &book, std::function<void(const QString &)> open,
                                  QObject *parent)
-    : QObject(parent), m_book(book), m_open(std::move(open)), m_menu(new QMenu(QStringLiteral("Documents &récents"))),
+    : QObject(parent), m_book(book), m_open(std::move(open)),
+      m_menu(new QMenu(QStringLiteral("Documents &récents"))),
       m_forget(new QMenu(QStringLiteral("&Oublier ce document")))
 {
     m_menu->setObjectName(QStringLiteral("itemDocumentsRecents"));
@@ -49,7 +50,13 @@ void RecentDocuments::refresh()
         entry->setToolTip(QDir::toNativeSeparators(summary.path));
         entry->setStatusTip(QDir::toNativeSeparators(summary.path));
         const QString path = summary.path;
-        connect(entry, &QAction::triggered, this, [this, path] { m_open(path); });
+        const QString record = summary.id;
+        connect(entry, &QAction::triggered, this, [this, path, record] {
+            // A record whose file is gone is kept aside; the open says the file is missing.
+            if (!QFileInfo(path).isFile())
+                m_book.setAside(record);
+            m_open(path);
+        });
         QAction *forget = m_forget->addAction(QFileInfo(summary.path).fileName());
         const QString id = summary.id;
         connect(forget, &QAction::triggered, this, [this, id] { m_book.forget(id); });

@@ -47,14 +47,15 @@ PairRecord recordOf(const workspace::BlockPair &pair, const QString &translation
 } // namespace
 
 BookKeeper::BookKeeper(workspace::Workspace &ws, const QString &folder, QObject *parent)
-    : QObject(parent), m_ws(ws), m_folder(folder), m_flushTimer(new QTimer(this)), m_writer(new QThreadPool(this))
+    : QObject(parent), m_ws(ws), m_folder(folder), m_flushTimer(new QTimer(this)),
+      m_writer(new QThreadPool(this))
 {
     // One writer: the records of a file go to it in the order they were made.
     m_writer->setMaxThreadCount(1);
     m_flushTimer->setSingleShot(true);
     m_flushTimer->setInterval(500);
     connect(m_flushTimer, &QTimer::timeout, this, &BookKeeper::flush);
-    if (!m_folder.isEmpty() && QFileInfo(m_folder).isDir())
+    if (!m_folder.isEmpty() && QFileInfo::exists(m_folder))
         m_index = store::summaries(m_folder);
 
     workspace::BlockPairs &pairs = ws.pairs;
@@ -77,11 +78,27 @@ BookKeeper::BookKeeper(workspace::Workspace &ws, const QString &folder, QObject 
             detach();
     });
     connect(&pairs, &workspace::BlockPairs::linkOffered, this, &BookKeeper::reattach);
+    // The journal names the record and how many of its pairs the session has: the record holds
+    // them on disk before the journal says so.
+    connect(&ws, &workspace::Workspace::persisting, this, [this] {
+        if (!m_id.isEmpty() && (!m_pending.isEmpty() || m_progressNoted))
+            sync();
+    });
 }
 
 BookKeeper::~BookKeeper()
 {
     m_writer->waitForDone();
+    store::unlock(m_lock);
+}
+
+void BookKeeper::setAside(const QString &id)
+{
+    if (id == m_id)
+        detach();
+    m_index.removeIf([&id](const RecordSummary &s) { return s.id == id; });
+    toWriter([folder = m_folder, id] { store::setAside(folder, id); });
+    Q_EMIT recordsChanged();
 }
 
 QString BookKeeper::defaultFolder()
@@ -109,9 +126,16 @@ void BookKeeper::forget(const QString &id)
 }
 
 std::optional<ResumeOffer> BookKeeper::offerFor(const QString &folder, const QList<RecordSummary> &index,
-                                                const QString &path, const QString &fingerprint, QStringView text)
+                                                const QString &path, const QString &fingerprint,
+                                                QStringView text)
 {
-    const std::optional<Resume> resume = findResume(index, path, fingerprint, text);
+    // A walk another instance is on now is not forked.
+    QList<RecordSummary> free;
+    for (const RecordSummary &s : index) {
+        if (!store::lockedElsewhere(folder, s.id))
+            free.append(s);
+    }
+    const std::optional<Resume> resume = findResume(free, path, fingerprint, text);
     if (!resume)
         return std::nullopt;
     store::Loaded loaded = store::load(folder, resume->id);
@@ -154,7 +178,7 @@ void BookKeeper::opened(const QString &path, const QString &fingerprint, qint64 
     // Opening the same text again and again leaves one record of it while nothing is translated.
     QStringList idle;
     for (const RecordSummary &s : std::as_const(m_index)) {
-        if (s.fingerprint == fingerprint && s.pairs == 0)
+        if (s.fingerprint == fingerprint && s.pairs == 0 && !store::lockedElsewhere(m_folder, s.id))
             idle << s.id;
     }
     for (const QString &id : idle)
@@ -203,6 +227,8 @@ QString BookKeeper::resumed(ResumeOffer offer, const QString &path, const QStrin
             QTextCursor end(m_ws.result->document());
             end.movePosition(QTextCursor::End);
             m_ws.result->insertAsOneUndoStep(end, unsaved);
+            // The next translation is pasted at the caret: after these.
+            m_ws.result->moveCursor(QTextCursor::End);
             placeTranslations(from);
         }
     }
@@ -267,6 +293,9 @@ void BookKeeper::resultSaved(const QString &path, const QString &formatName)
 
 void BookKeeper::attach(const QString &id, DocumentRecord header)
 {
+    // Held while this instance writes the record: another one opening the document starts a
+    // record of its own rather than a second walk in this one.
+    m_lock = store::lock(m_folder, id);
     m_id = id;
     header.pairs.clear();
     m_header = std::move(header);
@@ -278,6 +307,9 @@ void BookKeeper::detach()
     if (m_id.isEmpty())
         return;
     flush();
+    // The writes queued go before the lock does.
+    m_writer->waitForDone();
+    store::unlock(std::exchange(m_lock, -1));
     m_id.clear();
     m_header = DocumentRecord();
     m_ws.pairs.setRecordId(QString());
@@ -356,10 +388,12 @@ void BookKeeper::flush()
     });
     remember(summary);
     // A walk that reached the end of its document replaces the earlier walks of the same text.
-    if (m_header.nextText.isEmpty() && m_header.position >= m_header.documentLength && m_ws.pairs.size() > 0) {
+    if (m_header.nextText.isEmpty() && m_header.position >= m_header.documentLength &&
+        m_ws.pairs.size() > 0) {
         QStringList done;
         for (const RecordSummary &s : std::as_const(m_index)) {
-            if (s.id != m_id && s.fingerprint == m_header.fingerprint)
+            if (s.id != m_id && s.fingerprint == m_header.fingerprint &&
+                !store::lockedElsewhere(m_folder, s.id))
                 done << s.id;
         }
         for (const QString &id : done)
@@ -416,7 +450,8 @@ void BookKeeper::reattach(const QString &id, qint64 count, qint64 headAt)
                 }
                 record.position = headAt;
                 if (cut || loaded->tornTail)
-                    self->toWriter([folder = self->m_folder, id, record] { store::rewrite(folder, id, record); });
+                    self->toWriter(
+                        [folder = self->m_folder, id, record] { store::rewrite(folder, id, record); });
                 self->attach(id, record);
                 self->noteProgress();
             },
@@ -428,7 +463,8 @@ void BookKeeper::toWriter(std::function<void()> task)
 {
     m_writer->start([task = std::move(task), this] {
         task();
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT synced(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT synced(); }, Qt::QueuedConnection);
     });
 }
 

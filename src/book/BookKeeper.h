@@ -46,6 +46,8 @@ public:
     QList<RecordSummary> recent(qsizetype count = 10) const;
     /// Removes a record.
     void forget(const QString &id);
+    /// Renames a record out of the way: it is kept, no longer read.
+    void setAside(const QString &id);
 
     /// While a document is read, away from the interface: the walk it may resume, if any. Reads
     /// the record; `index` is a copy of recent(-1) taken on the interface's thread.
@@ -61,7 +63,8 @@ public:
     /// A document was opened where its walk stopped (the source holds it from there on): its
     /// pairs come back, the result editor takes the translations not yet saved, and the record
     /// goes on. Gives the file the result was saved to, when the next save should add to it.
-    QString resumed(ResumeOffer offer, const QString &path, const QString &fingerprint, qint64 documentLength);
+    QString resumed(ResumeOffer offer, const QString &path, const QString &fingerprint,
+                    qint64 documentLength);
 
     /// The result is about to be saved to `path` and emptied: the translations as it holds them
     /// are the pairs' from now on.
@@ -108,6 +111,7 @@ private:
     bool m_progressNoted = false;
     QTimer *m_flushTimer = nullptr;
     QThreadPool *m_writer = nullptr;
+    int m_lock = -1; // the current record's lock
 };
 
 } // namespace sorvane::book

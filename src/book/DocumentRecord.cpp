@@ -156,64 +156,66 @@ DecodedRecord decodeRecord(const QByteArray &bytes)
         return out;
     }
     if (!bytes.startsWith(kMark)) {
-        out.problem = bytes.startsWith(kFamily) && bytes.indexOf('\n') > kFamily.size() ? RecordProblem::Newer
-                                                                                        : RecordProblem::Damaged;
+        out.problem = bytes.startsWith(kFamily) && bytes.indexOf('\n') > kFamily.size()
+                          ? RecordProblem::Newer
+                          : RecordProblem::Damaged;
         return out;
     }
     DocumentRecord r;
     bool haveHeader = false;
     bool bad = false;
-    const qsizetype end = framing::forEachRecord(bytes, kMark.size(), [&](quint8 kind, QByteArrayView payload) {
-        framing::Reader in(payload);
-        if (!haveHeader) {
-            haveHeader = kind == HeaderRecord && in.text(r.path) && in.text(r.fingerprint) &&
-                         in.i64(r.documentLength) && in.text(r.blockSize) && in.text(r.separators) &&
-                         in.i64(r.created) && in.atEnd();
-            return haveHeader;
-        }
-        switch (kind) {
-        case PairKind: {
-            PairRecord pair;
-            quint8 answered = 0;
-            if (!in.i64(pair.first) || !in.i64(pair.last) || !in.u8(answered) || answered > 1 ||
-                !in.compactText(pair.block) || !in.compactText(pair.translation) || !in.atEnd())
+    const qsizetype end =
+        framing::forEachRecord(bytes, kMark.size(), [&](quint8 kind, QByteArrayView payload) {
+            framing::Reader in(payload);
+            if (!haveHeader) {
+                haveHeader = kind == HeaderRecord && in.text(r.path) && in.text(r.fingerprint) &&
+                             in.i64(r.documentLength) && in.text(r.blockSize) && in.text(r.separators) &&
+                             in.i64(r.created) && in.atEnd();
+                return haveHeader;
+            }
+            switch (kind) {
+            case PairKind: {
+                PairRecord pair;
+                quint8 answered = 0;
+                if (!in.i64(pair.first) || !in.i64(pair.last) || !in.u8(answered) || answered > 1 ||
+                    !in.compactText(pair.block) || !in.compactText(pair.translation) || !in.atEnd())
+                    break;
+                pair.answered = answered == 1;
+                r.pairs.append(std::move(pair));
+                return true;
+            }
+            case AnswerRecord: {
+                qint64 index = 0;
+                QString translation;
+                if (!in.i64(index) || index >= r.pairs.size() || !in.compactText(translation) || !in.atEnd())
+                    break;
+                r.pairs[index].translation = std::move(translation);
+                r.pairs[index].answered = true;
+                ++out.overwrites;
+                return true;
+            }
+            case CutRecord: {
+                qint64 count = 0;
+                if (!in.i64(count) || count > r.pairs.size() || !in.atEnd())
+                    break;
+                out.overwrites += r.pairs.size() - count;
+                r.pairs.resize(count);
+                return true;
+            }
+            case ProgressRecord:
+                if (!in.i64(r.position) || !in.compactText(r.nextText) || !in.i64(r.updated) || !in.atEnd())
+                    break;
+                return true;
+            case SavedRecord:
+                if (!in.text(r.savedTo) || !in.text(r.savedFormat) || !in.i64(r.savedPairs) || !in.atEnd())
+                    break;
+                return true;
+            default:
                 break;
-            pair.answered = answered == 1;
-            r.pairs.append(std::move(pair));
-            return true;
-        }
-        case AnswerRecord: {
-            qint64 index = 0;
-            QString translation;
-            if (!in.i64(index) || index >= r.pairs.size() || !in.compactText(translation) || !in.atEnd())
-                break;
-            r.pairs[index].translation = std::move(translation);
-            r.pairs[index].answered = true;
-            ++out.overwrites;
-            return true;
-        }
-        case CutRecord: {
-            qint64 count = 0;
-            if (!in.i64(count) || count > r.pairs.size() || !in.atEnd())
-                break;
-            out.overwrites += r.pairs.size() - count;
-            r.pairs.resize(count);
-            return true;
-        }
-        case ProgressRecord:
-            if (!in.i64(r.position) || !in.compactText(r.nextText) || !in.i64(r.updated) || !in.atEnd())
-                break;
-            return true;
-        case SavedRecord:
-            if (!in.text(r.savedTo) || !in.text(r.savedFormat) || !in.i64(r.savedPairs) || !in.atEnd())
-                break;
-            return true;
-        default:
-            break;
-        }
-        bad = true;
-        return false;
-    });
+            }
+            bad = true;
+            return false;
+        });
     if (!haveHeader) {
         out.problem = RecordProblem::Damaged;
         return out;
@@ -223,7 +225,8 @@ DecodedRecord decodeRecord(const QByteArray &bytes)
         // Bytes that end inside a record are an append a crash cut short.
         // Only a kind the program appends can be an append cut short; anything else is damage.
         const quint8 kind = quint8(bytes[end]);
-        const bool torn = !bad && kind >= PairKind && kind <= SavedRecord && framing::endsInsideRecord(bytes, end);
+        const bool torn =
+            !bad && kind >= PairKind && kind <= SavedRecord && framing::endsInsideRecord(bytes, end);
         if (!torn) {
             out.problem = RecordProblem::Damaged;
             return out;
@@ -271,9 +274,9 @@ std::optional<RecordSummary> decodeSummary(const QByteArray &bytes)
         framing::forEachRecord(bytes, kSummaryMark.size(), [&](quint8 kind, QByteArrayView payload) {
             framing::Reader in(payload);
             RecordSummary s;
-            if (out || kind != SummaryRecord || !in.text(s.id) || !in.text(s.path) || !in.text(s.fingerprint) ||
-                !in.i64(s.documentLength) || !in.i64(s.position) || !in.i64(s.pairs) || !in.i64(s.updated) ||
-                !in.text(s.nextText) || !in.atEnd())
+            if (out || kind != SummaryRecord || !in.text(s.id) || !in.text(s.path) ||
+                !in.text(s.fingerprint) || !in.i64(s.documentLength) || !in.i64(s.position) ||
+                !in.i64(s.pairs) || !in.i64(s.updated) || !in.text(s.nextText) || !in.atEnd())
                 return false;
             out = std::move(s);
             return true;
@@ -354,14 +357,16 @@ std::optional<Resume> findResume(const QList<RecordSummary> &records, const QStr
 
 QString progressEntry(const RecordSummary &summary)
 {
-    const qint64 percent =
-        summary.documentLength > 0 ? std::clamp<qint64>(summary.position * 100 / summary.documentLength, 0, 100) : 0;
+    const qint64 percent = summary.documentLength > 0
+                               ? std::clamp<qint64>(summary.position * 100 / summary.documentLength, 0, 100)
+                               : 0;
     return QString::number(percent) + QStringLiteral(" %  —  ") + QFileInfo(summary.path).fileName();
 }
 
 QString resumeQuestion(qint64 blocks, qint64 position, const QDateTime &when)
 {
-    const QString date = QLocale(QLocale::French, QLocale::France).toString(when, QStringLiteral("d MMMM yyyy"));
+    const QString date =
+        QLocale(QLocale::French, QLocale::France).toString(when, QStringLiteral("d MMMM yyyy"));
     return QStringLiteral("Vous avez déjà traduit ") + QString::number(blocks) +
            QStringLiteral(" blocs de ce document (jusqu'au caractère ") + QString::number(position) +
            QStringLiteral("), le ") + date +

@@ -16,8 +16,8 @@ namespace sorvane::book {
 
 struct PairRecord
 {
-    QString block;       // as it was cut, line breaks as CR LF
-    qint64 first = 0;    // first and last character in the document, from 1, a break counting two
+    QString block;    // as it was cut, line breaks as CR LF
+    qint64 first = 0; // first and last character in the document, from 1, a break counting two
     qint64 last = 0;
     QString translation; // empty until one came
     bool answered = false;
@@ -26,12 +26,12 @@ struct PairRecord
 
 struct DocumentRecord
 {
-    QString path;           // the document's file when last opened
-    QString fingerprint;    // of the document's text as read
+    QString path;              // the document's file when last opened
+    QString fingerprint;       // of the document's text as read
     qint64 documentLength = 0; // characters, a break counting two
-    QString blockSize;      // as typed when the walk started
-    QString separators;     // the separators then in use
-    qint64 created = 0;     // milliseconds since the epoch
+    QString blockSize;         // as typed when the walk started
+    QString separators;        // the separators then in use
+    qint64 created = 0;        // milliseconds since the epoch
     qint64 updated = 0;
     /// Characters of the document before the first one not taken: where the walk resumes.
     qint64 position = 0;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,11 @@ QString recordPath(const QString &folder, const QString &id)
 QString summaryPath(const QString &folder, const QString &id)
 {
     return folder + QLatin1Char('/') + id + kSummarySuffix;
+}
+
+QString lockPath(const QString &folder, const QString &id)
+{
+    return folder + QLatin1Char('/') + id + QStringLiteral(".lock");
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -101,6 +107,9 @@ bool isId(const QString &id)
 QList<RecordSummary> summaries(const QString &folder)
 {
     QList<RecordSummary> out;
+    // A folder that is a link, or someone else's, is not read.
+    if (!usable(folder, nullptr))
+        return out;
     const QDir dir(folder);
     // Newest first, so a folder filled by someone else still lists the user's recent work.
     const QFileInfoList files =
@@ -127,12 +136,13 @@ QList<RecordSummary> summaries(const QString &folder)
 Loaded load(const QString &folder, const QString &id)
 {
     Loaded out;
-    if (!isId(id))
+    if (!isId(id) || !usable(folder, nullptr))
         return out;
     const platform::ReadResult read =
         platform::readRegularFile(recordPath(folder, id), kMaxRecordBytes, platform::Links::Refuse);
     if (!read.bytes) {
-        if (read.failure != platform::ReadFailure::Missing && read.failure != platform::ReadFailure::Unreadable)
+        if (read.failure != platform::ReadFailure::Missing &&
+            read.failure != platform::ReadFailure::Unreadable)
             setAside(folder, id);
         else if (read.failure == platform::ReadFailure::Missing)
             ::unlink(QFile::encodeName(summaryPath(folder, id)).constData());
@@ -185,12 +195,49 @@ bool writeSummary(const QString &folder, const RecordSummary &summary, int *erro
     return replaceFile(summaryPath(folder, summary.id), encodeSummary(summary), error);
 }
 
+int lock(const QString &folder, const QString &id)
+{
+    if (!isId(id) || !usable(folder, nullptr))
+        return -1;
+    const int fd = ::open(QFile::encodeName(lockPath(folder, id)).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void unlock(int fd)
+{
+    if (fd < 0)
+        return;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+}
+
+bool lockedElsewhere(const QString &folder, const QString &id)
+{
+    const int fd =
+        ::open(QFile::encodeName(lockPath(folder, id)).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!busy)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return busy;
+}
+
 void remove(const QString &folder, const QString &id)
 {
     if (!isId(id))
         return;
     ::unlink(QFile::encodeName(recordPath(folder, id)).constData());
     ::unlink(QFile::encodeName(summaryPath(folder, id)).constData());
+    ::unlink(QFile::encodeName(lockPath(folder, id)).constData());
 }
 
 void setAside(const QString &folder, const QString &id)

@@ -42,6 +42,14 @@ bool append(const QString &folder, const QString &id, const QByteArray &bytes, i
 bool rewrite(const QString &folder, const QString &id, const DocumentRecord &record, int *error = nullptr);
 /// Writes the summary in place of the old one.
 bool writeSummary(const QString &folder, const RecordSummary &summary, int *error = nullptr);
+/// Takes the record's lock, which a running instance holds while it writes the record: the
+/// lock's descriptor, or -1 when another instance holds it or it cannot be had.
+int lock(const QString &folder, const QString &id);
+/// Gives the lock back.
+void unlock(int fd);
+/// Whether another instance holds the record's lock now.
+bool lockedElsewhere(const QString &folder, const QString &id);
+
 /// Removes a record and its summary.
 void remove(const QString &folder, const QString &id);
 /// Renames a record and its summary out of the way, so they are kept but no longer read.

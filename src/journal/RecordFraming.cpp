@@ -154,7 +154,8 @@ qsizetype forEachRecord(const QByteArray &bytes, qsizetype at,
         if (length > quint64(bytes.size() - at - kFrame))
             break;
         const QByteArrayView whole(bytes.constData() + at, qsizetype(kHeader + length));
-        const quint32 stored = qFromLittleEndian<quint32>(bytes.constData() + at + kHeader + qsizetype(length));
+        const quint32 stored =
+            qFromLittleEndian<quint32>(bytes.constData() + at + kHeader + qsizetype(length));
         if (crc32(whole) != stored || !visit(kind, whole.sliced(kHeader)))
             break;
         at += kFrame + qsizetype(length);

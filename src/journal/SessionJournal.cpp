@@ -469,6 +469,8 @@ void SessionJournal::restore(const SessionState &state)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         m_ws.source->setWholeText(source);
         m_ws.result->setWholeText(result);
+        // Translations are pasted at the caret: after the last one, as before the crash.
+        m_ws.result->moveCursor(QTextCursor::End);
         QGuiApplication::restoreOverrideCursor();
     } else {
         // A long session: its documents are built on workers while the window answers. The
@@ -605,6 +607,8 @@ void SessionJournal::flush()
     if (!m_running)
         return;
     m_flushTimer->stop();
+    // What the journal is about to say of the pairs must already be in their record.
+    m_ws.notifyPersisting();
     for (int editor = 0; editor < 2; ++editor) {
         QTextDocument *doc = editor == 0 ? m_ws.source->document() : m_ws.result->document();
         const qint64 recorded = m_lengths[editor];

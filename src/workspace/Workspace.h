@@ -89,10 +89,13 @@ public:
     void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }
     /// Tells the readers of the mirror that it has changed.
     void notifySettingsChanged() { Q_EMIT settingsChanged(); }
+    /// The session is about to be written to disk (the journal): whatever it refers to goes first.
+    void notifyPersisting() { Q_EMIT persisting(); }
 
 Q_SIGNALS:
     void tradControlsShown(bool visible);
     void settingsChanged();
+    void persisting();
 };
 
 } // namespace sorvane::workspace

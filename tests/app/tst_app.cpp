@@ -277,7 +277,8 @@ void TestApp::toolBarAndMenus()
     QCOMPARE(QString(ui(m).Options1->title()).remove(QLatin1Char('&')), QStringLiteral("Options"));
     QCOMPARE(QString(ui(m).N1->title()).remove(QLatin1Char('&')), QStringLiteral("?"));
     QCOMPARE(captionsOf(ui(m).Options1),
-             (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots")}));
+             (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots"),
+                          QStringLiteral("Documents récents")}));
     QCOMPARE(captionsOf(ui(m).N1),
              (QStringList{QStringLiteral("A propos..."), QStringLiteral("Licence"), QStringLiteral("Credits"),
                           QStringLiteral("Raccourcis clavier"), QStringLiteral("-"),

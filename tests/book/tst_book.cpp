@@ -86,7 +86,6 @@ struct Sitting : sorvane::testsupport::MainFixture
     }
 };
 
-
 } // namespace
 
 class TestBook : public QObject
@@ -100,6 +99,8 @@ private Q_SLOTS:
     void damagedRecordOpensFromTheStart();
     void recentDocumentsResumeInOneStep();
     void pastedTextHasNoRecord();
+    void secondInstanceDoesNotForkTheWalk();
+    void plantedLinkIsNotFollowed();
 };
 
 void TestBook::resumesWhereTheWalkStopped()
@@ -363,7 +364,8 @@ void TestBook::recentDocumentsResumeInOneStep()
     QCOMPARE(recent->actions().first()->text(), QStringLiteral("Aucun document"));
     QVERIFY(!recent->actions().first()->isEnabled());
     s.main.bookKeeper().sync();
-    QVERIFY(QDir(s.main.bookKeeper().folder()).entryList({QStringLiteral("*.record")}, QDir::Files).isEmpty());
+    QVERIFY(
+        QDir(s.main.bookKeeper().folder()).entryList({QStringLiteral("*.record")}, QDir::Files).isEmpty());
 }
 
 void TestBook::pastedTextHasNoRecord()
@@ -376,6 +378,62 @@ void TestBook::pastedTextHasNoRecord()
     QCOMPARE(s.main.workspace().pairs.recordId(), QString());
     s.main.bookKeeper().sync();
     QVERIFY(s.main.bookKeeper().recent().isEmpty());
+}
+
+void TestBook::secondInstanceDoesNotForkTheWalk()
+{
+    QTemporaryDir data;
+    QTemporaryDir docs;
+    const QString path = docs.filePath(QStringLiteral("livre.txt"));
+    QVERIFY(write(path, kBook));
+    {
+        Sitting s(data.path());
+        s.open(path);
+        QTRY_COMPARE(s.source(), kBook);
+        s.translateNext(QStringLiteral("T1."));
+        s.quit();
+    }
+    Sitting first(data.path());
+    first.services.answer(platform::Button::Yes);
+    first.open(path);
+    QTRY_COMPARE(first.source(), kBook.mid(after(1)));
+    first.translateNext(QStringLiteral("T2."));
+    // A second window on the same document while the first works on it: no question, its own
+    // walk from the start; the first one's record goes on untouched.
+    Sitting second(data.path());
+    second.open(path);
+    QTRY_COMPARE(second.source(), kBook);
+    QVERIFY(second.services.boxes.isEmpty());
+    QVERIFY(second.main.bookKeeper().currentId() != first.main.bookKeeper().currentId());
+    second.translateNext(QStringLiteral("X1."));
+    first.translateNext(QStringLiteral("T3."));
+    first.main.bookKeeper().sync();
+    second.main.bookKeeper().sync();
+    const book::store::Loaded kept =
+        book::store::load(first.main.bookKeeper().folder(), first.main.bookKeeper().currentId());
+    QVERIFY(kept.record);
+    QCOMPARE(kept.record->pairs.size(), qsizetype(3));
+    QVERIFY(kept.record->pairs.at(2).translation.contains(QStringLiteral("T3.")));
+}
+
+void TestBook::plantedLinkIsNotFollowed()
+{
+    // Someone put a link where the records' folder goes: nothing is written through it, and the
+    // program works on without records.
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    QTemporaryDir docs;
+    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Sorvane"))));
+    QVERIFY(QFile::link(elsewhere.path(), data.filePath(QStringLiteral("Sorvane/documents"))));
+    const QString path = docs.filePath(QStringLiteral("livre.txt"));
+    QVERIFY(write(path, kBook));
+    Sitting s(data.path());
+    s.open(path);
+    QTRY_COMPARE(s.source(), kBook);
+    s.translateNext(QStringLiteral("T1."));
+    s.main.bookKeeper().sync();
+    QVERIFY(QDir(elsewhere.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    QCOMPARE(s.main.workspace().pairs.size(), qsizetype(1));
 }
 
 QTEST_MAIN(TestBook)

@@ -168,7 +168,8 @@ void TestRecords::damagedRecords_data()
     const QByteArray good = encodeRecord(smallRecord());
     const qsizetype mark = QByteArray("SORVANE-RECORD-1\n").size();
     QTest::newRow("robustness: empty") << QByteArray() << int(RecordProblem::Damaged);
-    QTest::newRow("robustness: another kind of file") << QByteArray("%PDF-1.4 hello") << int(RecordProblem::Damaged);
+    QTest::newRow("robustness: another kind of file")
+        << QByteArray("%PDF-1.4 hello") << int(RecordProblem::Damaged);
     QTest::newRow("robustness: from a later version")
         << QByteArray("SORVANE-RECORD-2\n") + good.mid(mark) << int(RecordProblem::Newer);
     QTest::newRow("robustness: the mark alone") << good.left(mark) << int(RecordProblem::Damaged);
@@ -201,7 +202,8 @@ void TestRecords::aCrashInAnAppendKeepsWhatCameBefore()
     // Every cut inside the last appended record keeps the record as it was before it.
     const DocumentRecord before = smallRecord();
     const QByteArray start = encodeRecord(before);
-    const QByteArray appended = encodePair({QStringLiteral("Trois."), 11, 16, QStringLiteral("Three."), true});
+    const QByteArray appended =
+        encodePair({QStringLiteral("Trois."), 11, 16, QStringLiteral("Three."), true});
     for (qsizetype cut = 1; cut < appended.size(); ++cut) {
         const DecodedRecord decoded = decodeRecord(start + appended.left(cut));
         QVERIFY2(decoded.record, qPrintable(QString::number(cut)));
@@ -213,8 +215,9 @@ void TestRecords::aCrashInAnAppendKeepsWhatCameBefore()
 
 void TestRecords::summariesReadBack()
 {
-    RecordSummary s{QStringLiteral("0123456789abcdef"), QStringLiteral("/tmp/é.txt"), QStringLiteral("f"), 10, 5,
-                    2, 99, QStringLiteral("Suite\u00A0!")};
+    RecordSummary s{
+        QStringLiteral("0123456789abcdef"), QStringLiteral("/tmp/é.txt"), QStringLiteral("f"), 10, 5, 2, 99,
+        QStringLiteral("Suite\u00A0!")};
     QCOMPARE(decodeSummary(encodeSummary(s)), std::optional<RecordSummary>(s));
     const QByteArray bytes = encodeSummary(s);
     for (qsizetype cut = 0; cut < bytes.size(); ++cut)
@@ -229,13 +232,14 @@ void TestRecords::positions_data()
     QTest::addColumn<qint64>("position");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("from");
-    QTest::newRow("nominal: no break") << QStringLiteral("Un. Deux.") << qint64(9) << qint64(4) << 4 << "Deux.";
-    QTest::newRow("nominal: CR LF counts two") << QStringLiteral("Un.\r\nDeux.") << qint64(10) << qint64(5) << 5
-                                               << "Deux.";
-    QTest::newRow("nominal: LF counts two too") << QStringLiteral("Un.\nDeux.") << qint64(10) << qint64(5) << 4
-                                                << "Deux.";
-    QTest::newRow("edge: inside a break, after it") << QStringLiteral("Un.\nDeux.") << qint64(10) << qint64(4) << 4
-                                                    << "Deux.";
+    QTest::newRow("nominal: no break")
+        << QStringLiteral("Un. Deux.") << qint64(9) << qint64(4) << 4 << "Deux.";
+    QTest::newRow("nominal: CR LF counts two")
+        << QStringLiteral("Un.\r\nDeux.") << qint64(10) << qint64(5) << 5 << "Deux.";
+    QTest::newRow("nominal: LF counts two too")
+        << QStringLiteral("Un.\nDeux.") << qint64(10) << qint64(5) << 4 << "Deux.";
+    QTest::newRow("edge: inside a break, after it")
+        << QStringLiteral("Un.\nDeux.") << qint64(10) << qint64(4) << 4 << "Deux.";
     QTest::newRow("edge: a lone CR") << QStringLiteral("a\rb\nc") << qint64(7) << qint64(3) << 2 << "b\r\nc";
     QTest::newRow("edge: past the end") << QStringLiteral("abc") << qint64(3) << qint64(10) << 3 << "";
 }
@@ -265,16 +269,18 @@ void TestRecords::findResume_data()
     const QString text = QStringLiteral("Un. Deux. Trois. Quatre. Deux. Fin.");
     const auto rec = [&](const char *id, const char *fp, qint64 pos, qint64 pairs, qint64 updated,
                          const QString &next, qint64 length = 35) {
-        return RecordSummary{QString::fromLatin1(id), path, QString::fromLatin1(fp), length, pos, pairs, updated,
-                             next};
+        return RecordSummary{
+            QString::fromLatin1(id), path, QString::fromLatin1(fp), length, pos, pairs, updated, next};
     };
     QTest::newRow("nominal: the same text resumes where it stopped")
-        << summaries({rec("a", "F", 10, 2, 5, QStringLiteral("Trois."))}) << path << "F" << text << "a" << qint64(10);
+        << summaries({rec("a", "F", 10, 2, 5, QStringLiteral("Trois."))}) << path << "F" << text << "a"
+        << qint64(10);
     QTest::newRow("nominal: the same text under another name")
-        << summaries({rec("a", "F", 10, 2, 5, QStringLiteral("Trois."))}) << "/ailleurs/copie.txt" << "F" << text
-        << "a" << qint64(10);
+        << summaries({rec("a", "F", 10, 2, 5, QStringLiteral("Trois."))}) << "/ailleurs/copie.txt"
+        << "F" << text << "a" << qint64(10);
     QTest::newRow("rule: the most recent walk of the text")
-        << summaries({rec("a", "F", 10, 2, 5, QStringLiteral("Trois.")), rec("b", "F", 17, 3, 9, QStringLiteral("Quatre."))})
+        << summaries({rec("a", "F", 10, 2, 5, QStringLiteral("Trois.")),
+                      rec("b", "F", 17, 3, 9, QStringLiteral("Quatre."))})
         << path << "F" << text << "b" << qint64(17);
     QTest::newRow("rule: a finished walk is not resumed")
         << summaries({rec("a", "F", 35, 6, 5, QString())}) << path << "F" << text << "" << qint64(0);
@@ -287,10 +293,11 @@ void TestRecords::findResume_data()
         << summaries({rec("a", "OLD", 24, 4, 5, QStringLiteral(" Deux."))}) << path << "NEW" << text << "a"
         << qint64(24);
     QTest::newRow("changed file: its next text gone, nothing to resume")
-        << summaries({rec("a", "OLD", 8, 2, 5, QStringLiteral("Cinq."))}) << path << "NEW" << text << "" << qint64(0);
-    QTest::newRow("changed file: another file's record is not taken")
-        << summaries({rec("a", "OLD", 8, 2, 5, QStringLiteral("Trois."))}) << "/d/autre.txt" << "NEW" << text << ""
+        << summaries({rec("a", "OLD", 8, 2, 5, QStringLiteral("Cinq."))}) << path << "NEW" << text << ""
         << qint64(0);
+    QTest::newRow("changed file: another file's record is not taken")
+        << summaries({rec("a", "OLD", 8, 2, 5, QStringLiteral("Trois."))}) << "/d/autre.txt"
+        << "NEW" << text << "" << qint64(0);
 }
 
 void TestRecords::findResume()
@@ -336,7 +343,8 @@ void TestRecords::storeKeepsFilesPrivateAndSetsBadOnesAside()
     };
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0700));
-    QCOMPARE(::stat(QFile::encodeName(folder + QLatin1Char('/') + id + QStringLiteral(".record")).constData(), &st),
+    QCOMPARE(::stat(QFile::encodeName(folder + QLatin1Char('/') + id + QStringLiteral(".record")).constData(),
+                    &st),
              0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
     // Appends read back; the summary lists the record.
@@ -354,7 +362,8 @@ void TestRecords::storeKeepsFilesPrivateAndSetsBadOnesAside()
     QVERIFY(write(path, bytes));
     QVERIFY(!store::load(folder, id).record);
     QVERIFY(!QFile::exists(path));
-    const QStringList aside = QDir(folder).entryList({id + QStringLiteral(".record.set-aside-*")}, QDir::Files);
+    const QStringList aside =
+        QDir(folder).entryList({id + QStringLiteral(".record.set-aside-*")}, QDir::Files);
     QCOMPARE(aside.size(), qsizetype(1));
     QCOMPARE(bytesOf(folder + QLatin1Char('/') + aside.first()), bytes);
     QVERIFY(store::summaries(folder).isEmpty());
@@ -362,8 +371,8 @@ void TestRecords::storeKeepsFilesPrivateAndSetsBadOnesAside()
     // A link put where a record would be is not followed.
     const QString other = store::newId();
     QVERIFY(write(home.filePath(QStringLiteral("elsewhere")), encodeRecord(smallRecord())));
-    QVERIFY(QFile::link(home.filePath(QStringLiteral("elsewhere")), folder + QLatin1Char('/') + other +
-                                                                        QStringLiteral(".record")));
+    QVERIFY(QFile::link(home.filePath(QStringLiteral("elsewhere")),
+                        folder + QLatin1Char('/') + other + QStringLiteral(".record")));
     QVERIFY(!store::load(folder, other).record);
     QVERIFY(!store::append(folder, other, encodeCut(0)));
     QCOMPARE(bytesOf(home.filePath(QStringLiteral("elsewhere"))), encodeRecord(smallRecord()));

@@ -1,5 +1,6 @@
 #include "MainControls.h"
 #include "MainFixture.h"
+#include "book/BookKeeper.h"
 #include "capture/CaptureWindow.h"
 #include "journal/JournalFormat.h"
 #include "journal/SessionJournal.h"
@@ -94,7 +95,8 @@ Shown decodeShown(const QByteArray &line)
 
 int runChild(const QString &folder)
 {
-    Fixture f;
+    // The user's data folder (the documents' records) outlives the child when the test gives one.
+    Fixture f(std::nullopt, qEnvironmentVariable("SORVANE_CHILD_DATA_HOME"));
     TMain &m = f.main;
     ui(m).CheckBoxCapture->setChecked(true); // captures show no box
     SessionJournal journal(m.workspace(), folder);
@@ -151,6 +153,15 @@ int runChild(const QString &folder)
         } else if (command == "hold") {
             // Edits stay in memory until a sync: only a sync on a signal can save them.
             journal.setFlushDelay(24 * 3600 * 1000);
+        } else if (command == "open") {
+            // As the open button does once the file is chosen; a walk under way resumes (the
+            // question's default answer).
+            m.openDocumentFile(unb64(w.value(1)));
+        } else if (command == "quit") {
+            // The normal end: what the program does after its close.
+            m.FormClose();
+            journal.finish();
+            return 0;
         } else if (command == "blocksize") {
             ui(m).EdtNbrChars->setText(QString::fromUtf8(w.value(1)));
         } else if (command == "window") {
@@ -182,8 +193,13 @@ int runChild(const QString &folder)
 class Child
 {
 public:
-    explicit Child(const QString &folder)
+    explicit Child(const QString &folder, const QString &dataHome = QString())
     {
+        if (!dataHome.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SORVANE_CHILD_DATA_HOME"), dataHome);
+            m_process.setProcessEnvironment(env);
+        }
         m_process.setProgram(QCoreApplication::applicationFilePath());
         m_process.setArguments({QStringLiteral("--journal-child"), folder});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -222,6 +238,8 @@ public:
         ::kill(pid_t(m_process.processId()), signal);
         return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::CrashExit;
     }
+    // Waits for a child told to quit.
+    bool ended() { return m_process.waitForFinished(30000) && m_process.exitCode() == 0; }
     void killHard()
     {
         m_process.kill(); // SIGKILL: no handler, no clean-up runs
@@ -305,6 +323,7 @@ private Q_SLOTS:
     void damagedTailStillRestores();
     void refusedRestoreDiscardsTheJournal();
     void longSessionComesBackInTheBackground();
+    void bookOverThreeSessions();
     void dismissedRestoreAsksAgain();
     void restoreKeepsTheSourceFormat_data();
     void restoreKeepsTheSourceFormat();
@@ -1229,6 +1248,91 @@ void TestJournal::compactionKeepsTheState()
     QCOMPARE(state->texts[0], ui(m).richEdBrut->document()->toRawText());
     QCOMPARE(state->texts[1], ui(m).richEdTrad->document()->toRawText());
     journal.finish();
+}
+
+void TestJournal::bookOverThreeSessions()
+{
+    // A document walked over three sessions: a normal quit after the first, a kill after the
+    // second. The third gets the second back from the journal, its pairs with it, and its result
+    // ends up holding every block's translation once, in order.
+    QTemporaryDir journals;
+    QTemporaryDir data;
+    QTemporaryDir docs;
+    const QString path = docs.filePath(QStringLiteral("livre.txt"));
+    QString book;
+    for (int i = 1; i <= 8; ++i)
+        book += QStringLiteral("Phrase numéro %1 ok. ").arg(i);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(book.toUtf8());
+    }
+    const auto translate = [](Child &child, int i) {
+        child.send("capture");
+        child.send("paste " + b64(QStringLiteral("T%1.").arg(i)));
+    };
+    {
+        Child first(journals.path(), data.path());
+        first.send("blocksize 20");
+        first.send("open " + b64(path));
+        translate(first, 1);
+        translate(first, 2);
+        QVERIFY(first.synced().result.endsWith(QStringLiteral("T2.")));
+        first.send("quit");
+        QVERIFY(first.ended());
+    }
+    Shown second;
+    {
+        Child child(journals.path(), data.path());
+        child.send("blocksize 20");
+        child.send("open " + b64(path));
+        translate(child, 3);
+        translate(child, 4);
+        second = child.synced();
+        child.killHard();
+    }
+    QVERIFY(second.source.startsWith(QStringLiteral(" Phrase numéro 5 ok.")));
+    QVERIFY(second.result.startsWith(QStringLiteral("T1.")) && second.result.endsWith(QStringLiteral("T4.")));
+
+    {
+        Fixture f(std::nullopt, data.path());
+        f.services.answer(platform::Button::Yes);
+        SessionJournal journal(f.main.workspace(), journals.path());
+        QVERIFY(journal.start());
+        QCOMPARE(shownBy(f.main).result, second.result);
+        const sorvane::workspace::BlockPairs &pairs = f.main.workspace().pairs;
+        QTRY_COMPARE(pairs.size(), qsizetype(4));
+        QVERIFY(!pairs.recordId().isEmpty());
+        QCOMPARE(pairs.headAt(), qint64(19 + 3 * 20));
+        ui(f.main).CheckBoxCapture->setChecked(true);
+        for (int i = 5; i <= 6; ++i) {
+            f.main.BtnCopyClick();
+            QGuiApplication::clipboard()->setText(QStringLiteral("T%1.").arg(i));
+            f.main.BtnPasteTradClick();
+        }
+        QCOMPARE(pairs.size(), qsizetype(6));
+        QVERIFY(pairs.list().at(5).translation.contains(QStringLiteral("T6.")));
+        const QString result = shownBy(f.main).result;
+        qsizetype at = -1;
+        for (int i = 1; i <= 6; ++i) {
+            const QString t = QStringLiteral("T%1.").arg(i);
+            QCOMPARE(result.count(t), qsizetype(1));
+            QVERIFY(result.indexOf(t) > at);
+            at = result.indexOf(t);
+        }
+        f.main.bookKeeper().sync();
+        journal.finish();
+    }
+
+    // Another day: the document says how far the three sessions went.
+    Fixture later(std::nullopt, data.path());
+    later.services.answer(platform::Button::Yes);
+    later.main.openDocumentFile(path);
+    QTRY_VERIFY(!later.services.boxes.isEmpty());
+    QVERIFY2(later.services.boxes.first().text.startsWith(
+                 QStringLiteral("Vous avez déjà traduit 6 blocs de ce document (jusqu'au caractère 119)")),
+             qPrintable(later.services.boxes.first().text));
+    QTRY_VERIFY(ui(later.main).richEdBrut->wholeText().startsWith(QStringLiteral(" Phrase numéro 7 ok.")));
 }
 
 int main(int argc, char *argv[])
