@@ -158,6 +158,11 @@ std::optional<ResumeOffer> BookKeeper::offerFor(const QString &folder, const QLi
             return std::nullopt;
     }
     offer.index = indexAt(text, offer.position);
+    offer.pairs.reserve(offer.record.pairs.size());
+    for (const PairRecord &p : std::as_const(offer.record.pairs))
+        offer.pairs.append({p.block, p.first, p.last, p.translation, p.answered, QTextCursor()});
+    for (qsizetype i = offer.record.savedPairs; i < offer.record.pairs.size(); ++i)
+        offer.unsaved += offer.record.pairs.at(i).translation;
     return offer;
 }
 
@@ -202,18 +207,12 @@ QString BookKeeper::resumed(ResumeOffer offer, const QString &path, const QStrin
 {
     detach();
     DocumentRecord &record = offer.record;
-    QList<workspace::BlockPair> pairs;
-    pairs.reserve(record.pairs.size());
-    for (const PairRecord &p : std::as_const(record.pairs))
-        pairs.append({p.block, p.first, p.last, p.translation, p.answered, QTextCursor()});
     m_replacing = true;
-    m_ws.pairs.restore(std::move(pairs), offer.position);
+    m_ws.pairs.restore(std::move(offer.pairs), offer.position);
     m_replacing = false;
 
     // The result takes the translations not yet saved, after whatever it holds.
-    QString unsaved;
-    for (qsizetype i = record.savedPairs; i < record.pairs.size(); ++i)
-        unsaved += record.pairs.at(i).translation;
+    const QString unsaved = std::move(offer.unsaved);
     const qsizetype from = record.savedPairs;
     if (!unsaved.isEmpty()) {
         if (m_ws.result->textLength() == 0 && unsaved.size() >= 256 * 1024) {
@@ -240,11 +239,17 @@ QString BookKeeper::resumed(ResumeOffer offer, const QString &path, const QStrin
     record.position = offer.position;
     record.updated = now();
     record.nextText = text::head(m_ws.source->document(), nextTextLength(m_ws));
+    DocumentRecord header = record;
+    header.pairs.clear();
+    // The record's own copy of the pairs goes with the writer: written again, or let go there.
     if (rewrite)
-        toWriter([folder = m_folder, id = offer.id, record] { store::rewrite(folder, id, record); });
-    const QString savedTo = record.savedTo;
-    record.pairs.clear();
-    attach(offer.id, record);
+        toWriter([folder = m_folder, id = offer.id, record = std::move(record)] {
+            store::rewrite(folder, id, record);
+        });
+    else
+        toWriter([gone = std::move(record.pairs)] { Q_UNUSED(gone); });
+    const QString savedTo = header.savedTo;
+    attach(offer.id, header);
     // The pairs past the resumed place are gone from the record too.
     if (!rewrite)
         queue(encodeCut(m_ws.pairs.size()));
@@ -264,6 +269,9 @@ void BookKeeper::placeTranslations(qsizetype from)
     int at = doc->characterCount() - 1 - int(total);
     if (at < 0)
         return;
+    // Inside an edit block a cursor set somewhere does not lay the document out up to there.
+    QTextCursor block(doc);
+    block.beginEditBlock();
     for (qsizetype i = from; i < pairs.size(); ++i) {
         const int length = int(text::toEditorText(pairs.at(i).translation).size());
         if (length > 0) {
@@ -274,6 +282,7 @@ void BookKeeper::placeTranslations(qsizetype from)
         }
         at += length;
     }
+    block.endEditBlock();
 }
 
 void BookKeeper::resultSaving()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/DocumentRecord.h"
+#include "workspace/BlockPairs.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +23,10 @@ struct ResumeOffer
 {
     QString id;
     DocumentRecord record;
+    /// The record's pairs as the workspace takes them, and the translations not yet saved, made
+    /// away from the interface.
+    QList<workspace::BlockPair> pairs;
+    QString unsaved;
     qint64 position = 0;  // where the walk resumes, in the program's count
     qsizetype index = 0;  // the same place as an index in the text read
     bool changed = false; // the file's text changed since
