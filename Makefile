@@ -99,7 +99,9 @@ fuzz: test-deps
 # A short run compiles faster: each target is fuzzed for seconds only. The build's output goes
 # to a file, shown when it fails, so that it does not mix with that of the tests.
 FUZZ_CI = FUZZ_CXX_FLAGS="-O1 -g1" JOBS=$(JOBS)
-fuzz-ci: fuzz-ci-build fuzz-ci-run
+fuzz-ci:
+	$(MAKE) fuzz-ci-build
+	$(MAKE) fuzz-ci-run
 
 fuzz-ci-build:
 	@mkdir -p build-fuzz
