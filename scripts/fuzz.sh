@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each one for FUZZ_SECONDS (default 60), after a
 # replay of its seed corpus. Prints executions and findings per target; fails on any finding.
-# Usage: scripts/fuzz.sh [target...]   (default: every target that was built)
+# Usage: scripts/fuzz.sh [--build-only | --no-build] [target...]
+#   (default: every target that was built; --build-only builds and stops, --no-build runs what
+#   an earlier --build-only built)
 # Environment: FUZZ_SECONDS, FUZZ_BUILD (default build-fuzz), FUZZ_RSS_MB (default 2048),
 # FUZZ_CXX_FLAGS (optimisation and debug flags, default -O2 -g).
 set -uo pipefail
@@ -10,11 +12,22 @@ root=$(pwd)
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
 rss=${FUZZ_RSS_MB:-2048}
+step=all
+case ${1:-} in
+  --build-only) step=build; shift ;;
+  --no-build) step=run; shift ;;
+esac
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=${FUZZ_CXX_FLAGS:--O2 -g} -DNDEBUG" \
-      -DSORVANE_FUZZ=ON -DSORVANE_WERROR=ON >/dev/null || exit 1
-cmake --build "$build" -j "${JOBS:-2}" || exit 1
+if [ $step != run ]; then
+  # Unity sources and lld (when installed) only make the build faster.
+  linker=()
+  command -v ld.lld >/dev/null && linker=(-DSORVANE_LINKER=lld)
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=${FUZZ_CXX_FLAGS:--O2 -g} -DNDEBUG" \
+        -DSORVANE_FUZZ=ON -DSORVANE_WERROR=ON -DSORVANE_UNITY=ON "${linker[@]}" >/dev/null || exit 1
+  cmake --build "$build" -j "${JOBS:-2}" || exit 1
+fi
+[ $step = build ] && exit 0
 
 if [ $# -gt 0 ]; then
   targets=("$@")

@@ -17,13 +17,14 @@ packages=(
 )
 # The tests: the end-to-end run under Xvfb (a window manager, keys sent with xdotool, the
 # clipboard read with xclip, xprop), the help's reader checked against unrtf, the packaging
-# test's validators and man, clang with its runtime libraries for the fuzz targets, and the
-# offline engine the translation tests drive.
+# test's validators and man, clang with its runtime libraries for the fuzz targets, lld (the
+# faster linker of the sanitizer and fuzz builds), and the offline engine the translation tests
+# drive.
 test_packages=(
   xvfb openbox xdotool xclip x11-utils
   unrtf
   desktop-file-utils appstream man-db
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   apertium apertium-fr-es
 )
 # scripts/screenshot.sh: the program under Xvfb, the screen dumped with xwd, turned into PNG.
