@@ -52,23 +52,36 @@ QList<PdfLine> pageLines(const Poppler::Page &page)
 {
     QList<PdfLine> lines;
     const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
+    // Each line is built in one buffer and kept in a string of its exact size: strings grown a
+    // word at a time, kept while the library allocates and frees its own per page, scatter the
+    // heap and made a long document take twice as long as the library alone.
+    QString text;
+    const auto keepLine = [&] {
+        if (!lines.isEmpty())
+            lines.last().text = QString(text.constData(), text.size());
+        text.truncate(0);
+    };
     const Poppler::TextBox *previous = nullptr;
     for (const std::unique_ptr<Poppler::TextBox> &word : words) {
         const QRectF box = word->boundingBox();
         const bool sameLine = previous && previous->nextWord() == word.get();
-        if (!sameLine)
+        if (!sameLine) {
+            keepLine();
             lines.append({QString(), box.left(), box.top(), box.bottom()});
+        }
         PdfLine &line = lines.last();
         // The library may say no space follows a word set apart from the next by a gap.
-        if (sameLine && !line.text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
-            line.text += u' ';
-        line.text += word->text();
+        if (sameLine && !text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
+            text += u' ';
+        text += word->text();
         if (word->hasSpaceAfter())
-            line.text += u' ';
+            text += u' ';
         line.top = qMin(line.top, box.top());
         line.bottom = qMax(line.bottom, box.bottom());
         previous = word.get();
     }
+    keepLine();
+    lines.squeeze();
     return lines;
 }
 
