@@ -23,6 +23,7 @@ struct ListLevel
     QString prefix;
     QString suffix;
     int start = 1;
+    int displayLevels = 1; ///< the numbers shown: this level's and those of the levels above
 };
 
 using ListStyles = QHash<QString, QHash<int, ListLevel>>;
@@ -43,6 +44,7 @@ void readListLevel(QXmlStreamReader &r, ListStyles &styles, const QString &style
         level.suffix = a.value(kStyle, QStringLiteral("num-suffix")).toString();
         const int start = a.value(kText, QStringLiteral("start-value")).toInt();
         level.start = start > 0 ? start : 1;
+        level.displayLevels = qMax(1, a.value(kText, QStringLiteral("display-levels")).toInt());
     }
     const int n = a.value(kText, QStringLiteral("level")).toInt();
     styles[style][n > 0 ? n : 1] = level;
@@ -127,7 +129,15 @@ QString OdtText::listLabel()
         return def.bulletChar + QLatin1Char(' ');
     if (def.format.isEmpty())
         return {};
-    return def.prefix + formatNumber(counts[level - 1], def.format) + def.suffix + QLatin1Char(' ');
+    // "1.2.": the levels above shown in their own formats, joined by full stops.
+    QString number;
+    for (int l = qMax(1, level - def.displayLevels + 1); l < level; ++l) {
+        const ListLevel above = m_styles.value(style).value(l);
+        number += formatNumber(counts[l - 1] > 0 ? counts[l - 1] : above.start, above.format.isEmpty() ? QStringLiteral("1") : above.format) +
+                  QLatin1Char('.');
+    }
+    number += formatNumber(counts[level - 1], def.format);
+    return def.prefix + number + def.suffix + QLatin1Char(' ');
 }
 
 void OdtText::startParagraph()

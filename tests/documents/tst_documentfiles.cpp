@@ -91,6 +91,8 @@ class TestDocumentFiles : public QObject
 private Q_SLOTS:
     void readsEachKind_data();
     void readsEachKind();
+    void readsEachCase_data();
+    void readsEachCase();
     void kindComesFromTheContent_data();
     void kindComesFromTheContent();
     void refusesBadInput_data();
@@ -163,6 +165,47 @@ void TestDocumentFiles::readsEachKind()
     // Every paragraph but the line that heads the notes.
     const int notes = expected.contains(QStringLiteral("\n\nNotes\n\n")) ? 1 : 0;
     QCOMPARE(read->paragraphs, int(expected.count(QStringLiteral("\n\n")) + 1 - notes));
+}
+
+void TestDocumentFiles::readsEachCase_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("DOCX: running header and footer are no body text")
+        << QStringLiteral("header.docx") << QStringLiteral("Le corps du texte.");
+    QTest::newRow("DOCX: a text box read after the paragraph that anchors it, its fallback copy not again")
+        << QStringLiteral("textbox.docx")
+        << QStringLiteral("Avant la zone.\n\nLe paragraphe qui la porte continue.\n\nDans la zone.\n\n"
+                          "Sa seconde ligne.\n\nAprès la zone.");
+    QTest::newRow("DOCX: numbers and bullets from paragraph styles, through the style based on")
+        << QStringLiteral("stylenumbers.docx")
+        << QStringLiteral("1. premier\n\na) sous-point\n\n2. second\n\n– tiret\n\nsans numéro\n\ntexte");
+    QTest::newRow("ODT: numbers showing the levels above")
+        << QStringLiteral("levels.odt")
+        << QStringLiteral("1. Un\n\n1.1. Un point un\n\n1.2. Un point deux\n\n1.2.a) Plus bas\n\n2. Deux\n\n"
+                          "2.1. Deux point un");
+    QTest::newRow("HTML: elements hidden by their style or the hidden attribute left out")
+        << QStringLiteral("hidden.html") << QStringLiteral("Visible et lu.\n\nFin visible.");
+    QTest::newRow("HTML: footnotes of every marking at the end, under Notes")
+        << QStringLiteral("notes.html")
+        << QStringLiteral("Un appel1 et un autre2.\n\nLa suite du texte.\n\nNotes\n\n1. La première note.\n\n"
+                          "1. La seconde note.\n\n* Une note de livre.");
+    QTest::newRow("PDF: paragraphs marked only by the indent of their first line")
+        << QStringLiteral("indent.pdf")
+        << QStringLiteral("Le premier paragraphe commence par un retrait et continue sur la ligne suivante.\n\n"
+                          "Le second paragraphe a aussi son retrait.\n\nUn troisieme commence ici et finit sans retrait.");
+}
+
+void TestDocumentFiles::readsEachCase()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QString reason;
+    const std::optional<documents::DocumentText> read =
+        documents::readDocument(kFixtures + QLatin1Char('/') + file, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, expected);
 }
 
 void TestDocumentFiles::kindComesFromTheContent_data()
