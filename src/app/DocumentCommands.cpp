@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "app/StatusCounts.h"
 #include "documents/DocumentReader.h"
 #include "documents/DocumentWriter.h"
 #include "platform/Services.h"
@@ -256,15 +257,20 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
     if (documents::kindOfFile(path) != documents::Kind::Text) {
         auto reason = std::make_shared<QString>();
         auto summary = std::make_shared<QString>();
+        // A PDF tells its pages as they are read: the line panel shows how far the load got.
+        auto progressed = std::make_shared<QMetaObject::Connection>(
+            QObject::connect(ws.source, &text::SourceEditor::loadProgressed, &ws, [&ws] { showSourceCounts(ws); }));
         ws.source->loadInBackground(
-            [path, reason, summary]() -> std::optional<QString> {
-                std::optional<documents::DocumentText> read = documents::readDocument(path, reason.get());
+            [path, reason, summary](const text::SourceEditor::LoadProgress &progress) -> std::optional<QString> {
+                std::optional<documents::DocumentText> read = documents::readDocument(
+                    path, reason.get(), [&progress](int done, int total) { progress(int(qint64(done) * 100 / total)); });
                 if (!read)
                     return std::nullopt;
                 *summary = documents::openedSummary(*read);
                 return std::move(read->text);
             },
-            [&ws, path, reason, summary](bool loaded) {
+            [&ws, path, reason, summary, progressed](bool loaded) {
+                QObject::disconnect(*progressed);
                 if (loaded)
                     ws.sourceFormat.reset();
                 else

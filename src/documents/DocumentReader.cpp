@@ -419,7 +419,7 @@ std::optional<DocumentText> readRtf(const QByteArray &bytes, QString *reason)
     return out.finish(Kind::Rtf);
 }
 
-std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason)
+std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason, const PagesRead &pagesRead)
 {
     quietPoppler();
     const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
@@ -453,6 +453,8 @@ std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason)
         if (characters > kMaxTextCharacters)
             return tooLong(reason);
         pages.append(std::move(page));
+        if (pagesRead)
+            pagesRead(i + 1, count);
     }
     if (!hasText(pages)) {
         *reason = QStringLiteral("Le PDF ne contient pas de texte (c'est sans doute une image numérisée) : "
@@ -462,7 +464,8 @@ std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason)
     return pdfText(pages);
 }
 
-std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason)
+std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason,
+                                              const PagesRead &pagesRead)
 {
     switch (kind) {
     case Kind::Odt:
@@ -478,7 +481,7 @@ std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind
     case Kind::Rtf:
         return readRtf(bytes, reason);
     case Kind::Pdf:
-        return readPdf(bytes, reason);
+        return readPdf(bytes, reason, pagesRead);
     case Kind::Text:
         break;
     }
@@ -486,12 +489,12 @@ std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind
     return std::nullopt;
 }
 
-std::optional<DocumentText> readDocument(const QString &path, QString *reason)
+std::optional<DocumentText> readDocument(const QString &path, QString *reason, const PagesRead &pagesRead)
 {
     const std::optional<QByteArray> bytes = text::readFileBytes(path, reason);
     if (!bytes)
         return std::nullopt;
-    return readDocumentBytes(*bytes, detectKind(*bytes, path), reason);
+    return readDocumentBytes(*bytes, detectKind(*bytes, path), reason, pagesRead);
 }
 
 QString openedSummary(const DocumentText &document)

@@ -3,6 +3,7 @@
 #include "documents/DocumentReader.h"
 #include "documents/DocumentWriter.h"
 #include "documents/PdfLayout.h"
+#include "app/StatusCounts.h"
 #include "documents/ZipArchive.h"
 #include "platform/ScriptedServices.h"
 #include "workspace/Workspace.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,6 +107,8 @@ private Q_SLOTS:
     void opensInTheSourceEditor_data();
     void opensInTheSourceEditor();
     void refusalLeavesTheEditors();
+    void pdfPagesAreTold();
+    void loadProgressShowsInTheLinePanel();
     void savedKindsReadBack_data();
     void savedKindsReadBack();
     void savedArchivesFollowTheirRules();
@@ -440,6 +444,38 @@ void TestDocumentFiles::refusalLeavesTheEditors()
     QCOMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Reste\r\nici."));
     QCOMPARE(ui(m).richEdTrad->wholeText(), QStringLiteral("Traduit."));
     QVERIFY(!ui(m).richEdBrut->isLoading());
+}
+
+void TestDocumentFiles::pdfPagesAreTold()
+{
+    QList<QPair<int, int>> told;
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocument(
+        kFixtures + QStringLiteral("/sample.pdf"), &reason, [&told](int done, int total) { told.append({done, total}); });
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(told, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+void TestDocumentFiles::loadProgressShowsInTheLinePanel()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Ancien texte."));
+    QSemaphore reported;
+    QSemaphore release;
+    ui(m).richEdBrut->loadInBackground(
+        [&](const sorvane::text::SourceEditor::LoadProgress &progress) {
+            progress(37);
+            reported.release();
+            release.acquire();
+            return std::optional<QString>(QStringLiteral("Nouveau."));
+        },
+        nullptr);
+    QVERIFY(reported.tryAcquire(1, 5000));
+    sorvane::app::showSourceCounts(m.workspace());
+    QCOMPARE(f.panel(0), QStringLiteral("… 37 %"));
+    release.release();
+    QTRY_COMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Nouveau."));
 }
 
 // Texts as the editor holds a translated document: paragraphs a blank line apart, with accents,
