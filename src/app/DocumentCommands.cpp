@@ -161,6 +161,16 @@ QString withDefaultSuffix(const QString &path)
     return path + QLatin1Char('.') + kDefaultSuffix;
 }
 
+QString withFilterSuffix(const QString &path, const QString &filter)
+{
+    // The name's own extension wins; a bare name takes the chosen kind's.
+    const QString suffix = platform::filterSuffix(filter);
+    if (suffix.isEmpty() || filter == saveFilter().section(QStringLiteral(";;"), 0, 0) ||
+        QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return withDefaultSuffix(path);
+    return path + QLatin1Char('.') + suffix;
+}
+
 QString existingTextFile(const QString &path)
 {
     if (QFileInfo::exists(path))
@@ -339,10 +349,11 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
     const platform::FileDialogRequest request{QStringLiteral("Enregistrer votre document traduit"),
                                               saveFilter(), kDefaultSuffix,
                                               dialogStartFolder(state.lastFolder), QString()};
-    const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request);
+    QString filter;
+    const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request, &filter);
     if (!chosen || chosen->isEmpty())
         return;
-    const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
+    const QString path = QFileInfo(withFilterSuffix(*chosen, filter)).absoluteFilePath();
     rememberFolderOf(state, path);
     const platform::Button answer = overwriteAnswer(ws, path);
     if (answer != platform::Button::Yes && answer != platform::Button::Append)

@@ -114,6 +114,8 @@ private Q_SLOTS:
     void savedArchivesFollowTheirRules();
     void savesThroughTheDialog_data();
     void savesThroughTheDialog();
+    void bareNameTakesTheFilterKind_data();
+    void bareNameTakesTheFilterKind();
 };
 
 void TestDocumentFiles::readsEachKind_data()
@@ -618,6 +620,45 @@ void TestDocumentFiles::savesThroughTheDialog()
     read = documents::readDocumentBytes(after, kind, &reason);
     QVERIFY2(read, qPrintable(reason));
     QCOMPARE(read->text, QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QStringLiteral("\n\nTroisième."));
+}
+
+void TestDocumentFiles::bareNameTakesTheFilterKind_data()
+{
+    QTest::addColumn<QString>("filter"); // empty: left at the first
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("text filter: .TXT") << QString() << QStringLiteral("rapport.TXT") << Kind::Text;
+    QTest::newRow("ODF filter: .odt") << QStringLiteral("Document ODF (*.odt)") << QStringLiteral("rapport.odt") << Kind::Odt;
+    QTest::newRow("Word filter: .docx") << QStringLiteral("Document Word (*.docx)") << QStringLiteral("rapport.docx")
+                                        << Kind::Docx;
+    QTest::newRow("web filter: .html") << QStringLiteral("Page web (*.html)") << QStringLiteral("rapport.html")
+                                       << Kind::Html;
+    QTest::newRow("Markdown filter: .md") << QStringLiteral("Markdown (*.md)") << QStringLiteral("rapport.md")
+                                          << Kind::Markdown;
+}
+
+void TestDocumentFiles::bareNameTakesTheFilterKind()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+    QFETCH(Kind, kind);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    const QString text = QStringLiteral("Premier.\r\n\r\nSecond.");
+    ui(m).richEdTrad->setWholeText(text);
+    // The name typed bare, the filter chosen in the dialog.
+    f.services.answerFileDialog(f.dir.filePath(QStringLiteral("rapport")), filter);
+    m.btnEnregistrerClick();
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{saved});
+    const QByteArray bytes = fixtureAt(f.dir.filePath(saved));
+    QCOMPARE(documents::detectKind(bytes, saved), kind);
+    if (kind == Kind::Text)
+        return;
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(bytes, kind, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QTEST_MAIN(TestDocumentFiles)
