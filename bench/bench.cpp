@@ -585,12 +585,20 @@ void documentRows(const QString &kind)
         if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
             return;
         file.close();
-        const double bare = bareCallMs(kind, *bytes);
-        QElapsedTimer clock;
-        clock.start();
-        if (!sorvane::documents::readDocument(path, &reason))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(reason));
-        const double ours = msSince(clock);
+        // Three turns, the bare call and ours alternating, each figure the median: on a shared
+        // machine one run of each drifts by half.
+        std::vector<double> bares;
+        std::vector<double> ourTimes;
+        for (int turn = 0; turn < 3; ++turn) {
+            bares.push_back(bareCallMs(kind, *bytes));
+            QElapsedTimer clock;
+            clock.start();
+            if (!sorvane::documents::readDocument(path, &reason))
+                std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(reason));
+            ourTimes.push_back(msSince(clock));
+        }
+        const double bare = median(bares);
+        const double ours = median(ourTimes);
         const OpenFigures open = runOpenChild(QStringLiteral("program"), path);
         std::printf("%-7s %10.1f %10.1f %6.2f %12.1f\n", qPrintable(label), bare, ours, ours / bare, open.stallMs);
         std::fflush(stdout);

@@ -1,6 +1,7 @@
 // The DOCX reader. Any bytes are read or refused without a crash. And a document written here,
 // its paragraphs cut into runs in random ways, with hidden runs, deleted changes, comments and
-// pictures between them, reads back as exactly its paragraphs.
+// pictures between them, reads back as exactly its paragraphs, the text boxes some of them
+// anchor read right after them.
 #include "DocumentFuzz.h"
 #include "FuzzCheck.h"
 
@@ -26,8 +27,8 @@ QByteArray noText(FuzzedDataProvider &in)
     case 2:
         return "<w:commentRangeStart w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r>";
     case 3:
-        return "<w:r><w:drawing><wp:inline xmlns:wp=\"urn:x\"><w:txbxContent><w:p><w:r><w:t>image</w:t></w:r></w:p>"
-               "</w:txbxContent></wp:inline></w:drawing></w:r>";
+        return "<w:r><w:drawing><wp:inline xmlns:wp=\"urn:x\"><wp:docPr id=\"1\" name=\"image\" descr=\"image\"/>"
+               "</wp:inline></w:drawing></w:r>";
     case 4:
         return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>";
     default:
@@ -48,15 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QStringList paragraphs = fuzz::paragraphsFrom(in);
+    QStringList expected;
     QByteArray body;
     for (const QString &p : paragraphs) {
         body += "<w:p>";
+        expected.append(p);
         qsizetype at = 0;
         while (at < p.size()) {
             const qsizetype n = in.ConsumeIntegralInRange<qsizetype>(1, p.size() - at);
             body += run(p.mid(at, n));
             if (in.ConsumeIntegralInRange(0, 3) == 0)
                 body += noText(in);
+            if (in.ConsumeIntegralInRange(0, 5) == 0) {
+                const QString boxed = QStringLiteral("zone %1").arg(expected.size());
+                body += "<w:r><w:drawing><wp:anchor xmlns:wp=\"urn:x\"><w:txbxContent><w:p>" + run(boxed) +
+                        "</w:p></w:txbxContent></wp:anchor></w:drawing></w:r>";
+                expected.append(boxed);
+            }
             at += n;
         }
         body += "</w:p>";
@@ -72,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString reason;
     const std::optional<documents::DocumentText> read = documents::readDocx(docx, &reason);
     FUZZ_CHECK(read.has_value());
-    FUZZ_CHECK(read->text == fuzz::expectedText(paragraphs));
+    FUZZ_CHECK(read->text == fuzz::expectedText(expected));
     return 0;
 }

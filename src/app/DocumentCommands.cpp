@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "app/StatusCounts.h"
 #include "book/BookKeeper.h"
 #include "documents/DocumentReader.h"
 #include "documents/DocumentWriter.h"
@@ -236,6 +237,16 @@ QString withDefaultSuffix(const QString &path)
     return path + QLatin1Char('.') + kDefaultSuffix;
 }
 
+QString withFilterSuffix(const QString &path, const QString &filter)
+{
+    // The name's own extension wins; a bare name takes the chosen kind's.
+    const QString suffix = platform::filterSuffix(filter);
+    if (suffix.isEmpty() || filter == saveFilter().section(QStringLiteral(";;"), 0, 0) ||
+        QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return withDefaultSuffix(path);
+    return path + QLatin1Char('.') + suffix;
+}
+
 QString existingTextFile(const QString &path)
 {
     if (QFileInfo::exists(path))
@@ -335,16 +346,21 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
     if (documents::kindOfFile(path) != documents::Kind::Text) {
         auto reason = std::make_shared<QString>();
         auto summary = std::make_shared<QString>();
+        // A PDF tells its pages as they are read: the line panel shows how far the load got.
+        auto progressed = std::make_shared<QMetaObject::Connection>(
+            QObject::connect(ws.source, &text::SourceEditor::loadProgressed, &ws, [&ws] { showSourceCounts(ws); }));
         ws.source->loadInBackground(
-            [path, reason, summary, following]() -> std::optional<QString> {
-                std::optional<documents::DocumentText> read = documents::readDocument(path, reason.get());
+            [path, reason, summary, following](const text::SourceEditor::LoadProgress &progress) -> std::optional<QString> {
+                std::optional<documents::DocumentText> read = documents::readDocument(
+                    path, reason.get(), [&progress](int done, int total) { progress(int(qint64(done) * 100 / total)); });
                 if (!read)
                     return std::nullopt;
                 *summary = documents::openedSummary(*read);
                 learn(*following, read->text);
                 return std::move(read->text);
             },
-            [&ws, &state, path, reason, summary, following](bool loaded) {
+            [&ws, &state, path, reason, summary, following, progressed](bool loaded) {
+                QObject::disconnect(*progressed);
                 if (loaded) {
                     ws.sourceFormat.reset();
                     followOpened(state, *following);
@@ -429,10 +445,11 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
         QStringLiteral("Enregistrer votre document traduit"), saveFilter(), kDefaultSuffix,
         state.resumedSaveTo.isEmpty() ? dialogStartFolder(state.lastFolder) : resumedTo.absolutePath(),
         state.resumedSaveTo.isEmpty() ? QString() : resumedTo.fileName()};
-    const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request);
+    QString filter;
+    const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request, &filter);
     if (!chosen || chosen->isEmpty())
         return;
-    const QString path = QFileInfo(withDefaultSuffix(*chosen)).absoluteFilePath();
+    const QString path = QFileInfo(withFilterSuffix(*chosen, filter)).absoluteFilePath();
     rememberFolderOf(state, path);
     const platform::Button answer =
         overwriteAnswer(ws, path, !state.resumedSaveTo.isEmpty() && path == resumedTo.absoluteFilePath());

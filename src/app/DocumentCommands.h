@@ -81,6 +81,9 @@ bool refusedWhileLoading(workspace::Workspace &ws);
 
 /// The name as saved: ".TXT" added when the typed name has no extension.
 QString withDefaultSuffix(const QString &path);
+/// The name as saved under the chosen filter: a name without extension takes the filter's
+/// (".odt" for "Document ODF (*.odt)"), or ".TXT" under the text filter.
+QString withFilterSuffix(const QString &path, const QString &filter);
 
 /// The file a name chosen in the open dialog stands for: itself when it exists; else, for a name
 /// without extension or with the default one, that name with the extension in any case.

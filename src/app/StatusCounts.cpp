@@ -22,11 +22,13 @@ void showPanelCaptions(Workspace &ws)
 
 void showSourceCounts(Workspace &ws)
 {
-    // A large text is counted in the background: "…" until the count is known.
-    const std::optional<int> lines = ws.source->knownLineCount();
+    // A large text is counted in the background: "…" until the count is known. While a document
+    // loads, the panel shows how far the load got.
+    const std::optional<int> lines = ws.source->isLoading() ? std::nullopt : ws.source->knownLineCount();
     ws.sourceStatus->setPanelText(Workspace::SourceLines,
                                   lines ? text::lineCountText(*lines)
-                                        : pendingLineCountText(ws.source->countProgress()));
+                                  : ws.source->isLoading() ? pendingLineCountText(ws.source->loadProgress())
+                                                           : pendingLineCountText(ws.source->countProgress()));
     ws.sourceStatus->setPanelText(Workspace::SourceCharacters,
                                   text::characterCountText(ws.source->textLength()));
 }

@@ -23,9 +23,8 @@ namespace {
 
 // The paragraphs of a document built by Qt, in its order (table cells row by row), list items
 // with their bullet or number as text.
-DocumentText paragraphsOf(const QTextDocument &doc, Kind kind)
+void addParagraphsOf(const QTextDocument &doc, TextBuilder &out, bool notes)
 {
-    TextBuilder out;
     for (QTextBlock block = doc.begin(); block.isValid() && !out.tooLong(); block = block.next()) {
         QString prefix;
         if (QTextList *list = block.textList()) {
@@ -36,8 +35,17 @@ DocumentText paragraphsOf(const QTextDocument &doc, Kind kind)
             else
                 prefix = list->itemText(block) + QLatin1Char(' ');
         }
-        out.addParagraph(prefix + block.text());
+        if (notes)
+            out.addNote(prefix + block.text());
+        else
+            out.addParagraph(prefix + block.text());
     }
+}
+
+DocumentText paragraphsOf(const QTextDocument &doc, Kind kind)
+{
+    TextBuilder out;
+    addParagraphsOf(doc, out, false);
     return out.finish(kind);
 }
 
@@ -52,23 +60,36 @@ QList<PdfLine> pageLines(const Poppler::Page &page)
 {
     QList<PdfLine> lines;
     const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
+    // Each line is built in one buffer and kept in a string of its exact size: strings grown a
+    // word at a time, kept while the library allocates and frees its own per page, scatter the
+    // heap and made a long document take twice as long as the library alone.
+    QString text;
+    const auto keepLine = [&] {
+        if (!lines.isEmpty())
+            lines.last().text = QString(text.constData(), text.size());
+        text.truncate(0);
+    };
     const Poppler::TextBox *previous = nullptr;
     for (const std::unique_ptr<Poppler::TextBox> &word : words) {
         const QRectF box = word->boundingBox();
         const bool sameLine = previous && previous->nextWord() == word.get();
-        if (!sameLine)
+        if (!sameLine) {
+            keepLine();
             lines.append({QString(), box.left(), box.top(), box.bottom()});
+        }
         PdfLine &line = lines.last();
         // The library may say no space follows a word set apart from the next by a gap.
-        if (sameLine && !line.text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
-            line.text += u' ';
-        line.text += word->text();
+        if (sameLine && !text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
+            text += u' ';
+        text += word->text();
         if (word->hasSpaceAfter())
-            line.text += u' ';
+            text += u' ';
         line.top = qMin(line.top, box.top());
         line.bottom = qMax(line.bottom, box.bottom());
         previous = word.get();
     }
+    keepLine();
+    lines.squeeze();
     return lines;
 }
 
@@ -123,6 +144,193 @@ bool nestsTooDeep(const QString &html)
     return false;
 }
 
+// A start tag of a web page, read without a parser: its name and attributes.
+struct Tag
+{
+    QString name; ///< lower case
+    qsizetype begin = 0;
+    qsizetype end = 0; ///< past its '>'
+    bool selfClosing = false;
+    QString attributes;
+};
+
+// The tag at i ('<' there), or none when it is no start tag. Quoted values may hold '>'.
+std::optional<Tag> startTagAt(const QString &html, qsizetype i)
+{
+    qsizetype j = i + 1;
+    while (j < html.size() && (html.at(j).isLetterOrNumber() || html.at(j) == u':' || html.at(j) == u'-'))
+        ++j;
+    if (j == i + 1 || !html.at(i + 1).isLetter())
+        return std::nullopt;
+    Tag tag;
+    tag.name = html.mid(i + 1, j - i - 1).toLower();
+    tag.begin = i;
+    QChar quote;
+    qsizetype k = j;
+    for (; k < html.size(); ++k) {
+        const QChar c = html.at(k);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            break;
+        }
+    }
+    if (k >= html.size())
+        return std::nullopt;
+    tag.end = k + 1;
+    tag.attributes = html.mid(j, k - j);
+    tag.selfClosing = tag.attributes.endsWith(u'/');
+    return tag;
+}
+
+// An attribute's value, or none when the tag lacks it; a bare attribute gives an empty value.
+std::optional<QString> attribute(const Tag &tag, QStringView name)
+{
+    const QString &a = tag.attributes;
+    qsizetype i = 0;
+    while (i < a.size()) {
+        while (i < a.size() && (a.at(i).isSpace() || a.at(i) == u'/'))
+            ++i;
+        const qsizetype from = i;
+        while (i < a.size() && !a.at(i).isSpace() && a.at(i) != u'=' && a.at(i) != u'/')
+            ++i;
+        const QStringView key = QStringView(a).sliced(from, i - from);
+        while (i < a.size() && a.at(i).isSpace())
+            ++i;
+        QString value;
+        if (i < a.size() && a.at(i) == u'=') {
+            ++i;
+            while (i < a.size() && a.at(i).isSpace())
+                ++i;
+            if (i < a.size() && (a.at(i) == u'"' || a.at(i) == u'\'')) {
+                const QChar quote = a.at(i);
+                const qsizetype close = a.indexOf(quote, i + 1);
+                const qsizetype end = close < 0 ? a.size() : close;
+                value = a.mid(i + 1, end - i - 1);
+                i = end + 1;
+            } else {
+                const qsizetype start = i;
+                while (i < a.size() && !a.at(i).isSpace())
+                    ++i;
+                value = a.mid(start, i - start);
+            }
+        }
+        if (key.isEmpty()) {
+            ++i;
+            continue;
+        }
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+bool hiddenTag(const Tag &tag)
+{
+    if (attribute(tag, u"hidden"))
+        return true;
+    QString style = attribute(tag, u"style").value_or(QString()).toLower();
+    style.remove(u' ');
+    return style.contains(QLatin1String("display:none"));
+}
+
+bool noteTag(const Tag &tag)
+{
+    const QString role = attribute(tag, u"role").value_or(QString());
+    const QString type = attribute(tag, u"epub:type").value_or(QString());
+    const QStringList classes = attribute(tag, u"class").value_or(QString()).split(u' ', Qt::SkipEmptyParts);
+    return role.contains(QLatin1String("doc-footnote")) || role.contains(QLatin1String("doc-endnote")) ||
+           type.contains(QLatin1String("footnote")) || type.contains(QLatin1String("endnote")) ||
+           type.contains(QLatin1String("rearnote")) || classes.contains(QLatin1String("footnotes")) ||
+           classes.contains(QLatin1String("endnotes"));
+}
+
+const QStringList &voidElements()
+{
+    static const QStringList names{QStringLiteral("area"),  QStringLiteral("base"),   QStringLiteral("br"),
+                                   QStringLiteral("col"),   QStringLiteral("embed"),  QStringLiteral("hr"),
+                                   QStringLiteral("img"),   QStringLiteral("input"),  QStringLiteral("link"),
+                                   QStringLiteral("meta"),  QStringLiteral("param"),  QStringLiteral("source"),
+                                   QStringLiteral("track"), QStringLiteral("wbr")};
+    return names;
+}
+
+// Where the element whose start tag is given ends: past its end tag, elements of the same name
+// inside it counted; the page's end when it is never closed.
+qsizetype elementEnd(const QString &html, const Tag &tag)
+{
+    if (tag.selfClosing || voidElements().contains(tag.name))
+        return tag.end;
+    int depth = 1;
+    const QString open = QLatin1Char('<') + tag.name;
+    const QString close = QStringLiteral("</") + tag.name;
+    qsizetype i = tag.end;
+    while (i < html.size()) {
+        const qsizetype next = html.indexOf(u'<', i);
+        if (next < 0)
+            break;
+        const auto endsName = [&](qsizetype at) {
+            return at >= html.size() || !(html.at(at).isLetterOrNumber() || html.at(at) == u':' || html.at(at) == u'-');
+        };
+        if (QStringView(html).sliced(next).startsWith(close, Qt::CaseInsensitive) && endsName(next + close.size())) {
+            const qsizetype gt = html.indexOf(u'>', next);
+            if (--depth == 0)
+                return gt < 0 ? html.size() : gt + 1;
+            i = gt < 0 ? html.size() : gt + 1;
+        } else if (QStringView(html).sliced(next).startsWith(open, Qt::CaseInsensitive) && endsName(next + open.size())) {
+            const std::optional<Tag> inner = startTagAt(html, next);
+            if (inner && !inner->selfClosing)
+                ++depth;
+            i = inner ? inner->end : next + 1;
+        } else {
+            i = next + 1;
+        }
+    }
+    return html.size();
+}
+
+// Takes the elements the test picks out of the page, in order, and gives their markup. The
+// content of scripts and styles is no markup and is passed over. The page is copied once, so
+// many such elements cost no more than a few.
+QStringList takeElements(QString &html, bool (*picks)(const Tag &))
+{
+    QStringList taken;
+    QString kept;
+    qsizetype copied = 0;
+    qsizetype i = html.indexOf(u'<');
+    while (i >= 0 && i < html.size()) {
+        const std::optional<Tag> tag = startTagAt(html, i);
+        if (!tag) {
+            i = html.indexOf(u'<', i + 1);
+            continue;
+        }
+        if (tag->name == u"script" || tag->name == u"style") {
+            const qsizetype close = html.indexOf(QStringLiteral("</") + tag->name, tag->end, Qt::CaseInsensitive);
+            if (close < 0)
+                break;
+            i = html.indexOf(u'<', close + 2);
+            continue;
+        }
+        if (picks(*tag)) {
+            const qsizetype end = elementEnd(html, *tag);
+            taken.append(html.mid(i, end - i));
+            kept += QStringView(html).sliced(copied, i - copied);
+            copied = end;
+            i = html.indexOf(u'<', end);
+            continue;
+        }
+        i = html.indexOf(u'<', tag->end);
+    }
+    if (!taken.isEmpty()) {
+        kept += QStringView(html).sliced(copied);
+        html = kept;
+    }
+    return taken;
+}
+
 } // namespace
 
 Kind kindOfFile(const QString &path)
@@ -157,10 +365,22 @@ std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
         *reason = QStringLiteral("Ses éléments HTML sont imbriqués sur plus de %1 niveaux.").arg(kMaxXmlDepth);
         return std::nullopt;
     }
-    QTextDocument doc;
-    doc.setHtml(html);
-    html.clear();
-    DocumentText out = paragraphsOf(doc, Kind::Html);
+    // Hidden elements are no text; footnotes go to the end, under "Notes", as in every kind.
+    takeElements(html, hiddenTag);
+    const QStringList notes = takeElements(html, noteTag);
+    TextBuilder builder;
+    {
+        QTextDocument doc;
+        doc.setHtml(html);
+        html.clear();
+        addParagraphsOf(doc, builder, false);
+    }
+    if (!notes.isEmpty()) {
+        QTextDocument doc;
+        doc.setHtml(notes.join(QString()));
+        addParagraphsOf(doc, builder, true);
+    }
+    DocumentText out = builder.finish(Kind::Html);
     if (out.text.size() > kMaxTextCharacters)
         return tooLong(reason);
     return out;
@@ -199,7 +419,7 @@ std::optional<DocumentText> readRtf(const QByteArray &bytes, QString *reason)
     return out.finish(Kind::Rtf);
 }
 
-std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason)
+std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason, const PagesRead &pagesRead)
 {
     quietPoppler();
     const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
@@ -233,6 +453,8 @@ std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason)
         if (characters > kMaxTextCharacters)
             return tooLong(reason);
         pages.append(std::move(page));
+        if (pagesRead)
+            pagesRead(i + 1, count);
     }
     if (!hasText(pages)) {
         *reason = QStringLiteral("Le PDF ne contient pas de texte (c'est sans doute une image numérisée) : "
@@ -242,7 +464,8 @@ std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason)
     return pdfText(pages);
 }
 
-std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason)
+std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason,
+                                              const PagesRead &pagesRead)
 {
     switch (kind) {
     case Kind::Odt:
@@ -258,7 +481,7 @@ std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind
     case Kind::Rtf:
         return readRtf(bytes, reason);
     case Kind::Pdf:
-        return readPdf(bytes, reason);
+        return readPdf(bytes, reason, pagesRead);
     case Kind::Text:
         break;
     }
@@ -266,12 +489,12 @@ std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind
     return std::nullopt;
 }
 
-std::optional<DocumentText> readDocument(const QString &path, QString *reason)
+std::optional<DocumentText> readDocument(const QString &path, QString *reason, const PagesRead &pagesRead)
 {
     const std::optional<QByteArray> bytes = text::readFileBytes(path, reason);
     if (!bytes)
         return std::nullopt;
-    return readDocumentBytes(*bytes, detectKind(*bytes, path), reason);
+    return readDocumentBytes(*bytes, detectKind(*bytes, path), reason, pagesRead);
 }
 
 QString openedSummary(const DocumentText &document)

@@ -1,5 +1,7 @@
 #include "documents/DocumentText.h"
 
+#include <algorithm>
+
 namespace sorvane::documents {
 
 namespace {
@@ -40,35 +42,60 @@ QString letters(int n)
     return out;
 }
 
+bool softBreak(QChar c)
+{
+    return c == QChar::LineSeparator || c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
 } // namespace
 
-void TextBuilder::add(QStringList &to, const QString &paragraph)
+QStringView TextBuilder::kept(const QString &paragraph)
 {
     if (blank(paragraph))
-        return;
-    QString p = paragraph;
-    for (QChar &c : p) {
-        if (c == QChar::LineSeparator || c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
+        return {};
+    // Soft breaks read as spaces, so they go at either end as spaces do.
+    const auto edge = [](QChar c) { return c == u' ' || softBreak(c); };
     qsizetype from = 0;
-    qsizetype to_ = p.size();
-    while (from < to_ && p.at(from) == u' ')
+    qsizetype end = paragraph.size();
+    while (from < end && edge(paragraph.at(from)))
         ++from;
-    while (to_ > from && p.at(to_ - 1) == u' ')
-        --to_;
-    m_characters += to_ - from + 2;
-    to.append(p.sliced(from, to_ - from));
+    while (end > from && edge(paragraph.at(end - 1)))
+        --end;
+    m_characters += end - from + 2;
+    return QStringView(paragraph).sliced(from, end - from);
+}
+
+// Appends the paragraph with its soft breaks made spaces.
+static void appendSpaced(QString &to, QStringView paragraph)
+{
+    const qsizetype at = to.size();
+    to.append(paragraph);
+    const auto soft = std::find_if(paragraph.begin(), paragraph.end(), softBreak);
+    if (soft == paragraph.end())
+        return;
+    for (qsizetype i = at + (soft - paragraph.begin()); i < to.size(); ++i) {
+        if (softBreak(to.at(i)))
+            to[i] = u' ';
+    }
 }
 
 void TextBuilder::addParagraph(const QString &paragraph)
 {
-    add(m_body, paragraph);
+    const QStringView p = kept(paragraph);
+    if (p.isEmpty())
+        return;
+    if (m_bodyParagraphs++ > 0)
+        m_body += QStringLiteral("\n\n");
+    appendSpaced(m_body, p);
 }
 
 void TextBuilder::addNote(const QString &paragraph)
 {
-    add(m_notes, paragraph);
+    const QStringView p = kept(paragraph);
+    if (p.isEmpty())
+        return;
+    m_notes.append(QString());
+    appendSpaced(m_notes.last(), p);
 }
 
 DocumentText TextBuilder::finish(Kind kind, int pages) const
@@ -77,7 +104,7 @@ DocumentText TextBuilder::finish(Kind kind, int pages) const
     out.kind = kind;
     out.pages = pages;
     out.paragraphs = paragraphs();
-    out.text = m_body.join(QStringLiteral("\n\n"));
+    out.text = m_body;
     if (!m_notes.isEmpty()) {
         if (!out.text.isEmpty())
             out.text += QStringLiteral("\n\n");
@@ -203,20 +230,32 @@ QString XmlWalk::characters() const
 
 void appendFolded(QString &paragraph, QStringView text)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
-    // Runs of other characters go in whole: a character at a time costs twice the bare parse.
+    // Most characters are past the blanks: one comparison tells.
+    const auto blank = [](QChar c) {
+        return c.unicode() <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r');
+    };
+    // Text whose only blanks are single spaces between words is already folded: it goes in
+    // whole, a word at a time costing twice the bare parse.
+    const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype j = i;
-        while (j < text.size() && !blank(text[j]))
-            ++j;
-        paragraph.append(text.sliced(i, j - i));
-        if (j < text.size()) {
+    while (i < n) {
+        if (blank(text[i])) {
             if (!paragraph.isEmpty() && !paragraph.endsWith(u' '))
                 paragraph += u' ';
-            while (j < text.size() && blank(text[j]))
-                ++j;
+            while (i < n && blank(text[i]))
+                ++i;
+            continue;
         }
+        qsizetype j = i;
+        while (j < n) {
+            if (!blank(text[j]))
+                ++j;
+            else if (text[j] == u' ' && j + 1 < n && !blank(text[j + 1]))
+                j += 2;
+            else
+                break;
+        }
+        paragraph.append(text.sliced(i, j - i));
         i = j;
     }
 }

@@ -38,12 +38,15 @@ public:
     void addNote(const QString &paragraph);
     /// Past kMaxTextCharacters.
     bool tooLong() const { return m_characters > kMaxTextCharacters; }
-    int paragraphs() const { return int(m_body.size() + m_notes.size()); }
+    int paragraphs() const { return m_bodyParagraphs + int(m_notes.size()); }
     DocumentText finish(Kind kind, int pages = 0) const;
 
 private:
-    void add(QStringList &to, const QString &paragraph);
-    QStringList m_body;
+    /// The kept part of a paragraph, soft breaks still in it; empty when there is none.
+    QStringView kept(const QString &paragraph);
+    // The body's paragraphs are joined as they come: one copy of the text, not one per paragraph.
+    QString m_body;
+    int m_bodyParagraphs = 0;
     QStringList m_notes;
     qsizetype m_characters = 0;
 };

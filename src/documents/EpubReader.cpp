@@ -90,8 +90,10 @@ bool Chapter::read()
                 continue;
             }
             const QString type = r.attributes().value(kOps, QStringLiteral("type")).toString();
+            const QStringView role = r.attributes().value(QStringLiteral("role"));
             const bool note = type.contains(QStringLiteral("footnote")) || type.contains(QStringLiteral("endnote")) ||
-                              type.contains(QStringLiteral("rearnote"));
+                              type.contains(QStringLiteral("rearnote")) || role.contains(u"doc-footnote") ||
+                              role.contains(u"doc-endnote");
             if (isBlock(name) || note)
                 flush();
             noteElements.append(note);

@@ -23,6 +23,7 @@ struct ListLevel
     QString prefix;
     QString suffix;
     int start = 1;
+    int displayLevels = 1; ///< the numbers shown: this level's and those of the levels above
 };
 
 using ListStyles = QHash<QString, QHash<int, ListLevel>>;
@@ -43,6 +44,7 @@ void readListLevel(QXmlStreamReader &r, ListStyles &styles, const QString &style
         level.suffix = a.value(kStyle, QStringLiteral("num-suffix")).toString();
         const int start = a.value(kText, QStringLiteral("start-value")).toInt();
         level.start = start > 0 ? start : 1;
+        level.displayLevels = qMax(1, a.value(kText, QStringLiteral("display-levels")).toInt());
     }
     const int n = a.value(kText, QStringLiteral("level")).toInt();
     styles[style][n > 0 ? n : 1] = level;
@@ -70,7 +72,9 @@ bool collectListStyles(XmlWalk &walk, ListStyles &styles)
 class OdtText
 {
 public:
-    OdtText(XmlWalk &walk, const ListStyles &styles, TextBuilder &out) : m_walk(walk), m_styles(styles), m_out(out) {}
+    // The list styles of content.xml come before its body: they are gathered in the same walk,
+    // since each walk of the part decodes all of it again.
+    OdtText(XmlWalk &walk, ListStyles &styles, TextBuilder &out) : m_walk(walk), m_styles(styles), m_out(out) {}
     bool read();
 
 private:
@@ -91,9 +95,13 @@ private:
     QString listLabel();
 
     XmlWalk &m_walk;
-    const ListStyles &m_styles;
+    ListStyles &m_styles;
     TextBuilder &m_out;
-    QList<Paragraph> m_paragraphs; // a note's paragraphs sit inside the paragraph citing it
+    // A note's paragraphs sit inside the paragraph citing it. Entries past m_open are kept for
+    // their buffers: most paragraphs then cost no allocation.
+    QList<Paragraph> m_paragraphs;
+    qsizetype m_open = 0;
+    Paragraph &current() { return m_paragraphs[m_open - 1]; }
     QList<List> m_lists;
     QHash<QString, QList<int>> m_counters; // per list style, the count at each level
     int m_inNote = 0;
@@ -121,29 +129,39 @@ QString OdtText::listLabel()
         return def.bulletChar + QLatin1Char(' ');
     if (def.format.isEmpty())
         return {};
-    return def.prefix + formatNumber(counts[level - 1], def.format) + def.suffix + QLatin1Char(' ');
+    // "1.2.": the levels above shown in their own formats, joined by full stops.
+    QString number;
+    for (int l = qMax(1, level - def.displayLevels + 1); l < level; ++l) {
+        const ListLevel above = m_styles.value(style).value(l);
+        number += formatNumber(counts[l - 1] > 0 ? counts[l - 1] : above.start, above.format.isEmpty() ? QStringLiteral("1") : above.format) +
+                  QLatin1Char('.');
+    }
+    number += formatNumber(counts[level - 1], def.format);
+    return def.prefix + number + def.suffix + QLatin1Char(' ');
 }
 
 void OdtText::startParagraph()
 {
-    Paragraph p;
+    if (m_open == m_paragraphs.size())
+        m_paragraphs.append(Paragraph());
+    Paragraph &p = m_paragraphs[m_open++];
+    p.text.truncate(0);
     p.note = m_inNote > 0;
     if (p.note && m_notePrefixPending) {
-        p.text = QLatin1Char('[') + m_citation + QStringLiteral("] ");
+        p.text += QLatin1Char('[') + m_citation + QStringLiteral("] ");
         m_notePrefixPending = false;
     }
     if (!p.note && !m_lists.isEmpty() && m_lists.last().labelPending) {
         m_lists.last().labelPending = false;
         p.text += listLabel();
     }
-    m_paragraphs.append(p);
 }
 
 void OdtText::endParagraph()
 {
-    if (m_paragraphs.isEmpty())
+    if (m_open == 0)
         return;
-    const Paragraph p = m_paragraphs.takeLast();
+    const Paragraph &p = m_paragraphs.at(--m_open);
     if (p.note)
         m_out.addNote(p.text);
     else
@@ -154,18 +172,31 @@ void OdtText::endParagraph()
 // carry the spaces and tabs that count.
 void OdtText::append(QStringView text)
 {
-    if (!m_paragraphs.isEmpty())
-        appendFolded(m_paragraphs.last().text, text);
+    if (m_open > 0)
+        appendFolded(current().text, text);
 }
 
 bool OdtText::read()
 {
     bool inBody = false;
+    bool pastStyles = false;
+    QString listStyle;
     while (m_walk.next()) {
         QXmlStreamReader &r = m_walk.reader();
         if (r.isStartElement()) {
             const QStringView ns = r.namespaceUri();
             const QStringView name = r.name();
+            if (!pastStyles) {
+                if (ns == kOffice && name == u"body") {
+                    pastStyles = true;
+                } else if (ns == kText && name == u"list-style") {
+                    listStyle = r.attributes().value(kStyle, QStringLiteral("name")).toString();
+                } else if (!listStyle.isEmpty() && ns == kText &&
+                           (name == u"list-level-style-bullet" || name == u"list-level-style-number")) {
+                    readListLevel(r, m_styles, listStyle);
+                }
+                continue;
+            }
             if (ns == kOffice && name == u"text") {
                 inBody = true;
                 continue;
@@ -180,14 +211,14 @@ bool OdtText::read()
                     startParagraph();
                 } else if (name == u"s") {
                     const int n = r.attributes().value(kText, QStringLiteral("c")).toInt();
-                    if (!m_paragraphs.isEmpty())
-                        m_paragraphs.last().text += QString(qBound(1, n, 1000), u' ');
+                    if (m_open > 0)
+                        current().text += QString(qBound(1, n, 1000), u' ');
                 } else if (name == u"tab") {
-                    if (!m_paragraphs.isEmpty())
-                        m_paragraphs.last().text += u'\t';
+                    if (m_open > 0)
+                        current().text += u'\t';
                 } else if (name == u"line-break") {
-                    if (!m_paragraphs.isEmpty())
-                        m_paragraphs.last().text += u' ';
+                    if (m_open > 0)
+                        current().text += u' ';
                 } else if (name == u"list") {
                     m_lists.append({r.attributes().value(kText, QStringLiteral("style-name")).toString(), 0, false});
                     const QString continues = r.attributes().value(kText, QStringLiteral("continue-numbering")).toString();
@@ -207,8 +238,8 @@ bool OdtText::read()
                 } else if (name == u"note-citation") {
                     m_inCitation = true;
                 } else if (name == u"note-body") {
-                    if (!m_paragraphs.isEmpty())
-                        m_paragraphs.last().text += QLatin1Char('[') + m_citation + QLatin1Char(']');
+                    if (m_open > 0)
+                        current().text += QLatin1Char('[') + m_citation + QLatin1Char(']');
                     m_notePrefixPending = true;
                 } else if (name == u"tracked-changes" || name == u"hidden-text" || name == u"sequence-decls" ||
                            name == u"variable-decls" || name == u"user-field-decls" ||
@@ -227,6 +258,11 @@ bool OdtText::read()
         } else if (r.isEndElement()) {
             const QStringView ns = r.namespaceUri();
             const QStringView name = r.name();
+            if (!pastStyles) {
+                if (ns == kText && name == u"list-style")
+                    listStyle.clear();
+                continue;
+            }
             if (ns == kOffice && name == u"text")
                 inBody = false;
             if (ns != kText)
@@ -280,13 +316,6 @@ std::optional<DocumentText> readOdt(const QByteArray &bytes, QString *reason)
     if (!content) {
         *reason = zip.failure();
         return std::nullopt;
-    }
-    {
-        XmlWalk walk(*content);
-        if (!collectListStyles(walk, styles)) {
-            *reason = walk.failure();
-            return std::nullopt;
-        }
     }
     TextBuilder out;
     XmlWalk walk(*content);

@@ -116,17 +116,31 @@ DocumentText pdfText(const QList<PdfPage> &pages)
             out.addParagraph(paragraph);
             paragraph.clear();
         }
+        // Whether the line just placed began a paragraph by being set in.
+        bool setIn = false;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const PdfLine &line = lines.at(i);
+            bool starts = false;
+            bool indented = false;
             if (i > 0) {
                 const PdfLine &before = lines.at(i - 1);
                 const double gap = line.top - before.bottom;
                 // A blank line's worth of gap, or a jump up (the next column), ends the paragraph.
-                if (gap > height * 0.8 || line.top < before.top - height * 0.5) {
-                    out.addParagraph(paragraph);
-                    paragraph.clear();
-                }
+                starts = gap > height * 0.8 || line.top < before.top - height * 0.5;
+                // Paragraphs marked by their first line's indent alone: a line set in by about an
+                // em or more (not a centred or far-off line), after a line that ends a sentence,
+                // so a list's hanging indent does not cut its items. A set-in line under another
+                // that began a paragraph the same way is one more one-line paragraph.
+                const double shift = line.left - before.left;
+                if (!starts && endsSentence(before.text.trimmed()) &&
+                    ((shift >= height * 0.8 && shift <= height * 6) || (setIn && qAbs(shift) < height * 0.25)))
+                    starts = indented = true;
             }
+            if (starts) {
+                out.addParagraph(paragraph);
+                paragraph.clear();
+            }
+            setIn = indented;
             joinLine(paragraph, line.text.trimmed());
         }
         if (out.tooLong())

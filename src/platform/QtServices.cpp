@@ -88,7 +88,7 @@ protected:
 };
 
 std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &request,
-                                     QFileDialog::AcceptMode mode)
+                                     QFileDialog::AcceptMode mode, QString *chosenFilter = nullptr)
 {
     QFileDialog dialog(owner, request.title, request.folder, request.filter);
     // Qt's own dialog, so the French translations loaded at start apply to it.
@@ -102,10 +102,21 @@ std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &re
     // open in its own words.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (mode == QFileDialog::AcceptSave) {
+        // A bare name saved under "Document ODF (*.odt)" is an .odt: the filter chosen gives the
+        // suffix, the first one the request's own.
+        const QString first = request.filter.section(QStringLiteral(";;"), 0, 0);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request, first](const QString &filter) {
+            const QString suffix = filterSuffix(filter);
+            dialog.setDefaultSuffix(filter == first || suffix.isEmpty() ? request.defaultSuffix : suffix);
+        });
+    }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
@@ -260,9 +271,10 @@ std::optional<QString> QtServices::openFileDialog(QWidget *owner, const FileDial
     return runFileDialog(owner, request, QFileDialog::AcceptOpen);
 }
 
-std::optional<QString> QtServices::saveFileDialog(QWidget *owner, const FileDialogRequest &request)
+std::optional<QString> QtServices::saveFileDialog(QWidget *owner, const FileDialogRequest &request,
+                                                  QString *chosenFilter)
 {
-    return runFileDialog(owner, request, QFileDialog::AcceptSave);
+    return runFileDialog(owner, request, QFileDialog::AcceptSave, chosenFilter);
 }
 
 void QtServices::responsiveWait(int passes, int ms)

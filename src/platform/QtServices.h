@@ -23,7 +23,8 @@ public:
     void shellOpen(QWidget *owner, const QString &verb, const QString &target) override;
     bool closeWindowByCaption(const QString &caption) override;
     std::optional<QString> openFileDialog(QWidget *owner, const FileDialogRequest &request) override;
-    std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request) override;
+    std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request,
+                                          QString *chosenFilter = nullptr) override;
     void responsiveWait(int passes, int ms) override;
 
 private:

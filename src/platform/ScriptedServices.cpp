@@ -33,10 +33,13 @@ Button ScriptedServices::messageBox(QWidget *owner, const QString &text, const Q
     return Button::Ok;
 }
 
-std::optional<QString> ScriptedServices::nextFileAnswer()
+std::optional<QString> ScriptedServices::nextFileAnswer(QString *filter)
 {
     if (m_fileAnswers.isEmpty())
         return std::nullopt;
+    const QString chosen = m_filterAnswers.takeFirst();
+    if (filter)
+        *filter = chosen;
     return m_fileAnswers.takeFirst();
 }
 
@@ -46,10 +49,15 @@ std::optional<QString> ScriptedServices::openFileDialog(QWidget *owner, const Fi
     return nextFileAnswer();
 }
 
-std::optional<QString> ScriptedServices::saveFileDialog(QWidget *owner, const FileDialogRequest &request)
+std::optional<QString> ScriptedServices::saveFileDialog(QWidget *owner, const FileDialogRequest &request,
+                                                        QString *chosenFilter)
 {
     fileDialogs.append({owner, true, request});
-    return nextFileAnswer();
+    QString filter;
+    const std::optional<QString> path = nextFileAnswer(&filter);
+    if (chosenFilter)
+        *chosenFilter = filter.isEmpty() ? request.filter.section(QStringLiteral(";;"), 0, 0) : filter;
+    return path;
 }
 
 void ScriptedServices::shellOpen(QWidget *, const QString &verb, const QString &target)

@@ -19,6 +19,17 @@ void setServices(Services *replacement)
     g_replacement = replacement;
 }
 
+QString filterSuffix(const QString &filter)
+{
+    const qsizetype open = filter.indexOf(QLatin1String("(*."));
+    if (open < 0)
+        return {};
+    qsizetype end = open + 3;
+    while (end < filter.size() && filter.at(end).isLetterOrNumber())
+        ++end;
+    return filter.mid(open + 3, end - open - 3);
+}
+
 std::optional<int> integerOrError(QWidget *owner, const QString &text)
 {
     bool ok = false;

@@ -94,7 +94,10 @@ public:
     /// Asks for an existing file to open; none when the user cancels. Never asks about overwriting.
     virtual std::optional<QString> openFileDialog(QWidget *owner, const FileDialogRequest &request) = 0;
     /// Asks for a file name to save to; none when the user cancels. Never asks about overwriting.
-    virtual std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request) = 0;
+    /// A name typed without an extension gets the chosen filter's (filterSuffix), the first
+    /// filter's being the default suffix; chosenFilter, when given, receives that filter.
+    virtual std::optional<QString> saveFileDialog(QWidget *owner, const FileDialogRequest &request,
+                                                  QString *chosenFilter = nullptr) = 0;
 
     /// Waits passes x ms while handling pending events, so the interface stays responsive. The
     /// wait ends early when the application quits.
@@ -105,6 +108,10 @@ public:
 Services &services();
 /// Installs other services; nullptr goes back to the Qt implementation. Not owned.
 void setServices(Services *replacement);
+
+/// The extension of a filter's first pattern, without its dot: "odt" for "Document ODF (*.odt)";
+/// empty when it has none.
+QString filterSuffix(const QString &filter);
 
 /// A whole number typed in a field: its value, or, when the text is not one, the toolkit's own
 /// conversion error box ("'x' n'est pas une valeur entière correcte.") and nullopt.

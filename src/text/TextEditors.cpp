@@ -129,7 +129,8 @@ struct SourceEditor::CountJob
 struct SourceEditor::LoadJob
 {
     std::atomic<bool> cancelled{false};
-    std::function<std::optional<QString>()> produce;
+    std::atomic<int> progress{0};
+    std::function<std::optional<QString>(const LoadProgress &)> produce;
     std::function<void(bool)> done;
     std::function<qsizetype(const QString &)> review;
     qsizetype skip = 0;
@@ -148,6 +149,10 @@ SourceEditor::SourceEditor(QWidget *parent)
     // A long count tells how far it got now and then.
     m_progressTimer->setInterval(500);
     connect(m_progressTimer, &QTimer::timeout, this, &SourceEditor::lineCountProgressed);
+    // The load's progress is read now and then, not signalled from the worker at each step.
+    m_loadTimer = new QTimer(this);
+    m_loadTimer->setInterval(250);
+    connect(m_loadTimer, &QTimer::timeout, this, &SourceEditor::loadProgressed);
     // A scroll bar that comes and goes would change the width and re-wrap every paragraph.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     watchDocument();
@@ -282,7 +287,7 @@ void SourceEditor::setWholeText(const QString &text)
     recount(text);
 }
 
-void SourceEditor::loadInBackground(std::function<std::optional<QString>()> produce,
+void SourceEditor::loadInBackground(std::function<std::optional<QString>(const LoadProgress &)> produce,
                                     std::function<void(bool)> done,
                                     std::function<qsizetype(const QString &)> review)
 {
@@ -296,8 +301,10 @@ void SourceEditor::loadInBackground(std::function<std::optional<QString>()> prod
     job->margin = document()->documentMargin();
     m_load = job;
     showBusy(true);
+    m_loadTimer->start();
     m_pool->start([this, job] {
-        std::optional<QString> text = job->produce();
+        std::optional<QString> text =
+            job->produce([job](int percent) { job->progress.store(qBound(0, percent, 100), std::memory_order_relaxed); });
         job->produce = nullptr;
         if (text && !job->cancelled && job->review) {
             // The interface's thread looks at the text before it becomes the document.
@@ -347,10 +354,24 @@ void SourceEditor::buildLoaded(const std::shared_ptr<LoadJob> &job, bool produce
         this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
 }
 
+void SourceEditor::loadInBackground(std::function<std::optional<QString>()> produce,
+                                    std::function<void(bool)> done,
+                                    std::function<qsizetype(const QString &)> review)
+{
+    loadInBackground([produce = std::move(produce)](const LoadProgress &) { return produce(); }, std::move(done),
+                     std::move(review));
+}
+
+int SourceEditor::loadProgress() const
+{
+    return m_load ? m_load->progress.load(std::memory_order_relaxed) : 0;
+}
+
 void SourceEditor::cancelLoad()
 {
     if (!m_load)
         return;
+    m_loadTimer->stop();
     m_load->cancelled = true;
     // Its document, if it comes, is deleted when it arrives.
     m_load.reset();
@@ -390,6 +411,7 @@ void SourceEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
         return;
     }
     m_load.reset();
+    m_loadTimer->stop();
     showBusy(false);
     if (!job->doc) {
         if (job->done)

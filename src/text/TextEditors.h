@@ -52,12 +52,18 @@ public:
     /// Replaces the whole text by the one produce gives, which runs away from the
     /// user-interface thread, as does building the new document. done(true) follows the
     /// replacement; done(false) means produce gave nothing and the editor is as it was. A later
-    /// load or setWholeText makes an earlier load give up. `review`, when given, sees the text
-    /// on this thread before its document is built and says how many characters of its head to
-    /// leave out (it may ask the user).
+    /// load or setWholeText makes an earlier load give up. produce is handed a progress call it
+    /// may make from its thread, in percent. `review`, when given, sees the text on this thread
+    /// before its document is built and says how many characters of its head to leave out (it
+    /// may ask the user).
+    using LoadProgress = std::function<void(int percent)>;
+    void loadInBackground(std::function<std::optional<QString>(const LoadProgress &)> produce,
+                          std::function<void(bool)> done, std::function<qsizetype(const QString &)> review = {});
     void loadInBackground(std::function<std::optional<QString>()> produce, std::function<void(bool)> done,
                           std::function<qsizetype(const QString &)> review = {});
     bool isLoading() const { return bool(m_load); }
+    /// How far the load got, in percent, as produce reported it; 0 when it reports nothing.
+    int loadProgress() const;
     /// While held, a loaded document waits, and the editor keeps its text, until the hold ends.
     void holdLoads(bool held);
     /// Whether a loaded document waits for the hold to end.
@@ -73,6 +79,8 @@ Q_SIGNALS:
     void lineCountChanged();
     /// A background count moved on (countProgress); now and then while it runs.
     void lineCountProgressed();
+    /// A background load moved on (loadProgress); now and then while it runs.
+    void loadProgressed();
     /// The user typed, pasted or dropped a text in place of the whole text, or into an empty
     /// editor: a new text, not an edit of the one there was.
     void userNewText();
@@ -142,6 +150,7 @@ private:
     std::shared_ptr<LoadJob> m_waitingLoad;
     QThreadPool *m_pool = nullptr;
     QTimer *m_progressTimer = nullptr;
+    QTimer *m_loadTimer = nullptr;
 };
 
 // A rich-text editor whose paste takes the clipboard's plain text and whose copy keeps

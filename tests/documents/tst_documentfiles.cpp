@@ -3,6 +3,7 @@
 #include "documents/DocumentReader.h"
 #include "documents/DocumentWriter.h"
 #include "documents/PdfLayout.h"
+#include "app/StatusCounts.h"
 #include "documents/ZipArchive.h"
 #include "platform/ScriptedServices.h"
 #include "workspace/Workspace.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +93,8 @@ class TestDocumentFiles : public QObject
 private Q_SLOTS:
     void readsEachKind_data();
     void readsEachKind();
+    void readsEachCase_data();
+    void readsEachCase();
     void kindComesFromTheContent_data();
     void kindComesFromTheContent();
     void refusesBadInput_data();
@@ -103,11 +107,15 @@ private Q_SLOTS:
     void opensInTheSourceEditor_data();
     void opensInTheSourceEditor();
     void refusalLeavesTheEditors();
+    void pdfPagesAreTold();
+    void loadProgressShowsInTheLinePanel();
     void savedKindsReadBack_data();
     void savedKindsReadBack();
     void savedArchivesFollowTheirRules();
     void savesThroughTheDialog_data();
     void savesThroughTheDialog();
+    void bareNameTakesTheFilterKind_data();
+    void bareNameTakesTheFilterKind();
 };
 
 void TestDocumentFiles::readsEachKind_data()
@@ -163,6 +171,47 @@ void TestDocumentFiles::readsEachKind()
     // Every paragraph but the line that heads the notes.
     const int notes = expected.contains(QStringLiteral("\n\nNotes\n\n")) ? 1 : 0;
     QCOMPARE(read->paragraphs, int(expected.count(QStringLiteral("\n\n")) + 1 - notes));
+}
+
+void TestDocumentFiles::readsEachCase_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("DOCX: running header and footer are no body text")
+        << QStringLiteral("header.docx") << QStringLiteral("Le corps du texte.");
+    QTest::newRow("DOCX: a text box read after the paragraph that anchors it, its fallback copy not again")
+        << QStringLiteral("textbox.docx")
+        << QStringLiteral("Avant la zone.\n\nLe paragraphe qui la porte continue.\n\nDans la zone.\n\n"
+                          "Sa seconde ligne.\n\nAprès la zone.");
+    QTest::newRow("DOCX: numbers and bullets from paragraph styles, through the style based on")
+        << QStringLiteral("stylenumbers.docx")
+        << QStringLiteral("1. premier\n\na) sous-point\n\n2. second\n\n– tiret\n\nsans numéro\n\ntexte");
+    QTest::newRow("ODT: numbers showing the levels above")
+        << QStringLiteral("levels.odt")
+        << QStringLiteral("1. Un\n\n1.1. Un point un\n\n1.2. Un point deux\n\n1.2.a) Plus bas\n\n2. Deux\n\n"
+                          "2.1. Deux point un");
+    QTest::newRow("HTML: elements hidden by their style or the hidden attribute left out")
+        << QStringLiteral("hidden.html") << QStringLiteral("Visible et lu.\n\nFin visible.");
+    QTest::newRow("HTML: footnotes of every marking at the end, under Notes")
+        << QStringLiteral("notes.html")
+        << QStringLiteral("Un appel1 et un autre2.\n\nLa suite du texte.\n\nNotes\n\n1. La première note.\n\n"
+                          "1. La seconde note.\n\n* Une note de livre.");
+    QTest::newRow("PDF: paragraphs marked only by the indent of their first line")
+        << QStringLiteral("indent.pdf")
+        << QStringLiteral("Le premier paragraphe commence par un retrait et continue sur la ligne suivante.\n\n"
+                          "Le second paragraphe a aussi son retrait.\n\nUn troisieme commence ici et finit sans retrait.");
+}
+
+void TestDocumentFiles::readsEachCase()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QString reason;
+    const std::optional<documents::DocumentText> read =
+        documents::readDocument(kFixtures + QLatin1Char('/') + file, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, expected);
 }
 
 void TestDocumentFiles::kindComesFromTheContent_data()
@@ -399,6 +448,38 @@ void TestDocumentFiles::refusalLeavesTheEditors()
     QVERIFY(!ui(m).richEdBrut->isLoading());
 }
 
+void TestDocumentFiles::pdfPagesAreTold()
+{
+    QList<QPair<int, int>> told;
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocument(
+        kFixtures + QStringLiteral("/sample.pdf"), &reason, [&told](int done, int total) { told.append({done, total}); });
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(told, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+void TestDocumentFiles::loadProgressShowsInTheLinePanel()
+{
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    ui(m).richEdBrut->setWholeText(QStringLiteral("Ancien texte."));
+    QSemaphore reported;
+    QSemaphore release;
+    ui(m).richEdBrut->loadInBackground(
+        [&](const sorvane::text::SourceEditor::LoadProgress &progress) {
+            progress(37);
+            reported.release();
+            release.acquire();
+            return std::optional<QString>(QStringLiteral("Nouveau."));
+        },
+        nullptr);
+    QVERIFY(reported.tryAcquire(1, 5000));
+    sorvane::app::showSourceCounts(m.workspace());
+    QCOMPARE(f.panel(0), QStringLiteral("… 37 %"));
+    release.release();
+    QTRY_COMPARE(ui(m).richEdBrut->wholeText(), QStringLiteral("Nouveau."));
+}
+
 // Texts as the editor holds a translated document: paragraphs a blank line apart, with accents,
 // no-break spaces, tabs, markup characters of every kind saved and symbols beyond 16 bits.
 QStringList generatedTexts()
@@ -539,6 +620,45 @@ void TestDocumentFiles::savesThroughTheDialog()
     read = documents::readDocumentBytes(after, kind, &reason);
     QVERIFY2(read, qPrintable(reason));
     QCOMPARE(read->text, QString(first).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QStringLiteral("\n\nTroisième."));
+}
+
+void TestDocumentFiles::bareNameTakesTheFilterKind_data()
+{
+    QTest::addColumn<QString>("filter"); // empty: left at the first
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("text filter: .TXT") << QString() << QStringLiteral("rapport.TXT") << Kind::Text;
+    QTest::newRow("ODF filter: .odt") << QStringLiteral("Document ODF (*.odt)") << QStringLiteral("rapport.odt") << Kind::Odt;
+    QTest::newRow("Word filter: .docx") << QStringLiteral("Document Word (*.docx)") << QStringLiteral("rapport.docx")
+                                        << Kind::Docx;
+    QTest::newRow("web filter: .html") << QStringLiteral("Page web (*.html)") << QStringLiteral("rapport.html")
+                                       << Kind::Html;
+    QTest::newRow("Markdown filter: .md") << QStringLiteral("Markdown (*.md)") << QStringLiteral("rapport.md")
+                                          << Kind::Markdown;
+}
+
+void TestDocumentFiles::bareNameTakesTheFilterKind()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+    QFETCH(Kind, kind);
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    const QString text = QStringLiteral("Premier.\r\n\r\nSecond.");
+    ui(m).richEdTrad->setWholeText(text);
+    // The name typed bare, the filter chosen in the dialog.
+    f.services.answerFileDialog(f.dir.filePath(QStringLiteral("rapport")), filter);
+    m.btnEnregistrerClick();
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{saved});
+    const QByteArray bytes = fixtureAt(f.dir.filePath(saved));
+    QCOMPARE(documents::detectKind(bytes, saved), kind);
+    if (kind == Kind::Text)
+        return;
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readDocumentBytes(bytes, kind, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QTEST_MAIN(TestDocumentFiles)

@@ -7,6 +7,7 @@
 #include "Modal.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QImage>
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void fileDialogsAreQtsOwn();
     void fileDialogsListInFrench();
     void scriptedFileDialogs();
+    void saveFilterGivesTheSuffix_data();
+    void saveFilterGivesTheSuffix();
     void readRegularFileRefusesWhatIsNotAFile();
     void privateFolderIsMadeOrRefused();
     void userDataFileLookup_data();
@@ -374,6 +377,51 @@ void TestPlatform::fileDialogsAreQtsOwn()
         QCOMPARE(answer, std::nullopt);
     else
         QCOMPARE(answer, std::optional<QString>(QDir::toNativeSeparators(dir.filePath(chosen))));
+}
+
+void TestPlatform::saveFilterGivesTheSuffix_data()
+{
+    QTest::addColumn<int>("downs"); // filters moved down from the first in the type list
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("nominal: the text filter, the request's suffix") << 0 << QStringLiteral("rapport")
+                                                                    << QStringLiteral("rapport.TXT")
+                                                                    << QStringLiteral("Fichiers TXT (*.txt)");
+    QTest::newRow("nominal: the ODF filter makes a bare name an .odt")
+        << 1 << QStringLiteral("rapport") << QStringLiteral("rapport.odt") << QStringLiteral("Document ODF (*.odt)");
+    QTest::newRow("nominal: the name's own extension stays")
+        << 1 << QStringLiteral("rapport.md") << QStringLiteral("rapport.md") << QStringLiteral("Document ODF (*.odt)");
+}
+
+// The real dialog, the filter picked in its type list as a user does, with the keyboard.
+void TestPlatform::saveFilterGivesTheSuffix()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QFETCH(QString, filter);
+    QTemporaryDir dir;
+    const FileDialogRequest request{QStringLiteral("Enregistrer"),
+                                    QStringLiteral("Fichiers TXT (*.txt);;Document ODF (*.odt)"),
+                                    QStringLiteral("TXT"), dir.path(), QString()};
+    QtServices services;
+    QWidget owner;
+    const auto dialogAnswer = sorvane::testsupport::whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        dialog->selectFile(typed);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    QString given;
+    const std::optional<QString> answer = services.saveFileDialog(&owner, request, &given);
+    QVERIFY(dialogAnswer.answered());
+    QCOMPARE(answer, std::optional<QString>(QDir::toNativeSeparators(dir.filePath(chosen))));
+    QCOMPARE(given, filter);
 }
 
 // The file list writes sizes and dates in French, whatever the system's language (the tests

@@ -5,6 +5,7 @@
 #include "WrappedLines.h"
 
 #include <QClipboard>
+#include <QSemaphore>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void backgroundCountKeepsEditsMadeMeanwhile();
     void backgroundCountFollowsFontChange();
     void loadInBackgroundReplacesTheText();
+    void backgroundLoadTellsItsProgress();
     void failedBackgroundLoadLeavesTheText();
 };
 
@@ -653,6 +655,38 @@ void TestText::loadInBackgroundReplacesTheText()
     QVERIFY(pair.counted->wholeText().startsWith(QStringLiteral("abc")));
     pair.counted->undo();
     QCOMPARE(pair.counted->wholeText(), sorvane::text::withCrLf(text));
+}
+
+void TestText::backgroundLoadTellsItsProgress()
+{
+    SourceEditor editor;
+    editor.setWholeText(QStringLiteral("avant"));
+    QSignalSpy progressed(&editor, &SourceEditor::loadProgressed);
+    // The load stops half-way until the test has seen its progress.
+    QSemaphore reported;
+    QSemaphore release;
+    std::optional<bool> outcome;
+    editor.loadInBackground(
+        [&](const SourceEditor::LoadProgress &progress) {
+            progress(40);
+            reported.release();
+            release.acquire();
+            progress(100);
+            return std::optional<QString>(QStringLiteral("après"));
+        },
+        [&outcome](bool loaded) { outcome = loaded; });
+    QVERIFY(reported.tryAcquire(1, 5000));
+    QCOMPARE(editor.loadProgress(), 40);
+    QTRY_VERIFY(progressed.count() >= 1);
+    QCOMPARE(editor.wholeText(), QStringLiteral("avant"));
+    release.release();
+    QTRY_VERIFY(outcome.has_value());
+    QVERIFY(*outcome);
+    // Done: no load, no progress left to tell.
+    QCOMPARE(editor.loadProgress(), 0);
+    const qsizetype told = progressed.count();
+    QTest::qWait(600);
+    QCOMPARE(progressed.count(), told);
 }
 
 void TestText::failedBackgroundLoadLeavesTheText()
