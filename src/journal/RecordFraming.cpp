@@ -68,7 +68,8 @@ void putText(QByteArray &out, const QString &text)
 
 void putCompactText(QByteArray &out, const QString &text)
 {
-    if (!QStringView(text).isValidUtf16()) {
+    // The UTF-8 decoder drops a leading byte order mark: such a text goes as UTF-16 too.
+    if (!QStringView(text).isValidUtf16() || text.startsWith(QChar(0xFEFF))) {
         putU8(out, Utf16Form);
         putText(out, text);
         return;

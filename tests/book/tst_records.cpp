@@ -17,7 +17,9 @@ namespace {
 // character outside the basic plane, sometimes a lone surrogate.
 QString randomText(QRandomGenerator &rng, int maxLength)
 {
-    static const QString pool = QStringLiteral("ab é.?!\u00A0\r\n\t«»") + QString::fromUcs4(U"\U0001F600");
+    // A byte order mark, which a UTF-8 decoder may drop at the start of a text.
+    static const QString pool =
+        QStringLiteral("ab é.?!\u00A0\r\n\t«»\uFEFF") + QString::fromUcs4(U"\U0001F600");
     QString out;
     const int n = int(rng.bounded(maxLength + 1));
     for (int i = 0; i < n; ++i) {
