@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +40,13 @@ inline bool hasLoneSurrogate(const QString &text)
         }
     }
     return false;
+}
+
+/// Up to `max` UTF-16 code units of raw input, lone surrogates and all.
+inline QString takeText(FuzzedDataProvider &in, size_t max)
+{
+    const std::string bytes = in.ConsumeRandomLengthString(max * 2);
+    return utf16Text(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
 }
 
 } // namespace sorvane::fuzz

@@ -11,16 +11,6 @@
 using namespace sorvane;
 using namespace sorvane::journal;
 
-namespace {
-
-QString takeText(FuzzedDataProvider &in, size_t max)
-{
-    const std::string bytes = in.ConsumeRandomLengthString(max * 2);
-    return fuzz::utf16Text(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
@@ -38,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The expected states come from a plain model of the edits, not from the decoder's apply().
     SessionState state;
-    state.texts[0] = takeText(in, 64);
-    state.texts[1] = takeText(in, 64);
-    state.blockSize = takeText(in, 4);
-    state.captureReport = takeText(in, 8);
-    state.sourceFormat = takeText(in, 4);
+    state.texts[0] = fuzz::takeText(in, 64);
+    state.texts[1] = fuzz::takeText(in, 64);
+    state.blockSize = fuzz::takeText(in, 4);
+    state.captureReport = fuzz::takeText(in, 8);
+    state.sourceFormat = fuzz::takeText(in, 4);
     QByteArray bytes = encodeBase(state);
     std::vector<SessionState> states{state};
     std::vector<qsizetype> ends{bytes.size()};
@@ -52,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int kind = in.ConsumeIntegralInRange(0, 6);
         if (kind == 0) {
             edit.kind = Edit::Kind::OpenBlock;
-            edit.inserted = takeText(in, 16);
+            edit.inserted = fuzz::takeText(in, 16);
             state.openBlock = edit.inserted;
         } else if (kind == 1) {
             edit.kind = Edit::Kind::Settings;
-            edit.blockSize = takeText(in, 4);
-            edit.captureReport = takeText(in, 8);
-            edit.sourceFormat = takeText(in, 4);
+            edit.blockSize = fuzz::takeText(in, 4);
+            edit.captureReport = fuzz::takeText(in, 8);
+            edit.sourceFormat = fuzz::takeText(in, 4);
             state.blockSize = edit.blockSize;
             state.captureReport = edit.captureReport;
             state.sourceFormat = edit.sourceFormat;
@@ -67,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             QString &text = state.texts[edit.editor];
             edit.position = in.ConsumeIntegralInRange<qint64>(0, text.size());
             edit.removed = in.ConsumeIntegralInRange<qint64>(0, text.size() - edit.position);
-            edit.inserted = takeText(in, 16);
+            edit.inserted = fuzz::takeText(in, 16);
             text = text.left(edit.position) + edit.inserted + text.mid(edit.position + edit.removed);
         }
         bytes += encodeEdit(edit);

@@ -14,19 +14,13 @@ using namespace sorvane::book;
 
 namespace {
 
-QString takeText(FuzzedDataProvider &in, size_t max)
-{
-    const std::string bytes = in.ConsumeRandomLengthString(max * 2);
-    return fuzz::utf16Text(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-}
-
 PairRecord takePair(FuzzedDataProvider &in)
 {
     PairRecord p;
-    p.block = takeText(in, 16);
+    p.block = fuzz::takeText(in, 16);
     p.first = in.ConsumeIntegralInRange<qint64>(0, std::numeric_limits<qint64>::max());
     p.last = in.ConsumeIntegralInRange<qint64>(0, std::numeric_limits<qint64>::max());
-    p.translation = takeText(in, 16);
+    p.translation = fuzz::takeText(in, 16);
     p.answered = in.ConsumeBool();
     return p;
 }
@@ -51,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     DocumentRecord model;
-    model.path = takeText(in, 8);
-    model.fingerprint = takeText(in, 8);
+    model.path = fuzz::takeText(in, 8);
+    model.fingerprint = fuzz::takeText(in, 8);
     model.documentLength = in.ConsumeIntegralInRange<qint64>(0, std::numeric_limits<qint64>::max());
     model.position = in.ConsumeIntegralInRange<qint64>(0, std::numeric_limits<qint64>::max());
-    model.nextText = takeText(in, 8);
+    model.nextText = fuzz::takeText(in, 8);
     for (int i = in.ConsumeIntegralInRange(0, 3); i > 0; --i)
         model.pairs.append(takePair(in));
     QByteArray bytes = encodeRecord(model);
@@ -74,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 1:
             if (!model.pairs.isEmpty()) {
                 const qint64 at = in.ConsumeIntegralInRange<qint64>(0, model.pairs.size() - 1);
-                model.pairs[at].translation = takeText(in, 8);
+                model.pairs[at].translation = fuzz::takeText(in, 8);
                 model.pairs[at].answered = true;
                 bytes += encodeAnswer(at, model.pairs[at].translation);
             }
@@ -87,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         default:
             model.position = in.ConsumeIntegralInRange<qint64>(0, std::numeric_limits<qint64>::max());
-            model.nextText = takeText(in, 8);
+            model.nextText = fuzz::takeText(in, 8);
             model.updated = in.ConsumeIntegralInRange<qint64>(0, std::numeric_limits<qint64>::max());
             bytes += encodeProgress(model.position, model.nextText, model.updated);
             break;

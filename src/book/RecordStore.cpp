@@ -41,20 +41,6 @@ QString lockPath(const QString &folder, const QString &id)
     return folder + QLatin1Char('/') + id + QStringLiteral(".lock");
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // A new file beside the old one that then takes its name: a crash leaves one or the other whole.
 bool replaceFile(const QString &path, const QByteArray &bytes, int *error)
 {
@@ -62,7 +48,7 @@ bool replaceFile(const QString &path, const QByteArray &bytes, int *error)
     const QByteArray fresh = target + ".new";
     ::unlink(fresh.constData());
     const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && platform::writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int failure = errno;
     if (fd >= 0)
         ::close(fd);
@@ -173,7 +159,7 @@ bool append(const QString &folder, const QString &id, const QByteArray &bytes, i
     struct stat st
     {
     };
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && writeAll(fd, bytes);
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && platform::writeAll(fd, bytes);
     if (!ok && error)
         *error = errno;
     ::close(fd);

@@ -67,21 +67,6 @@ QString editorText(QString raw)
     return raw;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = ENOSPC; // nothing more goes in
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 // How long a journal that could not be written waits before trying again.
 constexpr int kRetryMs = 5000;
@@ -128,7 +113,7 @@ struct SessionJournal::Worker
             return;
         }
         // The user's texts: readable by the user alone, whatever the umask.
-        if (::fchmod(file, 0600) != 0 || !writeAll(file, encodeBase(model.state())) || ::fsync(file) != 0 ||
+        if (::fchmod(file, 0600) != 0 || !platform::writeAll(file, encodeBase(model.state())) || ::fsync(file) != 0 ||
             ::rename(fresh.constData(), target.constData()) != 0) {
             fail();
             ::close(file);
@@ -164,7 +149,7 @@ struct SessionJournal::Worker
             writeBase();
             return;
         }
-        if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0)
+        if (!platform::writeAll(fd, bytes) || ::fdatasync(fd) != 0)
             fail();
         sinceBase += bytes.size();
         // Edits up to the size of the texts, within bounds: the file stays well under what the

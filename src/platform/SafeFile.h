@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -43,6 +44,9 @@ bool ensurePrivateFolder(const QString &path);
 /// not be used; an empty text when it may.
 QString privateFolderProblem(const QString &path);
 
+/// Writes all of bytes to a descriptor, going on after an interrupted or short write; false,
+/// with errno set (ENOSPC when nothing more goes in), when it could not.
+bool writeAll(int fd, QByteArrayView bytes);
 /// Why a write failed, in French, from its errno ("le disque est plein"…).
 QString writeFailureText(int error);
 

@@ -86,6 +86,21 @@ struct Sitting : sorvane::testsupport::MainFixture
     }
 };
 
+// A first day on the document: opened, its first blocks translated ("T1.", "T2."…), the program
+// closed. Gives the result as the editor held it.
+QString firstDay(const QString &dataHome, const QString &path, int blocks)
+{
+    Sitting s(dataHome);
+    s.open(path);
+    if (!QTest::qWaitFor([&s] { return s.source() == kBook; }))
+        QTest::qFail("the document did not open", __FILE__, __LINE__);
+    for (int i = 1; i <= blocks; ++i)
+        s.translateNext(QStringLiteral("T%1.").arg(i));
+    const QString translated = s.result();
+    s.quit();
+    return translated;
+}
+
 } // namespace
 
 class TestBook : public QObject
@@ -105,21 +120,11 @@ private Q_SLOTS:
 
 void TestBook::resumesWhereTheWalkStopped()
 {
-    QString translated;
     QTemporaryDir data;
     QTemporaryDir docs;
     const QString path = docs.filePath(QStringLiteral("livre.txt"));
     QVERIFY(write(path, kBook));
-    {
-        Sitting s(data.path());
-        s.open(path);
-        QTRY_COMPARE(s.source(), kBook);
-        for (int i = 1; i <= 3; ++i)
-            s.translateNext(QStringLiteral("T%1.").arg(i));
-        translated = s.result();
-        QVERIFY(translated.contains(QStringLiteral("T3.")));
-        s.quit();
-    }
+    const QString translated = firstDay(data.path(), path, 3);
     Sitting s(data.path());
     s.services.answer(platform::Button::Yes);
     s.open(path);
@@ -152,20 +157,11 @@ void TestBook::resumesWhereTheWalkStopped()
 
 void TestBook::declinedResumeKeepsTheRecord()
 {
-    QString translated;
     QTemporaryDir data;
     QTemporaryDir docs;
     const QString path = docs.filePath(QStringLiteral("livre.txt"));
     QVERIFY(write(path, kBook));
-    {
-        Sitting s(data.path());
-        s.open(path);
-        QTRY_COMPARE(s.source(), kBook);
-        s.translateNext(QStringLiteral("T1."));
-        s.translateNext(QStringLiteral("T2."));
-        translated = s.result();
-        s.quit();
-    }
+    const QString translated = firstDay(data.path(), path, 2);
     {
         // "Non": the document opens from its start, and the walk stays for another day.
         Sitting s(data.path());
@@ -251,20 +247,11 @@ void TestBook::savedResultGoesOnInItsFile()
 
 void TestBook::changedFileResumesAtItsNextBlock()
 {
-    QString translated;
     QTemporaryDir data;
     QTemporaryDir docs;
     const QString path = docs.filePath(QStringLiteral("livre.txt"));
     QVERIFY(write(path, kBook));
-    {
-        Sitting s(data.path());
-        s.open(path);
-        QTRY_COMPARE(s.source(), kBook);
-        s.translateNext(QStringLiteral("T1."));
-        s.translateNext(QStringLiteral("T2."));
-        translated = s.result();
-        s.quit();
-    }
+    const QString translated = firstDay(data.path(), path, 2);
     // The user added a title at the start and changed the end: the walk resumes at its third
     // sentence all the same.
     const QString changed = QStringLiteral("Titre.\n") + kBook.left(150) + QStringLiteral(" Fin changée.");
@@ -312,20 +299,11 @@ void TestBook::damagedRecordOpensFromTheStart()
 
 void TestBook::recentDocumentsResumeInOneStep()
 {
-    QString translated;
     QTemporaryDir data;
     QTemporaryDir docs;
     const QString path = docs.filePath(QStringLiteral("Le Tour du monde.txt"));
     QVERIFY(write(path, kBook));
-    {
-        Sitting s(data.path());
-        s.open(path);
-        QTRY_COMPARE(s.source(), kBook);
-        for (int i = 1; i <= 3; ++i)
-            s.translateNext(QStringLiteral("T%1.").arg(i));
-        translated = s.result();
-        s.quit();
-    }
+    const QString translated = firstDay(data.path(), path, 3);
     Sitting s(data.path());
     QMenu *recent = nullptr;
     for (QAction *a : ui(s.main).Options1->actions()) {
@@ -386,13 +364,7 @@ void TestBook::secondInstanceDoesNotForkTheWalk()
     QTemporaryDir docs;
     const QString path = docs.filePath(QStringLiteral("livre.txt"));
     QVERIFY(write(path, kBook));
-    {
-        Sitting s(data.path());
-        s.open(path);
-        QTRY_COMPARE(s.source(), kBook);
-        s.translateNext(QStringLiteral("T1."));
-        s.quit();
-    }
+    firstDay(data.path(), path, 1);
     Sitting first(data.path());
     first.services.answer(platform::Button::Yes);
     first.open(path);
