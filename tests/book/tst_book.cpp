@@ -114,6 +114,7 @@ private Q_SLOTS:
     void damagedRecordOpensFromTheStart();
     void recentDocumentsResumeInOneStep();
     void pastedTextHasNoRecord();
+    void recentDocumentGoneIsSetAside();
     void secondInstanceDoesNotForkTheWalk();
     void plantedLinkIsNotFollowed();
 };
@@ -356,6 +357,36 @@ void TestBook::pastedTextHasNoRecord()
     QCOMPARE(s.main.workspace().pairs.recordId(), QString());
     s.main.bookKeeper().sync();
     QVERIFY(s.main.bookKeeper().recent().isEmpty());
+}
+
+void TestBook::recentDocumentGoneIsSetAside()
+{
+    QTemporaryDir data;
+    QTemporaryDir docs;
+    const QString path = docs.filePath(QStringLiteral("parti.txt"));
+    QVERIFY(write(path, kBook));
+    firstDay(data.path(), path, 1);
+    QVERIFY(QFile::remove(path));
+    Sitting s(data.path());
+    QMenu *recent = nullptr;
+    for (QAction *a : ui(s.main).Options1->actions()) {
+        if (a->menu() && a->menu()->objectName() == QStringLiteral("itemDocumentsRecents"))
+            recent = a->menu();
+    }
+    QVERIFY(recent);
+    Q_EMIT recent->aboutToShow();
+    QVERIFY(recent->actions().value(0)->text().endsWith(QStringLiteral("parti.txt")));
+    recent->actions().value(0)->trigger();
+    // The open says the file is missing; the record is renamed out of the way, not deleted.
+    QCOMPARE(s.services.boxes.size(), qsizetype(1));
+    QVERIFY(s.services.boxes.first().text.contains(QStringLiteral("parti.txt")));
+    QCOMPARE(s.source(), QString());
+    s.main.bookKeeper().sync();
+    const QDir folder(s.main.bookKeeper().folder());
+    QVERIFY(folder.entryList({QStringLiteral("*.record")}, QDir::Files).isEmpty());
+    QCOMPARE(folder.entryList({QStringLiteral("*.record.set-aside-*")}, QDir::Files).size(), qsizetype(1));
+    Q_EMIT recent->aboutToShow();
+    QCOMPARE(recent->actions().first()->text(), QStringLiteral("Aucun document"));
 }
 
 void TestBook::secondInstanceDoesNotForkTheWalk()
