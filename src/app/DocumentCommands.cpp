@@ -178,6 +178,7 @@ struct OpenFollowing
     QString fingerprint;
     qint64 length = 0;
     std::optional<book::ResumeOffer> offer;
+    QString ownId;              // the record this window writes now
     bool withoutAsking = false; // chosen among the recent documents: resumes at once
     bool resume = false;
 };
@@ -188,8 +189,11 @@ std::shared_ptr<OpenFollowing> followOpen(DocumentState &state, const QString &p
     following->path = path;
     following->withoutAsking = std::exchange(state.resumeWithoutAsking, false);
     if (state.book) {
+        // The record this window writes is on disk as it stands, should the same document come again.
+        state.book->sync();
         following->folder = state.book->folder();
         following->index = state.book->recent(-1);
+        following->ownId = state.book->currentId();
     }
     return following;
 }
@@ -200,8 +204,8 @@ void learn(OpenFollowing &following, const QString &text)
     following.fingerprint = book::fingerprintOf(text);
     following.length = book::programLength(text);
     if (!following.folder.isEmpty())
-        following.offer =
-            book::BookKeeper::offerFor(following.folder, following.index, following.path, following.fingerprint, text);
+        following.offer = book::BookKeeper::offerFor(following.folder, following.index, following.path,
+                                                     following.fingerprint, text, following.ownId);
 }
 
 // Before the text goes into the editor: how much of its head the walk already took.

@@ -127,12 +127,12 @@ void BookKeeper::forget(const QString &id)
 
 std::optional<ResumeOffer> BookKeeper::offerFor(const QString &folder, const QList<RecordSummary> &index,
                                                 const QString &path, const QString &fingerprint,
-                                                QStringView text)
+                                                QStringView text, const QString &ownId)
 {
-    // A walk another instance is on now is not forked.
+    // A walk another instance is on now is not forked; this window's own may be taken up again.
     QList<RecordSummary> free;
     for (const RecordSummary &s : index) {
-        if (!store::lockedElsewhere(folder, s.id))
+        if (s.id == ownId || !store::lockedElsewhere(folder, s.id))
             free.append(s);
     }
     const std::optional<Resume> resume = findResume(free, path, fingerprint, text);

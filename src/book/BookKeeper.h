@@ -55,10 +55,11 @@ public:
     void setAside(const QString &id);
 
     /// While a document is read, away from the interface: the walk it may resume, if any. Reads
-    /// the record; `index` is a copy of recent(-1) taken on the interface's thread.
+    /// the record; `index` is a copy of recent(-1) taken on the interface's thread after a sync,
+    /// `ownId` the record this window writes (its lock is no other window's).
     static std::optional<ResumeOffer> offerFor(const QString &folder, const QList<RecordSummary> &index,
                                                const QString &path, const QString &fingerprint,
-                                               QStringView text);
+                                               QStringView text, const QString &ownId);
     /// Asks whether to resume.
     bool askResume(const ResumeOffer &offer) const;
 

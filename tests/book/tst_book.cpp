@@ -115,6 +115,7 @@ private Q_SLOTS:
     void recentDocumentsResumeInOneStep();
     void pastedTextHasNoRecord();
     void recentDocumentGoneIsSetAside();
+    void sameDocumentOpenedAgainInTheSameWindow();
     void secondInstanceDoesNotForkTheWalk();
     void plantedLinkIsNotFollowed();
 };
@@ -387,6 +388,29 @@ void TestBook::recentDocumentGoneIsSetAside()
     QCOMPARE(folder.entryList({QStringLiteral("*.record.set-aside-*")}, QDir::Files).size(), qsizetype(1));
     Q_EMIT recent->aboutToShow();
     QCOMPARE(recent->actions().first()->text(), QStringLiteral("Aucun document"));
+}
+
+void TestBook::sameDocumentOpenedAgainInTheSameWindow()
+{
+    // Opened again while its walk goes on in this window: its own walk, up to the last block,
+    // is offered.
+    QTemporaryDir data;
+    QTemporaryDir docs;
+    const QString path = docs.filePath(QStringLiteral("livre.txt"));
+    QVERIFY(write(path, kBook));
+    Sitting s(data.path());
+    s.open(path);
+    QTRY_COMPARE(s.source(), kBook);
+    s.translateNext(QStringLiteral("T1."));
+    s.translateNext(QStringLiteral("T2."));
+    const QString translated = s.result();
+    ui(s.main).richEdTrad->clear();
+    s.services.answer(platform::Button::Yes);
+    s.open(path);
+    QTRY_COMPARE(s.source(), kBook.mid(after(2)));
+    QCOMPARE(s.services.boxes.size(), qsizetype(1));
+    QCOMPARE(s.result(), translated);
+    QCOMPARE(s.main.workspace().pairs.size(), qsizetype(2));
 }
 
 void TestBook::secondInstanceDoesNotForkTheWalk()
