@@ -39,9 +39,9 @@ qsizetype nextTextLength(const workspace::Workspace &ws)
     return ok && size > 0 ? std::min<qsizetype>(size, kNextTextLength) : kNextTextLength;
 }
 
-PairRecord recordOf(const workspace::BlockPair &pair, const QString &translation)
+PairRecord recordOf(const workspace::BlockPair &pair)
 {
-    return {pair.block, pair.first, pair.last, translation, pair.answered};
+    return {pair.block, pair.first, pair.last, pair.translation, pair.answered};
 }
 
 } // namespace
@@ -60,7 +60,7 @@ BookKeeper::BookKeeper(workspace::Workspace &ws, const QString &folder, QObject 
 
     workspace::BlockPairs &pairs = ws.pairs;
     connect(&pairs, &workspace::BlockPairs::added, this, [this](qsizetype i) {
-        queue(encodePair(recordOf(m_ws.pairs.list().at(i), m_ws.pairs.list().at(i).translation)));
+        queue(encodePair(recordOf(m_ws.pairs.list().at(i))));
         noteProgress();
     });
     connect(&pairs, &workspace::BlockPairs::answered, this, [this](qsizetype i) {

@@ -1,6 +1,7 @@
 #include "book/DocumentRecord.h"
 
 #include "journal/RecordFraming.h"
+#include "text/AnsiText.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -72,24 +73,6 @@ qsizetype walkProgram(QStringView text, qint64 stopAt, qint64 *counted)
     return i;
 }
 
-QString withCrLf(QStringView text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1String("\r\n");
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) {
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -309,7 +292,7 @@ QString textFrom(QStringView text, qint64 position, qsizetype length)
 {
     const qsizetype from = indexAt(text, position);
     // Enough characters for `length` once breaks are CR LF, then cut to it.
-    return withCrLf(text.sliced(from, std::min(length, text.size() - from))).left(length);
+    return text::withCrLf(text.sliced(from, std::min(length, text.size() - from))).left(length);
 }
 
 std::optional<Resume> findResume(const QList<RecordSummary> &records, const QString &path,
@@ -338,7 +321,7 @@ std::optional<Resume> findResume(const QList<RecordSummary> &records, const QStr
     if (!samePath)
         return std::nullopt;
     // The file changed: its walk goes on where the next block is found again.
-    const QString document = withCrLf(text);
+    const QString document = text::withCrLf(text);
     qsizetype best = -1;
     for (qsizetype at = document.indexOf(samePath->nextText); at >= 0;
          at = document.indexOf(samePath->nextText, at + 1)) {
