@@ -185,9 +185,16 @@ activate "$cap" "second capture window"
 xdotool key Return
 wait_for '[[ "$(clipboard)" == *"Encore une phrase." ]]' 5 ||
   fail "Enter in the freshly opened window left '$(clipboard)' on the clipboard"
-xdotool key Escape
-wait_for "! shown '^Sorvane - Mode Vadel\$'" 5 || fail "Escape left the second capture window open"
-echo "e2e: Enter in a freshly opened capture window accepted its block"
+# The rest, " Reste", has no full stop: the next cut is refused with a box of its own, and the
+# window closes once it is answered. Keys sent before the box has the focus would reach the
+# blocked capture window and be lost, so the box is waited for first.
+refusal=$(timeout 10 xdotool search --sync --onlyvisible --name '^Mode Vadel$' | head -n1) ||
+  fail "no refusal box after the last block"
+activate "$refusal" "refusal box"
+xdotool key Return
+wait_for "! shown '^Mode Vadel\$'" 5 || fail "the refusal box stayed open"
+wait_for "! shown '^Sorvane - Mode Vadel\$'" 5 || fail "the refusal left the second capture window open"
+echo "e2e: Enter in a freshly opened capture window accepted its block; the refusal that followed closed it"
 # Mode Trad again: a block that begins with a blank line, its translation copied without it,
 # the paste button: the result editor keeps the blank line.
 kill "${pids[-1]}" 2>/dev/null || true
