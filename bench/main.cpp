@@ -1,0 +1,139 @@
+// Times loading, opening, capturing, typing, saving and starting through the real main window,
+// offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
+// same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume, docx, odt,
+// pdf); all
+// without any. In the edit table, "load" is the time until the text is in the editor and the
+// window answers again, "count" until its line count is known too (a large text is counted in the
+// background, a small one at once).
+#include "MainControls.h"
+#include "app/MainWindow.h"
+#include "book/BookKeeper.h"
+#include "book/DocumentRecord.h"
+#include "book/RecordStore.h"
+#include "capture/CaptureWindow.h"
+#include "cutting/BlockCounter.h"
+#include "cutting/SourceCut.h"
+#include "documents/DocumentReader.h"
+#include "documents/DocumentWriter.h"
+#include "documents/ZipArchive.h"
+#include "info/HelpWindow.h"
+#include "journal/JournalFormat.h"
+#include "journal/SessionJournal.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedServices.h"
+#include "text/AnsiText.h"
+#include "text/TextEditors.h"
+#include "text/TextFile.h"
+#include "translation/Translator.h"
+#include "widgets/StatusPanels.h"
+#include "workspace/Workspace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <poppler-qt6.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+#include "Bench.h"
+
+using namespace bench;
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows write the documents' records and settings: never into the user's own folders.
+    QTemporaryDir home;
+    if (!qEnvironmentVariableIsSet("SORVANE_BENCH_HOME")) {
+        qputenv("SORVANE_BENCH_HOME", home.path().toLocal8Bit());
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString folder = QDir(home.path()).filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            qputenv(name, folder.toLocal8Bit());
+        }
+    }
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.value(0) == QStringLiteral("--open-child"))
+        return openChild(args.value(1), args.value(2));
+    if (args.value(0) == QStringLiteral("--start-child"))
+        return startChild(args.value(1));
+
+    // Rows to run; all when none is named.
+    const QStringList all = {QStringLiteral("edit"),     QStringLiteral("open"),    QStringLiteral("save"),
+                             QStringLiteral("start"),    QStringLiteral("sweep"),   QStringLiteral("vadel"),
+                             QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
+                             QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
+                             QStringLiteral("autopaste"), QStringLiteral("restore"), QStringLiteral("resume"),
+                             QStringLiteral("docx"),      QStringLiteral("odt"),     QStringLiteral("pdf")};
+    const QStringList rows = args.isEmpty() ? all : args;
+    for (const QString &row : rows) {
+        if (!all.contains(row)) {
+            std::fprintf(stderr, "unknown row %s; rows: %s\n", qPrintable(row), qPrintable(all.join(u' ')));
+            return 2;
+        }
+    }
+    if (rows.contains(QStringLiteral("edit"))) {
+        sorvane::platform::ScriptedServices quietBoxes;
+        editRows();
+    }
+    if (rows.contains(QStringLiteral("open")))
+        openRows();
+    if (rows.contains(QStringLiteral("save")))
+        saveRow();
+    if (rows.contains(QStringLiteral("start")))
+        startRow();
+    if (rows.contains(QStringLiteral("sweep")))
+        sweepRows();
+    if (rows.contains(QStringLiteral("counter"))) {
+        sorvane::platform::ScriptedServices quietBoxes;
+        counterRows();
+    }
+    if (rows.contains(QStringLiteral("vadel"))) {
+        sorvane::platform::ScriptedServices quietBoxes;
+        vadelRows(quietBoxes);
+    }
+    if (rows.contains(QStringLiteral("help")))
+        helpRow();
+    if (rows.contains(QStringLiteral("sites")))
+        sitesRow();
+    if (rows.contains(QStringLiteral("journal")))
+        journalRows();
+    if (rows.contains(QStringLiteral("bigsave")))
+        bigSaveRow();
+    if (rows.contains(QStringLiteral("engine")))
+        engineRows();
+    if (rows.contains(QStringLiteral("autopaste")))
+        autoPasteRow();
+    if (rows.contains(QStringLiteral("restore")))
+        restoreRow();
+    if (rows.contains(QStringLiteral("resume")))
+        resumeRow();
+    for (const QString &kind : {QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pdf")}) {
+        if (rows.contains(kind))
+            documentRows(kind);
+    }
+    return 0;
+}
