@@ -131,6 +131,7 @@ void autoPasteRow();
 void restoreRow();
 void resumeRow();
 void documentRows(const QString &kind);
+void resultPasteRows();
 /// What a child process that opened a file reports: first paint, longest stall and exact count
 /// in ms, peak memory in MB.
 struct OpenFigures

@@ -57,7 +57,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using sorvane::text::RichEditor;
+using sorvane::text::ResultEditor;
 using sorvane::text::SourceEditor;
 using sorvane::widgets::ClickableLabel;
 using sorvane::widgets::colorFromBgr;
@@ -155,12 +155,12 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
         updateTakeBack();
     });
     // The result's undo stops at the last block the walk took: say why Ctrl+Z does nothing.
-    connect(richEdTrad, &sorvane::text::RichEditor::nothingToUndo, this, [this] {
+    connect(richEdTrad, &sorvane::text::ResultEditor::nothingToUndo, this, [this] {
         if (const QString why = m_workspace->walk.undoRefusal(); !why.isEmpty())
             m_workspace->setCaptureReport(why);
     });
     // An engine's translation taken back leaves the result: an edit at its end changes that.
-    connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::updateTakeBack);
+    connect(richEdTrad, &QPlainTextEdit::textChanged, this, &TMain::updateTakeBack);
     updateTakeBack();
     buildTranslation(central);
     // The client area keeps its size: the window cannot be resized.
@@ -306,7 +306,7 @@ void TMain::buildBody(QWidget *central)
     BtnPasteTrad->setGeometry(3, 414, 669, 25);
     BtnPasteTrad->setFont(fontOf(designFont(), 11));
 
-    richEdTrad = new RichEditor(central);
+    richEdTrad = new ResultEditor(central);
     richEdTrad->setObjectName(QStringLiteral("richEdTrad"));
     richEdTrad->setGeometry(3, 440, 668, 165);
     richEdTrad->setFont(fontOf(designFont(), 12));
@@ -454,8 +454,9 @@ void TMain::wireEvents()
     connect(richEdBrut, &QPlainTextEdit::textChanged, this, &TMain::richEdBrutChange);
     connect(richEdBrut, &SourceEditor::lineCountChanged, this, &TMain::richEdBrutChange);
     connect(richEdBrut, &SourceEditor::lineCountProgressed, this, &TMain::richEdBrutChange);
-    connect(richEdTrad, &RichEditor::lineCountChanged, this, &TMain::richEdTradChange);
-    connect(richEdTrad, &QTextEdit::textChanged, this, &TMain::richEdTradChange);
+    connect(richEdTrad, &ResultEditor::lineCountChanged, this,
+            [this] { sorvane::app::showResultLineCount(*m_workspace); });
+    connect(richEdTrad, &QPlainTextEdit::textChanged, this, &TMain::richEdTradChange);
 
     connect(EdtFontName, &QFontComboBox::activated, this, &TMain::EdtFontNameChange);
     connect(edtFontSize, &QLineEdit::textChanged, this, &TMain::edtFontSizeChange);

@@ -23,7 +23,7 @@ class StatusPanels;
 class UpDown;
 } // namespace sorvane::widgets
 namespace sorvane::text {
-class RichEditor;
+class ResultEditor;
 class SourceEditor;
 } // namespace sorvane::text
 namespace sorvane::workspace {
@@ -187,7 +187,7 @@ private:
     sorvane::widgets::StatusPanels *StatusBarBrut = nullptr;
     sorvane::widgets::ClickableLabel *lblChoixMode = nullptr;
     QPushButton *BtnPasteTrad = nullptr;
-    sorvane::text::RichEditor *richEdTrad = nullptr;
+    sorvane::text::ResultEditor *richEdTrad = nullptr;
     QPushButton *btnEnregistrer = nullptr;
     sorvane::widgets::StatusPanels *StatusBarTrad = nullptr;
     // Menus.

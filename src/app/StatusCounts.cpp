@@ -33,12 +33,17 @@ void showSourceCounts(Workspace &ws)
                                   text::characterCountText(ws.source->textLength()));
 }
 
-void showResultCounts(Workspace &ws)
+void showResultLineCount(Workspace &ws)
 {
     // A large result is counted in the background: "…" until the count is known.
     const std::optional<int> lines = ws.result->knownLineCount();
     ws.resultStatus->setPanelText(Workspace::ResultLines,
                                   lines ? text::lineCountText(*lines) : pendingLineCountText(0));
+}
+
+void showResultCounts(Workspace &ws)
+{
+    showResultLineCount(ws);
     ws.resultStatus->setPanelText(Workspace::ResultCharacters,
                                   text::characterCountText(ws.result->textLength()));
 }

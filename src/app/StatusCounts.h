@@ -15,6 +15,9 @@ void showSourceCounts(workspace::Workspace &ws);
 
 /// The result editor's lines and characters.
 void showResultCounts(workspace::Workspace &ws);
+/// Its lines only: a count that ends in the background changes no other figure, and leaves the
+/// saved-file message where it stands.
+void showResultLineCount(workspace::Workspace &ws);
 
 /// Compterlesmots1Click: both editors' words in a box, unless a document is loading.
 void showWordCounts(workspace::Workspace &ws);

@@ -494,7 +494,7 @@ void SessionJournal::watch(int editor)
         connect(m_ws.source, &QPlainTextEdit::textChanged, this, &SessionJournal::scheduleFlush,
                 Qt::UniqueConnection);
     else
-        connect(m_ws.result, &QTextEdit::textChanged, this, &SessionJournal::scheduleFlush,
+        connect(m_ws.result, &QPlainTextEdit::textChanged, this, &SessionJournal::scheduleFlush,
                 Qt::UniqueConnection);
 }
 

@@ -17,7 +17,7 @@ namespace {
 // Gives the text as it went in; `place` selects it in the editor.
 QString paste(workspace::Workspace &ws, const QString &block, const QString &translation, QTextCursor *place)
 {
-    text::RichEditor *editor = ws.result;
+    text::ResultEditor *editor = ws.result;
     QFont font = editor->font();
     if (ws.fontNameBox)
         font.setFamily(ws.fontNameBox->currentText());

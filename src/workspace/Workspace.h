@@ -16,7 +16,7 @@ class QLineEdit;
 class QWidget;
 
 namespace sorvane::text {
-class RichEditor;
+class ResultEditor;
 class SourceEditor;
 } // namespace sorvane::text
 namespace sorvane::widgets {
@@ -55,7 +55,7 @@ public:
     text::SourceEditor *source = nullptr;
     widgets::StatusPanels *sourceStatus = nullptr;
     /// The result editor (lower) and its status bar (ResultPanel).
-    text::RichEditor *result = nullptr;
+    text::ResultEditor *result = nullptr;
     widgets::StatusPanels *resultStatus = nullptr;
     /// The block size as typed.
     QLineEdit *blockSizeField = nullptr;

@@ -30,6 +30,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -373,7 +374,11 @@ void TestDesktop::droppedTextIsPlain()
     QVERIFY(dropOn(ui(f.main).richEdTrad->viewport(), data));
     delete data;
     QCOMPARE(ui(f.main).richEdTrad->wholeText(), QStringLiteral("Gras et italique"));
-    QVERIFY(!ui(f.main).richEdTrad->toHtml().contains(QStringLiteral("font-weight:700")));
+    // No fragment took the dropped markup's bold.
+    for (QTextBlock block = ui(f.main).richEdTrad->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            QVERIFY(it.fragment().charFormat().fontWeight() != QFont::Bold);
+    }
 }
 
 // ---- Keyboard -------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ struct MainControls
     widgets::StatusPanels *StatusBarBrut = nullptr;
     widgets::ClickableLabel *lblChoixMode = nullptr;
     QPushButton *BtnPasteTrad = nullptr;
-    text::RichEditor *richEdTrad = nullptr;
+    text::ResultEditor *richEdTrad = nullptr;
     QPushButton *btnEnregistrer = nullptr;
     widgets::StatusPanels *StatusBarTrad = nullptr;
     // Menus and keys.

@@ -373,11 +373,11 @@ void TestText::wrappedLinesStayExactAfterEdits()
 
 void TestText::richLinesStayExactAfterEdits()
 {
-    // The rich editor counts again only the paragraphs changed since the last count; a fresh
+    // The result editor counts again only the paragraphs changed since the last count; a fresh
     // editor counting everything must agree after every kind of edit.
     QWidget window;
     window.resize(700, 400);
-    auto *editor = new RichEditor(&window);
+    auto *editor = new ResultEditor(&window);
     editor->setGeometry(3, 3, 668, 165);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -432,7 +432,7 @@ void TestText::lineCountEdges()
     QFETCH(QString, text);
     QFETCH(int, lines);
     SourceEditor source;
-    RichEditor rich;
+    ResultEditor rich;
     source.resize(668, 281);
     rich.resize(668, 165);
     source.show();
@@ -447,7 +447,7 @@ void TestText::lineCountEdges()
 void TestText::copyKeepsNoBreakSpacesAndCrLf()
 {
     SourceEditor source;
-    RichEditor rich;
+    ResultEditor rich;
     const QString text = QStringLiteral("Quoi\u00A0?\r\nRien\u00A0!");
     for (QWidget *w : {static_cast<QWidget *>(&source), static_cast<QWidget *>(&rich)}) {
         QGuiApplication::clipboard()->clear();
@@ -463,7 +463,7 @@ void TestText::copyKeepsNoBreakSpacesAndCrLf()
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
     // And the paste takes them back unchanged.
-    RichEditor target;
+    ResultEditor target;
     target.paste();
     QCOMPARE(target.wholeText(), text);
     QVERIFY(target.wholeText().contains(kNbsp));
@@ -472,7 +472,7 @@ void TestText::copyKeepsNoBreakSpacesAndCrLf()
 void TestText::shiftEnterMakesAParagraph()
 {
     SourceEditor source;
-    RichEditor rich;
+    ResultEditor rich;
     QTest::keyClicks(&source, QStringLiteral("ab"));
     QTest::keyClick(&source, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(&source, QStringLiteral("cd"));
@@ -488,9 +488,9 @@ void TestText::shiftEnterMakesAParagraph()
 void TestText::setWholeTextRaisesChangeOnlyWhenDifferent()
 {
     SourceEditor source;
-    RichEditor rich;
+    ResultEditor rich;
     QSignalSpy sourceChanges(&source, &QPlainTextEdit::textChanged);
-    QSignalSpy richChanges(&rich, &QTextEdit::textChanged);
+    QSignalSpy richChanges(&rich, &QPlainTextEdit::textChanged);
     source.setWholeText(QStringLiteral("a\r\nb"));
     rich.setWholeText(QStringLiteral("a\r\nb"));
     const int afterFirst = int(sourceChanges.count());
@@ -705,13 +705,13 @@ void TestText::failedBackgroundLoadLeavesTheText()
 
 void TestText::programEditsAreUndoStepsOfTheirOwn_data()
 {
-    QTest::addColumn<bool>("plain"); // the source editor, else the rich-text one
+    QTest::addColumn<bool>("plain"); // the source editor, else the result editor
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("afterOneUndo");
 
     const auto rows = [](const char *name, const QStringList &steps, const QString &afterOneUndo) {
         QTest::addRow("source editor: %s", name) << true << steps << afterOneUndo;
-        QTest::addRow("rich-text editor: %s", name) << false << steps << afterOneUndo;
+        QTest::addRow("result editor: %s", name) << false << steps << afterOneUndo;
     };
     rows("typing, then an insertion", {QStringLiteral("type:abc"), QStringLiteral("insert:Un.")},
          QStringLiteral("abc"));
@@ -774,7 +774,7 @@ void TestText::programEditsAreUndoStepsOfTheirOwn()
         SourceEditor editor;
         run(&editor);
     } else {
-        RichEditor editor;
+        ResultEditor editor;
         run(&editor);
     }
 }

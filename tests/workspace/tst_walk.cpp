@@ -228,7 +228,7 @@ namespace {
 // The walk with a result editor: translations go to its end, each with its place.
 struct PairFixture : Fixture
 {
-    sorvane::text::RichEditor result;
+    sorvane::text::ResultEditor result;
 
     explicit PairFixture(const QString &text) : Fixture(text) { ws.result = &result; }
 

@@ -1,0 +1,566 @@
+#include "text/PlainEditor.h"
+
+#include "text/AnsiText.h"
+#include "text/EditSteps.h"
+#include "text/EditorText.h"
+#include "text/LineCounter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <utility>
+
+namespace sorvane::text {
+
+struct PlainEditor::CountJob
+{
+    std::atomic<bool> cancelled{false};
+    LineLayoutSetup setup;
+    QString text;
+    int paragraphs = 0;
+    /// Taken from the document, whose paragraphs it splits into exactly.
+    bool fromDocument = false;
+    std::atomic<int> progress{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::vector<int> counts;
+};
+
+struct PlainEditor::LoadJob
+{
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> progress{0};
+    std::function<std::optional<QString>(const LoadProgress &)> produce;
+    std::function<void(bool)> done;
+    std::function<qsizetype(const QString &)> review;
+    qsizetype skip = 0;
+    QFont font;
+    QTextOption option;
+    qreal margin = 0;
+    QTextDocument *doc = nullptr;
+    QString text;
+};
+
+PlainEditor::PlainEditor(QWidget *parent)
+    : QPlainTextEdit(parent), m_pool(new QThreadPool(this)), m_progressTimer(new QTimer(this))
+{
+    // One worker: the other core stays with the user-interface thread.
+    m_pool->setMaxThreadCount(1);
+    // A long count tells how far it got now and then.
+    m_progressTimer->setInterval(500);
+    connect(m_progressTimer, &QTimer::timeout, this, &PlainEditor::lineCountProgressed);
+    // The load's progress is read now and then, not signalled from the worker at each step.
+    m_loadTimer = new QTimer(this);
+    m_loadTimer->setInterval(250);
+    connect(m_loadTimer, &QTimer::timeout, this, &PlainEditor::loadProgressed);
+    // A scroll bar that comes and goes would change the width and re-wrap every paragraph.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    watchDocument();
+}
+
+PlainEditor::~PlainEditor()
+{
+    if (m_count)
+        m_count->cancelled = true;
+    if (m_load)
+        m_load->cancelled = true;
+    m_pool->waitForDone();
+    showBusy(false);
+    // A document built for a load that never arrived.
+    if (m_load && m_load->doc)
+        delete m_load->doc;
+}
+
+void PlainEditor::watchDocument()
+{
+    m_trackedBlocks = document()->blockCount();
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int, int added) { documentChanged(from, added); });
+}
+
+PlainEditor::CountState PlainEditor::countState() const
+{
+    if (m_count)
+        return CountState::Counting;
+    return m_pendingFrom >= 0 ? CountState::Pending : CountState::Exact;
+}
+
+bool PlainEditor::originFollowsDocument() const
+{
+    return countState() != CountState::Counting || m_origin.size() == size_t(document()->blockCount());
+}
+
+void PlainEditor::documentChanged(int from, int added)
+{
+    const QTextDocument *doc = document();
+    const int blocks = doc->blockCount();
+    const int delta = blocks - m_trackedBlocks;
+    m_trackedBlocks = blocks;
+    if (countState() != CountState::Counting) {
+        m_pendingFrom = m_pendingFrom < 0 ? from : qMin(m_pendingFrom, from);
+        m_pendingTo = qMax(m_pendingTo, from + added);
+        return;
+    }
+    // While counting, the changed paragraphs are marked, and the others keep their place in the
+    // counted copy. The paragraph just after the range Qt names is marked too: an edit at a
+    // paragraph break changes the paragraphs on both sides, and one paragraph too many only
+    // costs its layout.
+    const int first = doc->findBlock(from).blockNumber();
+    const QTextBlock end = doc->findBlock(from + added);
+    const int last = qMin((end.isValid() ? end.blockNumber() : blocks - 1) + 1, blocks - 1);
+    const int oldLast = last - delta;
+    if (first < 0 || oldLast < first - 1 || oldLast >= int(m_origin.size())) {
+        recount();
+        return;
+    }
+    if (m_applied > oldLast)
+        m_applied += delta;
+    else if (m_applied > first)
+        m_applied = first;
+    m_origin.erase(m_origin.begin() + first, m_origin.begin() + oldLast + 1);
+    m_origin.insert(m_origin.begin() + first, size_t(last - first + 1), -1);
+    Q_ASSERT(originFollowsDocument());
+}
+
+int PlainEditor::lineCount()
+{
+    if (m_count) {
+        const std::shared_ptr<CountJob> job = m_count;
+        std::unique_lock lock(job->mutex);
+        job->finished.wait(lock, [&job] { return job->done; });
+        lock.unlock();
+        finishCount(job, true);
+    }
+    layOutPending();
+    return qMax(0, document()->lineCount() - emptyLastLine(document()));
+}
+
+std::optional<int> PlainEditor::knownLineCount()
+{
+    if (m_replacing)
+        return std::nullopt;
+    // A large paste or change goes to the background like a load.
+    if (countState() == CountState::Pending && m_pendingTo - m_pendingFrom >= m_backgroundFrom)
+        recount();
+    if (countState() == CountState::Counting)
+        return std::nullopt;
+    return lineCount();
+}
+
+qsizetype PlainEditor::textLength() const
+{
+    return length(document());
+}
+
+QString PlainEditor::wholeText() const
+{
+    return text::wholeText(document());
+}
+
+bool PlainEditor::sameText(const QString &text) const
+{
+    // Each paragraph break counts two characters: a cheap test before comparing the texts.
+    qsizetype newLength = 0;
+    forEachParagraph(text, [&newLength](qsizetype from, qsizetype to) { newLength += to - from + 2; });
+    if (newLength - 2 != textLength())
+        return false;
+    QTextBlock block = document()->begin();
+    bool same = true;
+    forEachParagraph(text, [&](qsizetype from, qsizetype to) {
+        if (!same)
+            return;
+        same = block.isValid() && block.text() == QStringView(text).sliced(from, to - from);
+        block = block.next();
+    });
+    return same && !block.isValid();
+}
+
+void PlainEditor::setWholeText(const QString &text)
+{
+    cancelLoad();
+    if (sameText(text))
+        return;
+    // The document takes CR LF, LF and CR as paragraph breaks itself. The count follows.
+    m_replacing = true;
+    setPlainText(text);
+    m_replacing = false;
+    recount(text);
+}
+
+void PlainEditor::loadInBackground(std::function<std::optional<QString>(const LoadProgress &)> produce,
+                                    std::function<void(bool)> done,
+                                    std::function<qsizetype(const QString &)> review)
+{
+    cancelLoad();
+    auto job = std::make_shared<LoadJob>();
+    job->produce = std::move(produce);
+    job->done = std::move(done);
+    job->review = std::move(review);
+    job->font = document()->defaultFont();
+    job->option = document()->defaultTextOption();
+    job->margin = document()->documentMargin();
+    m_load = job;
+    showBusy(true);
+    m_loadTimer->start();
+    m_pool->start([this, job] {
+        std::optional<QString> text =
+            job->produce([job](int percent) { job->progress.store(qBound(0, percent, 100), std::memory_order_relaxed); });
+        job->produce = nullptr;
+        if (text && !job->cancelled && job->review) {
+            // The interface's thread looks at the text before it becomes the document.
+            job->text = std::move(*text);
+            QMetaObject::invokeMethod(
+                this, [this, job] { reviewLoad(job); }, Qt::QueuedConnection);
+            return;
+        }
+        if (text)
+            job->text = std::move(*text);
+        buildLoaded(job, text.has_value());
+    });
+}
+
+void PlainEditor::reviewLoad(const std::shared_ptr<LoadJob> &job)
+{
+    if (job != m_load)
+        return;
+    const qsizetype skip = job->review(job->text);
+    job->review = nullptr;
+    // Another load may have started while it was looked at.
+    if (job != m_load)
+        return;
+    job->skip = std::clamp<qsizetype>(skip, 0, job->text.size());
+    m_pool->start([this, job] { buildLoaded(job, true); });
+}
+
+void PlainEditor::buildLoaded(const std::shared_ptr<LoadJob> &job, bool produced)
+{
+    if (produced && !job->cancelled) {
+        if (job->skip > 0)
+            job->text.remove(0, job->skip);
+        auto *doc = new QTextDocument;
+        doc->setDefaultFont(job->font);
+        doc->setDefaultTextOption(job->option);
+        doc->setDocumentMargin(job->margin);
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+        doc->setPlainText(job->text);
+        // Each paragraph's layout object is made here, not on the interface thread when the
+        // editor takes the document and clears them all.
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            block.layout();
+        doc->moveToThread(thread());
+        job->doc = doc;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, job] { adoptDocument(job); }, Qt::QueuedConnection);
+}
+
+void PlainEditor::loadInBackground(std::function<std::optional<QString>()> produce,
+                                    std::function<void(bool)> done,
+                                    std::function<qsizetype(const QString &)> review)
+{
+    loadInBackground([produce = std::move(produce)](const LoadProgress &) { return produce(); }, std::move(done),
+                     std::move(review));
+}
+
+int PlainEditor::loadProgress() const
+{
+    return m_load ? m_load->progress.load(std::memory_order_relaxed) : 0;
+}
+
+void PlainEditor::cancelLoad()
+{
+    if (!m_load)
+        return;
+    m_loadTimer->stop();
+    m_load->cancelled = true;
+    // Its document, if it comes, is deleted when it arrives.
+    m_load.reset();
+    if (m_waitingLoad)
+        adoptDocument(std::exchange(m_waitingLoad, nullptr));
+    showBusy(false);
+}
+
+void PlainEditor::holdLoads(bool held)
+{
+    m_loadsHeld = held;
+    if (!held && m_waitingLoad)
+        adoptDocument(std::exchange(m_waitingLoad, nullptr));
+}
+
+void PlainEditor::showBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    // Keys typed into the old text would be lost when the new one arrives.
+    setReadOnly(busy);
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void PlainEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
+{
+    if (job != m_load) {
+        delete job->doc;
+        return;
+    }
+    if (m_loadsHeld && job->doc) {
+        m_waitingLoad = job;
+        return;
+    }
+    m_load.reset();
+    m_loadTimer->stop();
+    showBusy(false);
+    if (!job->doc) {
+        if (job->done)
+            job->done(false);
+        return;
+    }
+    cancelCount();
+    // The font or options may have changed while the document was built.
+    const QFont font = document()->defaultFont();
+    const QTextOption option = document()->defaultTextOption();
+    if (job->doc->defaultFont() != font)
+        job->doc->setDefaultFont(font);
+    if (job->doc->defaultTextOption().wrapMode() != option.wrapMode() ||
+        job->doc->defaultTextOption().tabStopDistance() != option.tabStopDistance())
+        job->doc->setDefaultTextOption(option);
+    // The editor deletes its own first document when it takes another.
+    const QPointer<QTextDocument> old = document();
+    disconnect(old, &QTextDocument::contentsChange, this, nullptr);
+    job->doc->setParent(this);
+    // The known count comes with the count that follows: none while the editor raises its
+    // change for the new text.
+    m_replacing = true;
+    setDocument(job->doc);
+    m_replacing = false;
+    job->doc = nullptr;
+    m_pendingFrom = m_pendingTo = -1;
+    watchDocument();
+    if (old && old->parent() == this)
+        old->deleteLater();
+    recount(job->text);
+    job->text = QString();
+    if (job->done)
+        job->done(true);
+}
+
+void PlainEditor::keyPressEvent(QKeyEvent *event)
+{
+    asPlainEnter(event);
+    const UndoBarrier barrier(this, m_afterPaste, event);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PlainEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    Q_EMIT mouseReleased();
+}
+
+void PlainEditor::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (!(LineLayoutSetup::of(this) == m_countedSetup))
+        recount();
+}
+
+void PlainEditor::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !(LineLayoutSetup::of(this) == m_countedSetup))
+        recount();
+}
+
+QMimeData *PlainEditor::createMimeDataFromSelection() const
+{
+    return selectionAsPlainText(textCursor());
+}
+
+void PlainEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    setTextCursor(insertAsOneUndoStep(textCursor(), source->text()));
+    ensureCursorVisible();
+}
+
+bool PlainEditor::takesAllText() const
+{
+    const QTextCursor cursor = textCursor();
+    return textLength() == 0 ||
+           (cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1);
+}
+
+QTextCursor PlainEditor::insertAsOneUndoStep(QTextCursor cursor, const QString &text)
+{
+    m_afterPaste = true;
+    return editAsOneUndoStep(std::move(cursor), text);
+}
+
+void PlainEditor::clearAsOneUndoStep()
+{
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    insertAsOneUndoStep(all, QString());
+}
+
+void PlainEditor::recount(const QString &loaded)
+{
+    cancelCount();
+    m_countedSetup = LineLayoutSetup::of(this);
+    if (textLength() < m_backgroundFrom) {
+        layOutAll();
+        Q_EMIT lineCountChanged();
+        return;
+    }
+    if (loaded.isNull())
+        startCount(document()->toRawText(), true);
+    else
+        startCount(loaded, false);
+}
+
+void PlainEditor::startCount(QString snapshot, bool fromDocument)
+{
+    auto job = std::make_shared<CountJob>();
+    job->fromDocument = fromDocument;
+    job->setup = m_countedSetup;
+    job->text = std::move(snapshot);
+    job->paragraphs = document()->blockCount();
+    m_count = job;
+    m_progressTimer->start();
+    m_trackedBlocks = job->paragraphs;
+    m_applied = 0;
+    m_origin.resize(size_t(job->paragraphs));
+    std::iota(m_origin.begin(), m_origin.end(), 0);
+    m_pendingFrom = m_pendingTo = -1;
+    m_pool->start([this, job] {
+        std::vector<int> counts = countParagraphLines(job->text, job->setup, job->cancelled, &job->progress);
+        job->progress = int(counts.size());
+        {
+            std::lock_guard lock(job->mutex);
+            job->counts = std::move(counts);
+            job->text = QString();
+            job->done = true;
+        }
+        job->finished.notify_all();
+        if (!job->cancelled)
+            QMetaObject::invokeMethod(
+                this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
+    });
+    Q_EMIT lineCountChanged();
+}
+
+void PlainEditor::cancelCount()
+{
+    if (!m_count)
+        return;
+    m_count->cancelled = true;
+    m_count.reset();
+    m_progressTimer->stop();
+    m_origin = {};
+    m_applied = 0;
+}
+
+int PlainEditor::countProgress() const
+{
+    if (!m_count || m_count->paragraphs <= 0)
+        return 0;
+    return int(qMin(qint64(m_count->progress.load()) * 100 / m_count->paragraphs, qint64(100)));
+}
+
+void PlainEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)
+{
+    if (job != m_count)
+        return;
+    Q_ASSERT(originFollowsDocument());
+    QTextDocument *doc = document();
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(doc->documentLayout());
+    const std::vector<int> &counts = job->counts;
+    if (!layout || counts.size() != size_t(job->paragraphs) || m_origin.size() != size_t(doc->blockCount())) {
+        // The copy did not split as the document did: count from the document's own text.
+        if (layout && !job->fromDocument) {
+            startCount(doc->toRawText(), true);
+            if (atOnce)
+                lineCount();
+            return;
+        }
+        cancelCount();
+        layOutAll();
+        Q_EMIT lineCountChanged();
+        return;
+    }
+    // Setting the counts of a large document takes a while: in slices, between which the
+    // interface handles its events and edits are tracked as while counting.
+    QElapsedTimer slice;
+    slice.start();
+    for (QTextBlock block = doc->findBlockByNumber(m_applied); block.isValid(); block = block.next()) {
+        const int origin = m_origin[size_t(m_applied)];
+        // The paragraphs Qt laid out already are exact.
+        if (origin >= 0 && block.layout()->lineCount() == 0)
+            block.setLineCount(counts[size_t(origin)]);
+        if ((++m_applied & 1023) == 0 && !atOnce && slice.elapsed() >= 20) {
+            QMetaObject::invokeMethod(
+                this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    // The paragraphs changed since the copy was taken.
+    for (size_t i = 0; i < m_origin.size(); ++i) {
+        if (m_origin[i] < 0)
+            layout->ensureBlockLayout(doc->findBlockByNumber(int(i)));
+    }
+    cancelCount();
+    m_pendingFrom = m_pendingTo = -1;
+    // Line counts set directly raise no size change: one for them all, for the scroll bar.
+    Q_EMIT layout->documentSizeChanged(layout->documentSize());
+    Q_EMIT lineCountChanged();
+}
+
+void PlainEditor::layOutAll()
+{
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout());
+    if (!layout)
+        return;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        layout->ensureBlockLayout(block);
+    m_pendingFrom = m_pendingTo = -1;
+}
+
+void PlainEditor::layOutPending()
+{
+    if (countState() != CountState::Pending)
+        return;
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout());
+    if (layout) {
+        QTextBlock block = document()->findBlock(m_pendingFrom);
+        const QTextBlock last = document()->findBlock(m_pendingTo);
+        while (block.isValid()) {
+            layout->ensureBlockLayout(block);
+            if (block == last)
+                break;
+            block = block.next();
+        }
+    }
+    m_pendingFrom = m_pendingTo = -1;
+}
+
+} // namespace sorvane::text
