@@ -1,8 +1,8 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume, resultpaste, docx, odt,
-// pdf); all
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume,
+// resultpaste, docx, odt, pdf); all
 // without any. In the edit table, "load" is the time until the text is in the editor and the
 // window answers again, "count" until its line count is known too (a large text is counted in the
 // background, a small one at once).

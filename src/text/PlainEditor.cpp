@@ -20,12 +20,21 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
 #include <utility>
 
 namespace sorvane::text {
+
+namespace {
+
+// What m_origin holds for a paragraph besides its index in the counted copy.
+constexpr int kChanged = -1; // changed since the copy was taken: counted again at the end
+constexpr int kKept = -2;    // not in the copy: its count was exact when the copy was taken
+
+} // namespace
 
 struct PlainEditor::CountJob
 {
@@ -133,8 +142,14 @@ void PlainEditor::documentChanged(int from, int added)
         m_applied += delta;
     else if (m_applied > first)
         m_applied = first;
+    // A copy being taken goes back over the changed paragraphs: their old text stays in it,
+    // counted for nothing.
+    if (m_snapshotNext > oldLast)
+        m_snapshotNext += delta;
+    else if (m_snapshotNext > first)
+        m_snapshotNext = first;
     m_origin.erase(m_origin.begin() + first, m_origin.begin() + oldLast + 1);
-    m_origin.insert(m_origin.begin() + first, size_t(last - first + 1), -1);
+    m_origin.insert(m_origin.begin() + first, size_t(last - first + 1), kChanged);
     Q_ASSERT(originFollowsDocument());
 }
 
@@ -142,6 +157,8 @@ int PlainEditor::lineCount()
 {
     if (m_count) {
         const std::shared_ptr<CountJob> job = m_count;
+        // A copy being taken is finished first, for the worker to have something to count.
+        copySlice(job, true);
         std::unique_lock lock(job->mutex);
         job->finished.wait(lock, [&job] { return job->done; });
         lock.unlock();
@@ -155,9 +172,15 @@ std::optional<int> PlainEditor::knownLineCount()
 {
     if (m_replacing)
         return std::nullopt;
-    // A large paste or change goes to the background like a load.
-    if (countState() == CountState::Pending && m_pendingTo - m_pendingFrom >= m_backgroundFrom)
-        recount();
+    // A large paste or change goes to the background like a load: its paragraphs only.
+    if (countState() == CountState::Pending && m_pendingTo - m_pendingFrom >= m_backgroundFrom) {
+        const QTextDocument *doc = document();
+        const int first = doc->findBlock(m_pendingFrom).blockNumber();
+        const QTextBlock last = doc->findBlock(m_pendingTo);
+        std::vector<int> changed(size_t((last.isValid() ? last.blockNumber() : doc->blockCount() - 1) - first + 1));
+        std::iota(changed.begin(), changed.end(), first);
+        startPartialCount(std::move(changed));
+    }
     if (countState() == CountState::Counting)
         return std::nullopt;
     return lineCount();
@@ -433,25 +456,109 @@ void PlainEditor::recount(const QString &loaded)
         return;
     }
     if (loaded.isNull())
-        startCount(document()->toRawText(), true);
+        startSlicedCount();
     else
         startCount(loaded, false);
 }
 
 void PlainEditor::startCount(QString snapshot, bool fromDocument)
 {
+    std::vector<int> origin(size_t(document()->blockCount()));
+    std::iota(origin.begin(), origin.end(), 0);
+    const int paragraphs = int(origin.size());
+    runCount(std::move(snapshot), fromDocument, paragraphs, std::move(origin));
+}
+
+void PlainEditor::startPartialCount(std::vector<int> paragraphs)
+{
+    cancelCount();
+    // Only these paragraphs' text is copied: a paste into a large document costs its own size.
+    QString snapshot;
+    qsizetype size = 0;
+    const QTextDocument *doc = document();
+    QTextBlock block = doc->findBlockByNumber(paragraphs.empty() ? 0 : paragraphs.front());
+    for (size_t k = 0; k < paragraphs.size() && block.isValid(); ++k) {
+        if (block.blockNumber() != paragraphs[k])
+            block = doc->findBlockByNumber(paragraphs[k]);
+        size += block.length();
+        block = block.next();
+    }
+    snapshot.reserve(size);
+    std::vector<int> origin(size_t(doc->blockCount()), kKept);
+    block = doc->findBlockByNumber(paragraphs.empty() ? 0 : paragraphs.front());
+    for (size_t k = 0; k < paragraphs.size() && block.isValid(); ++k) {
+        if (block.blockNumber() != paragraphs[k])
+            block = doc->findBlockByNumber(paragraphs[k]);
+        if (k > 0)
+            snapshot += QLatin1Char('\n');
+        snapshot += block.text();
+        origin[size_t(paragraphs[k])] = int(k);
+        block = block.next();
+    }
+    runCount(std::move(snapshot), true, int(paragraphs.size()), std::move(origin));
+}
+
+void PlainEditor::runCount(QString snapshot, bool fromDocument, int paragraphs, std::vector<int> origin)
+{
     auto job = std::make_shared<CountJob>();
     job->fromDocument = fromDocument;
     job->setup = m_countedSetup;
     job->text = std::move(snapshot);
-    job->paragraphs = document()->blockCount();
+    job->paragraphs = paragraphs;
     m_count = job;
     m_progressTimer->start();
-    m_trackedBlocks = job->paragraphs;
+    m_trackedBlocks = document()->blockCount();
     m_applied = 0;
-    m_origin.resize(size_t(job->paragraphs));
-    std::iota(m_origin.begin(), m_origin.end(), 0);
+    m_origin = std::move(origin);
     m_pendingFrom = m_pendingTo = -1;
+    startWorker(job);
+    Q_EMIT lineCountChanged();
+}
+
+void PlainEditor::startSlicedCount()
+{
+    // The whole text is copied a slice at a time, between which the window answers and edits
+    // are tracked as while counting: a copy in one go would hold it for as long as a large
+    // document takes to copy.
+    auto job = std::make_shared<CountJob>();
+    job->fromDocument = true;
+    job->setup = m_countedSetup;
+    job->text.reserve(document()->characterCount());
+    m_count = job;
+    m_progressTimer->start();
+    m_trackedBlocks = document()->blockCount();
+    m_applied = 0;
+    m_origin.assign(size_t(m_trackedBlocks), kChanged);
+    m_pendingFrom = m_pendingTo = -1;
+    m_snapshotNext = 0;
+    copySlice(job, false);
+    Q_EMIT lineCountChanged();
+}
+
+void PlainEditor::copySlice(const std::shared_ptr<CountJob> &job, bool atOnce)
+{
+    if (job != m_count || m_snapshotNext < 0)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    const QTextDocument *doc = document();
+    for (QTextBlock block = doc->findBlockByNumber(m_snapshotNext); block.isValid(); block = block.next()) {
+        if (job->paragraphs > 0)
+            job->text += QLatin1Char('\n');
+        job->text += block.text();
+        m_origin[size_t(m_snapshotNext)] = job->paragraphs++;
+        if ((++m_snapshotNext & 255) == 0 && !atOnce && slice.elapsed() >= m_sliceMs) {
+            QMetaObject::invokeMethod(
+                this, [this, job] { copySlice(job, false); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    m_snapshotNext = -1;
+    startWorker(job);
+}
+
+void PlainEditor::startWorker(const std::shared_ptr<CountJob> &job)
+{
     m_pool->start([this, job] {
         std::vector<int> counts = countParagraphLines(job->text, job->setup, job->cancelled, &job->progress);
         job->progress = int(counts.size());
@@ -466,7 +573,6 @@ void PlainEditor::startCount(QString snapshot, bool fromDocument)
             QMetaObject::invokeMethod(
                 this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
     });
-    Q_EMIT lineCountChanged();
 }
 
 void PlainEditor::cancelCount()
@@ -478,6 +584,7 @@ void PlainEditor::cancelCount()
     m_progressTimer->stop();
     m_origin = {};
     m_applied = 0;
+    m_snapshotNext = -1;
 }
 
 int PlainEditor::countProgress() const
@@ -498,13 +605,24 @@ void PlainEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)
     if (!layout || counts.size() != size_t(job->paragraphs) || m_origin.size() != size_t(doc->blockCount())) {
         // The copy did not split as the document did: count from the document's own text.
         if (layout && !job->fromDocument) {
-            startCount(doc->toRawText(), true);
+            cancelCount();
+            startSlicedCount();
             if (atOnce)
                 lineCount();
             return;
         }
+        // Only the paragraphs the copy held, or every one.
+        const std::vector<int> origin = m_origin;
         cancelCount();
-        layOutAll();
+        if (layout && origin.size() == size_t(doc->blockCount()) &&
+            std::find(origin.begin(), origin.end(), kKept) != origin.end()) {
+            for (size_t i = 0; i < origin.size(); ++i) {
+                if (origin[i] != kKept)
+                    layout->ensureBlockLayout(doc->findBlockByNumber(int(i)));
+            }
+        } else {
+            layOutAll();
+        }
         Q_EMIT lineCountChanged();
         return;
     }
@@ -517,18 +635,29 @@ void PlainEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)
         // The paragraphs Qt laid out already are exact.
         if (origin >= 0 && block.layout()->lineCount() == 0)
             block.setLineCount(counts[size_t(origin)]);
-        if ((++m_applied & 1023) == 0 && !atOnce && slice.elapsed() >= 20) {
+        if ((++m_applied & 255) == 0 && !atOnce && slice.elapsed() >= m_sliceMs) {
             QMetaObject::invokeMethod(
                 this, [this, job] { finishCount(job); }, Qt::QueuedConnection);
             return;
         }
     }
-    // The paragraphs changed since the copy was taken.
+    // The paragraphs changed since the copy was taken: laid out here when they are few, counted
+    // in the background again when they are many (a paste made during the count).
+    std::vector<int> changed;
     for (size_t i = 0; i < m_origin.size(); ++i) {
-        if (m_origin[i] < 0)
-            layout->ensureBlockLayout(doc->findBlockByNumber(int(i)));
+        if (m_origin[i] == kChanged)
+            changed.push_back(int(i));
     }
+    qsizetype changedSize = 0;
+    for (const int number : changed)
+        changedSize += doc->findBlockByNumber(number).length();
     cancelCount();
+    if (!atOnce && !changed.empty() && changedSize >= m_backgroundFrom) {
+        startPartialCount(std::move(changed));
+        return;
+    }
+    for (const int number : changed)
+        layout->ensureBlockLayout(doc->findBlockByNumber(number));
     m_pendingFrom = m_pendingTo = -1;
     // Line counts set directly raise no size change: one for them all, for the scroll bar.
     Q_EMIT layout->documentSizeChanged(layout->documentSize());

@@ -73,6 +73,9 @@ public:
     /// Texts of at least this many characters are counted in the background after a load or a
     /// change of font or width; smaller ones at once.
     void setBackgroundCountFrom(qsizetype characters) { m_backgroundFrom = characters; }
+    /// How long the count's own work on this thread (copying the text, setting the counts) may
+    /// run before the window handles its events again.
+    void setSliceTime(int ms) { m_sliceMs = ms; }
 
 Q_SIGNALS:
     void mouseReleased();
@@ -117,6 +120,13 @@ private:
     void layOutAll();
     void layOutPending();
     void startCount(QString snapshot, bool fromDocument);
+    /// Counts these paragraphs (their numbers, in order) from a copy of theirs alone.
+    void startPartialCount(std::vector<int> paragraphs);
+    void runCount(QString snapshot, bool fromDocument, int paragraphs, std::vector<int> origin);
+    /// Counts the whole document from a copy taken a slice at a time (copySlice).
+    void startSlicedCount();
+    void copySlice(const std::shared_ptr<CountJob> &job, bool atOnce);
+    void startWorker(const std::shared_ptr<CountJob> &job);
     void finishCount(const std::shared_ptr<CountJob> &job, bool atOnce = false);
     void cancelCount();
     void adoptDocument(const std::shared_ptr<LoadJob> &job);
@@ -131,14 +141,17 @@ private:
     int m_pendingTo = -1;
     bool m_afterPaste = false;
     qsizetype m_backgroundFrom = 200000;
+    int m_sliceMs = 8;
     std::shared_ptr<CountJob> m_count;
-    /// While counting: for each paragraph of the document, its index in the counted copy, or
-    /// -1 when it changed since.
+    /// While counting: for each paragraph of the document, its index in the counted copy, -1
+    /// when it changed since, or -2 when the copy does not hold it (its count stays).
     std::vector<int> m_origin;
     /// The paragraph count before the last change, to know how many it added or removed.
     int m_trackedBlocks = 0;
     /// Paragraphs whose count was set, while a finished count is being applied.
     int m_applied = 0;
+    /// The next paragraph to copy while a sliced copy is taken; -1 otherwise.
+    int m_snapshotNext = -1;
     LineLayoutSetup m_countedSetup;
     /// The whole text is being replaced; its count follows.
     bool m_replacing = false;

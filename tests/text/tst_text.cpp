@@ -5,6 +5,7 @@
 #include "WrappedLines.h"
 
 #include <QClipboard>
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTextDocument>
 #include <QtTest>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void withCrLf_data();
     void withCrLf();
 
+    void editorTextBreaks_data();
+    void editorTextBreaks();
     void documentCounts_data();
     void documentCounts();
     void removeHeadNeverSplitsABreak_data();
@@ -76,6 +79,8 @@ private Q_SLOTS:
 
     void backgroundCountMatchesFullLayout_data();
     void backgroundCountMatchesFullLayout();
+    void countStaysExactWhateverStartsIt_data();
+    void countStaysExactWhateverStartsIt();
     void backgroundCountKeepsEditsMadeMeanwhile();
     void backgroundCountFollowsFontChange();
     void loadInBackgroundReplacesTheText();
@@ -261,6 +266,29 @@ void TestText::withCrLf()
     QFETCH(QString, input);
     QFETCH(QString, output);
     QCOMPARE(sorvane::text::withCrLf(input), output);
+}
+
+void TestText::editorTextBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("no break") << QStringLiteral("Quoi\u00A0?") << QStringLiteral("Quoi\u00A0?");
+    QTest::newRow("each kind of break") << QStringLiteral("a\r\nb\rc\nd\u2029e") << QStringLiteral("a\nb\nc\nd\ne");
+    QTest::newRow("CR then CR LF: two breaks") << QStringLiteral("a\r\r\nb") << QStringLiteral("a\n\nb");
+    QTest::newRow("LF then CR: two breaks") << QStringLiteral("a\n\rb") << QStringLiteral("a\n\nb");
+    QTest::newRow("breaks at both ends") << QStringLiteral("\r\nmilieu\r") << QStringLiteral("\nmilieu\n");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestText::editorTextBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, editor);
+    QCOMPARE(sorvane::text::toEditorText(text), editor);
+    // And back: the editor's paragraphs read as the text with CR LF breaks.
+    QTextDocument doc;
+    doc.setPlainText(sorvane::text::toEditorText(text));
+    QCOMPARE(sorvane::text::wholeText(&doc), sorvane::text::withCrLf(text));
 }
 
 void TestText::documentCounts_data()
@@ -569,6 +597,77 @@ void TestText::backgroundCountMatchesFullLayout()
     QTRY_VERIFY(!pair.counted->isCounting());
     QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
     QVERIFY(changes.count() >= 2); // unknown, then known
+}
+
+void TestText::countStaysExactWhateverStartsIt_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("the whole text given") << QStringLiteral("text");
+    QTest::newRow("a copy taken in slices (font change)") << QStringLiteral("font");
+    QTest::newRow("a copy taken in slices (narrower editor)") << QStringLiteral("width");
+    QTest::newRow("a large paste: its paragraphs only") << QStringLiteral("paste");
+    QTest::newRow("a large paste during a count") << QStringLiteral("paste while counting");
+}
+
+void TestText::countStaysExactWhateverStartsIt()
+{
+    // Random edits interleaved with the count's own slices (the copy, the setting of the counts):
+    // once the count is known, it agrees with a fresh layout of the text.
+    QFETCH(QString, start);
+    const QString sentence = QStringLiteral("Encore une phrase longue, qui prend presque toute une ligne. ");
+    for (int round = 0; round < 6; ++round) {
+        EditorPair pair;
+        QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+        pair.counted->setSliceTime(0);
+        pair.counted->setBackgroundCountFrom(20000);
+        pair.counted->setWholeText(variedText(500 + 40 * round));
+        QTRY_VERIFY(!pair.counted->isCounting());
+        QTextDocument *doc = pair.counted->document();
+        QTextCursor cursor(doc);
+        if (start == QStringLiteral("text")) {
+            pair.counted->setWholeText(variedText(600 + round));
+        } else if (start == QStringLiteral("font")) {
+            QFont bigger = pair.counted->font();
+            bigger.setPointSize(bigger.pointSize() + 1 + round % 5);
+            pair.counted->setFont(bigger);
+        } else if (start == QStringLiteral("width")) {
+            pair.counted->setFixedWidth(400 + 10 * round);
+        } else {
+            if (start == QStringLiteral("paste while counting"))
+                pair.counted->setWholeText(variedText(650 + round));
+            cursor.setPosition(doc->characterCount() / (2 + round % 3));
+            cursor.insertText(variedText(120 + round));
+        }
+        QVERIFY(pair.counted->knownLineCount() == std::nullopt);
+        QRandomGenerator random(quint32(1000 + round));
+        for (int edit = 0; edit < 25; ++edit) {
+            const int size = doc->characterCount() - 1;
+            cursor.setPosition(int(random.bounded(size + 1)));
+            switch (random.bounded(4)) {
+            case 0:
+                cursor.insertText(sentence.left(int(random.bounded(sentence.size()))));
+                break;
+            case 1:
+                // New paragraphs that wrap: a count of one line each would be wrong.
+                cursor.insertText(sentence.repeated(1 + int(random.bounded(3))) + QStringLiteral("\n") +
+                                  sentence.repeated(2 + int(random.bounded(4))) + QStringLiteral("\n"));
+                break;
+            case 2:
+                cursor.setPosition(qMin(size, cursor.position() + int(random.bounded(3000))), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                break;
+            default:
+                removeHead(doc, qsizetype(random.bounded(900)));
+                break;
+            }
+            // Now and then the window turns: a slice of the copy or of the counts goes by.
+            if (random.bounded(3) == 0)
+                QCoreApplication::processEvents();
+        }
+        // Edits far apart after the count came back may start another one: asked until known.
+        QTRY_VERIFY_WITH_TIMEOUT(pair.counted->knownLineCount().has_value(), 20000);
+        QCOMPARE(*pair.counted->knownLineCount(), pair.referenceCount(pair.counted->wholeText()));
+    }
 }
 
 void TestText::backgroundCountKeepsEditsMadeMeanwhile()
