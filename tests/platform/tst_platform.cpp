@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -367,7 +368,11 @@ void TestPlatform::fileDialogsAreQtsOwn()
         QCOMPARE(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (typed.isEmpty())
             return; // closed: cancelled
-        dialog->selectFile(typed);
+        // Typed into the name field as a user does: selectFile leaves the field alone once it has
+        // the focus, which it gets sooner or later depending on the machine.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     const std::optional<QString> answer =
@@ -414,7 +419,9 @@ void TestPlatform::saveFilterGivesTheSuffix()
         QVERIFY(types);
         for (int i = 0; i < downs; ++i)
             QTest::keyClick(types, Qt::Key_Down);
-        dialog->selectFile(typed);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     QString given;
