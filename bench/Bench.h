@@ -132,6 +132,7 @@ void restoreRow();
 void resumeRow();
 void documentRows(const QString &kind);
 void resultPasteRows();
+void bigRows();
 /// What a child process that opened a file reports: first paint, longest stall and exact count
 /// in ms, peak memory in MB.
 struct OpenFigures
@@ -146,5 +147,6 @@ OpenFigures runOpenChild(const QString &kind, const QString &path);
 /// The child processes some rows start.
 int openChild(const QString &kind, const QString &path);
 int startChild(const QString &kind);
+int bigChild(const QString &kind, const QString &path);
 
 } // namespace bench
