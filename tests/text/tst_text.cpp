@@ -1,5 +1,6 @@
 #include "text/AnsiText.h"
 #include "text/EditorText.h"
+#include "text/LineCounter.h"
 #include "text/TextEditors.h"
 
 #include "WrappedLines.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void backgroundCountMatchesFullLayout();
     void countStaysExactWhateverStartsIt_data();
     void countStaysExactWhateverStartsIt();
+    void largeTextCountedInPartsAgrees();
     void backgroundCountKeepsEditsMadeMeanwhile();
     void backgroundCountFollowsFontChange();
     void loadInBackgroundReplacesTheText();
@@ -668,6 +670,33 @@ void TestText::countStaysExactWhateverStartsIt()
         QTRY_VERIFY_WITH_TIMEOUT(pair.counted->knownLineCount().has_value(), 20000);
         QCOMPARE(*pair.counted->knownLineCount(), pair.referenceCount(pair.counted->wholeText()));
     }
+}
+
+void TestText::largeTextCountedInPartsAgrees()
+{
+    // Over 2 MB a text is cut into parts counted at once: the parts' counts, put end to end, are
+    // the counts of the paragraphs one by one, whatever break ends a part.
+    QWidget window;
+    auto *editor = new SourceEditor(&window);
+    editor->resize(668, 281);
+    window.show();
+    const LineLayoutSetup setup = LineLayoutSetup::of(editor);
+    QString text;
+    const QStringList breaks = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
+                                QString(QChar(0x2029))};
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i)
+        text += kLongSentence.repeated(i % 9) + breaks.at(i % 4);
+    const std::atomic<bool> never{false};
+    std::atomic<int> progress{0};
+    const std::vector<int> counts = countParagraphLines(text, setup, never, &progress);
+    std::vector<int> expected;
+    forEachParagraph(text, [&](qsizetype from, qsizetype to) {
+        const std::vector<int> one = countParagraphLines(text.mid(from, to - from), setup, never);
+        expected.push_back(one.front());
+    });
+    QCOMPARE(counts.size(), expected.size());
+    QVERIFY(counts == expected);
+    QVERIFY(progress.load() > 0);
 }
 
 void TestText::backgroundCountKeepsEditsMadeMeanwhile()
