@@ -133,6 +133,7 @@ void resumeRow();
 void documentRows(const QString &kind);
 void resultPasteRows();
 void bigRows();
+void paragraphRows();
 /// What a child process that opened a file reports: first paint, longest stall and exact count
 /// in ms, peak memory in MB.
 struct OpenFigures

@@ -2,7 +2,7 @@
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
 // start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume,
-// resultpaste, big, docx, odt, pdf); all
+// resultpaste, big, paragraph, docx, odt, pdf); all
 // without any. In the edit table, "load" is the time until the text is in the editor and the
 // window answers again, "count" until its line count is known too (a large text is counted in the
 // background, a small one at once).
@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
                              QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
                              QStringLiteral("autopaste"), QStringLiteral("restore"), QStringLiteral("resume"),
                              QStringLiteral("docx"),      QStringLiteral("odt"),     QStringLiteral("pdf"),
-                             QStringLiteral("resultpaste"), QStringLiteral("big")};
+                             QStringLiteral("resultpaste"), QStringLiteral("big"), QStringLiteral("paragraph")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -138,6 +138,8 @@ int main(int argc, char *argv[])
         resultPasteRows();
     if (rows.contains(QStringLiteral("big")))
         bigRows();
+    if (rows.contains(QStringLiteral("paragraph")))
+        paragraphRows();
     for (const QString &kind : {QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pdf")}) {
         if (rows.contains(kind))
             documentRows(kind);

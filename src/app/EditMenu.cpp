@@ -1,5 +1,6 @@
 #include "app/EditMenu.h"
 
+#include "text/PlainEditor.h"
 #include "widgets/Icons.h"
 
 #include <QAction>
@@ -9,9 +10,39 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <type_traits>
+
 namespace sorvane::app {
 
 namespace {
+
+// Cut and Delete as the editor does them itself: the main window's editors keep the kind of the
+// break before what they remove.
+void cutSelection(QPlainTextEdit *editor)
+{
+    if (auto *plain = qobject_cast<text::PlainEditor *>(editor))
+        plain->cutSelection();
+    else
+        editor->cut();
+}
+
+void cutSelection(QTextEdit *editor)
+{
+    editor->cut();
+}
+
+template <typename Editor> void removeSelection(Editor *editor)
+{
+    if constexpr (std::is_same_v<Editor, QPlainTextEdit>) {
+        if (auto *plain = qobject_cast<text::PlainEditor *>(editor)) {
+            plain->removeSelectedText();
+            return;
+        }
+    }
+    QTextCursor cursor = editor->textCursor();
+    cursor.removeSelectedText();
+    editor->setTextCursor(cursor);
+}
 
 template <typename Editor> void addEntries(QMenu *menu, Editor *editor, EditEntries entries)
 {
@@ -45,14 +76,10 @@ template <typename Editor> void addEntries(QMenu *menu, Editor *editor, EditEntr
     if (undo)
         QObject::connect(undo, &QAction::triggered, editor, &Editor::undo);
     QObject::connect(redo, &QAction::triggered, editor, &Editor::redo);
-    QObject::connect(cut, &QAction::triggered, editor, &Editor::cut);
+    QObject::connect(cut, &QAction::triggered, editor, [editor] { cutSelection(editor); });
     QObject::connect(copy, &QAction::triggered, editor, &Editor::copy);
     QObject::connect(paste, &QAction::triggered, editor, &Editor::paste);
-    QObject::connect(remove, &QAction::triggered, editor, [editor] {
-        QTextCursor cursor = editor->textCursor();
-        cursor.removeSelectedText();
-        editor->setTextCursor(cursor);
-    });
+    QObject::connect(remove, &QAction::triggered, editor, [editor] { removeSelection(editor); });
     QObject::connect(selectAll, &QAction::triggered, editor, &Editor::selectAll);
 
     QObject::connect(menu, &QMenu::aboutToShow, editor, [=] {

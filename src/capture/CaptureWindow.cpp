@@ -4,6 +4,7 @@
 #include "cutting/SourceCut.h"
 #include "platform/DesignFont.h"
 #include "platform/Services.h"
+#include "text/DisplayBreaks.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "translation/Engine.h"
@@ -425,7 +426,9 @@ bool TBoxCapture::BlocPrecedent()
         const QString text = blockToPutBack();
         if (!text.isEmpty()) {
             QTextCursor head(m_ws.source->document());
-            head.insertText(sorvane::text::toEditorText(text));
+            head.beginEditBlock();
+            sorvane::text::insertEditorText(head, sorvane::text::toEditorText(text));
+            head.endEditBlock();
         }
     }
     // The last acceptance was appended at the end of the result editor: it comes off there.

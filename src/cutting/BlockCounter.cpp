@@ -1,6 +1,7 @@
 #include "cutting/BlockCounter.h"
 
 #include "cutting/SourceCut.h"
+#include "text/DisplayBreaks.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -93,7 +94,7 @@ bool BlockCounter::walk(Job &job, qint64 budgetMs)
         while (job.window.size() - job.from < qMin(left, span) && job.next.isValid()) {
             job.window += job.next.text();
             job.next = job.next.next();
-            if (job.next.isValid())
+            if (job.next.isValid() && !text::continuesParagraph(job.next))
                 job.window += QLatin1String("\r\n");
         }
         const qsizetype step =

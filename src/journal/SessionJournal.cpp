@@ -3,6 +3,8 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "text/DisplayBreaks.h"
+#include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
@@ -43,9 +45,19 @@ constexpr int kFlushDelayMs = 500;
 constexpr qint64 kCompactFrom = 8 * 1024 * 1024;
 constexpr qint64 kCompactAtMost = 64 * 1024 * 1024;
 
+// The journal holds the texts with each paragraph break one U+2029, as a document without
+// display breaks holds them; its positions are the documents' with the display breaks left out.
 QString documentText(const QTextDocument *doc)
 {
-    return doc ? doc->toRawText() : QString();
+    if (!doc)
+        return {};
+    return text::displayBreakCount(doc) == 0 ? doc->toRawText()
+                                             : text::rawTextBetween(doc, 0, doc->characterCount() - 1);
+}
+
+qint64 journalLength(const QTextDocument *doc)
+{
+    return doc->characterCount() - 1 - text::displayBreakCount(doc);
 }
 
 // A text with CR LF, CR or LF breaks as a document holds it: one U+2029 per break.
@@ -485,7 +497,7 @@ void SessionJournal::watch(int editor)
     if (m_docs[editor])
         disconnect(m_docs[editor], nullptr, this, nullptr);
     m_docs[editor] = doc;
-    m_lengths[editor] = doc->characterCount() - 1;
+    m_lengths[editor] = journalLength(doc);
     connect(doc, &QTextDocument::contentsChange, this, [this, editor](int from, int removed, int added) {
         documentChanged(editor, from, removed, added);
     });
@@ -502,24 +514,25 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
 {
     const QTextDocument *doc = m_docs[editor];
     const qint64 oldLength = m_lengths[editor];
-    const qint64 newLength = doc->characterCount() - 1;
+    const qint64 newLength = journalLength(doc);
+    // The display breaks the change took away or brought are no characters (the editor's
+    // count of them follows each change before the journal sees it).
+    const text::DisplayBreaks *breaks = text::DisplayBreaks::of(doc);
+    const qint64 position = text::textPosition(doc, from);
     // Qt counts the document's closing paragraph mark in some changes: keep within the text.
-    const qint64 removedChars = std::clamp<qint64>(removed, 0, std::max<qint64>(0, oldLength - from));
-    const qint64 addedChars = std::clamp<qint64>(added, 0, std::max<qint64>(0, newLength - from));
-    if (from < 0 || from > oldLength || oldLength - removedChars + addedChars != newLength) {
+    const qint64 removedChars = std::clamp<qint64>(removed - (breaks ? breaks->lastRemoved() : 0), 0,
+                                                   std::max<qint64>(0, oldLength - position));
+    const int addedInDocument = std::clamp(added, 0, std::max(0, doc->characterCount() - 1 - from));
+    QString inserted = addedInDocument > 0 ? text::rawTextBetween(doc, from, from + addedInDocument) : QString();
+    if (from < 0 || position > oldLength || oldLength - removedChars + inserted.size() != newLength) {
         snapshotEditor(editor, oldLength);
         return;
     }
     Edit edit;
     edit.editor = editor;
-    edit.position = from;
+    edit.position = position;
     edit.removed = removedChars;
-    if (addedChars > 0) {
-        QTextCursor cursor(m_docs[editor]);
-        cursor.setPosition(from);
-        cursor.setPosition(int(from + addedChars), QTextCursor::KeepAnchor);
-        edit.inserted = cursor.selectedText();
-    }
+    edit.inserted = std::move(inserted);
     m_lengths[editor] = newLength;
     m_bytesQueued += edit.inserted.size() * 2 + 40;
     m_pending.push_back(std::move(edit));
@@ -602,7 +615,7 @@ void SessionJournal::flush()
         } else if (doc != m_docs[editor]) {
             watch(editor);
             snapshotEditor(editor, recorded);
-        } else if (recorded != doc->characterCount() - 1) {
+        } else if (recorded != journalLength(doc)) {
             snapshotEditor(editor, recorded);
         }
     }

@@ -1,20 +1,39 @@
 #include "text/EditSteps.h"
 
 #include "text/AnsiText.h"
+#include "text/DisplayBreaks.h"
 #include "text/EditorText.h"
 
+#include <QAbstractUndoItem>
 #include <QMimeData>
 #include <QTextBlock>
 
 namespace sorvane::text {
 
-QTextCursor editAsOneUndoStep(QTextCursor cursor, const QString &text)
+namespace {
+
+// Ends a program's edit in the undo history: Qt merges an insertion into the command before it
+// when the two are adjacent, and so would fold the keys typed next into the edit, but nothing
+// merges into an item of one's own. Undone and redone with the edit, it does nothing itself.
+class EndOfEdit : public QAbstractUndoItem
+{
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
+
+QTextCursor editAsOneUndoStep(QTextCursor cursor, const QString &text, bool displayBlocks)
 {
     cursor.beginEditBlock();
     if (text.isEmpty())
         cursor.removeSelectedText();
+    else if (displayBlocks)
+        insertEditorText(cursor, toEditorText(text));
     else
         cursor.insertText(toEditorText(text));
+    cursor.document()->appendUndoItem(new EndOfEdit);
     cursor.endEditBlock();
     return cursor;
 }
@@ -32,7 +51,7 @@ bool asPlainEnter(QKeyEvent *event)
 QMimeData *selectionAsPlainText(const QTextCursor &cursor)
 {
     auto *data = new QMimeData;
-    data->setText(withCrLf(cursor.selectedText()));
+    data->setText(textBetween(cursor.document(), cursor.selectionStart(), cursor.selectionEnd()));
     return data;
 }
 

@@ -1,6 +1,7 @@
 #include "text/EditorText.h"
 
 #include "text/AnsiText.h"
+#include "text/DisplayBreaks.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -8,13 +9,10 @@
 
 namespace sorvane::text {
 
-namespace {
-
-// The raw text of the fragments keeps no-break spaces (toPlainText would turn them into
-// spaces); paragraph breaks are marked with U+2029. Walking the fragments, unlike moving a
-// cursor, lays nothing out.
-QString rangeText(const QTextDocument *doc, int from, int to)
+QString rawTextBetween(const QTextDocument *doc, int from, int to)
 {
+    // The raw text of the fragments keeps no-break spaces (toPlainText would turn them into
+    // spaces). Walking the fragments, unlike moving a cursor, lays nothing out.
     QString text;
     for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
          block = block.next()) {
@@ -28,18 +26,23 @@ QString rangeText(const QTextDocument *doc, int from, int to)
             if (b > a)
                 text += QStringView(fragment.text()).mid(a - fragment.position(), b - a);
         }
-        if (to > breakAt && block.next().isValid())
+        if (to > breakAt && block.next().isValid() && !continuesParagraph(block.next()))
             text += QChar::ParagraphSeparator;
     }
-    return withCrLf(text);
+    return text;
 }
 
-} // namespace
+QString textBetween(const QTextDocument *doc, int from, int to)
+{
+    return withCrLf(rawTextBetween(doc, from, to));
+}
 
 qsizetype length(const QTextDocument *doc)
 {
-    // characterCount counts each paragraph break once, plus one after the last paragraph.
-    return qsizetype(doc->characterCount() - 1) + qsizetype(doc->blockCount() - 1);
+    // characterCount counts each block separator once, plus one after the last paragraph; a
+    // display break is no character.
+    return qsizetype(doc->characterCount() - 1) + qsizetype(doc->blockCount() - 1) -
+           2 * qsizetype(displayBreakCount(doc));
 }
 
 int documentPosition(const QTextDocument *doc, qsizetype n)
@@ -54,6 +57,8 @@ int documentPosition(const QTextDocument *doc, qsizetype n)
         left -= textLength;
         if (!block.next().isValid())
             return block.position() + int(textLength);
+        if (continuesParagraph(block.next()))
+            continue;
         left -= 2; // CR LF
         if (left <= 0)
             return block.next().position();
@@ -65,7 +70,7 @@ QString head(const QTextDocument *doc, qsizetype n)
 {
     if (n <= 0)
         return {};
-    QString text = rangeText(doc, 0, documentPosition(doc, n));
+    QString text = textBetween(doc, 0, documentPosition(doc, n));
     if (text.size() > n)
         text.truncate(n);
     return text;
@@ -79,7 +84,9 @@ bool endsWith(const QTextDocument *doc, QStringView text)
     for (qsizetype i = editor.size() - 1; i >= 0; --i, --p) {
         if (p < 0)
             return false;
-        const QChar c = doc->characterAt(p);
+        QChar c = doc->characterAt(p);
+        while (c == QChar::ParagraphSeparator && isDisplayBreak(doc, p) && p > 0)
+            c = doc->characterAt(--p);
         const QChar want = editor.at(i);
         const bool breaks = (c == QChar::ParagraphSeparator || c == QLatin1Char('\n')) &&
                             (want == QChar::ParagraphSeparator || want == QLatin1Char('\n'));
@@ -91,13 +98,20 @@ bool endsWith(const QTextDocument *doc, QStringView text)
 
 void removeTail(QTextDocument *doc, QStringView text)
 {
-    const int count = int(toEditorText(text).size());
+    qsizetype count = toEditorText(text).size();
     const int end = doc->characterCount() - 1;
     if (count <= 0 || count > end)
         return;
+    // As many characters of the text back from the end, display breaks passed over.
+    int from = end;
+    while (count > 0 && from > 0) {
+        --from;
+        if (!(doc->characterAt(from) == QChar::ParagraphSeparator && isDisplayBreak(doc, from)))
+            --count;
+    }
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    cursor.setPosition(end - count);
+    cursor.setPosition(from);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.endEditBlock();
@@ -111,7 +125,10 @@ qsizetype trailingBlankLength(const QTextDocument *doc)
         const QChar c = doc->characterAt(p);
         if (!c.isSpace())
             break;
-        blanks += c == QChar::ParagraphSeparator ? 2 : 1;
+        if (c == QChar::ParagraphSeparator)
+            blanks += isDisplayBreak(doc, p) ? 0 : 2;
+        else
+            ++blanks;
     }
     return blanks;
 }
@@ -126,13 +143,19 @@ void removeHead(QTextDocument *doc, qsizetype n)
     cursor.beginEditBlock();
     cursor.setPosition(0);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    removeSelection(cursor);
     cursor.endEditBlock();
 }
 
 QString wholeText(const QTextDocument *doc)
 {
-    return rangeText(doc, 0, doc->characterCount() - 1);
+    return textBetween(doc, 0, doc->characterCount() - 1);
+}
+
+int textPosition(const QTextDocument *doc, int position)
+{
+    const DisplayBreaks *breaks = DisplayBreaks::of(doc);
+    return position - (breaks ? breaks->before(position) : 0);
 }
 
 QString toEditorText(QStringView text)

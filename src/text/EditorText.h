@@ -4,9 +4,9 @@
 
 class QTextDocument;
 
-// The editors hold Qt paragraphs; the program counts a line break as its two characters CR LF
-// and positions from 1. These functions convert without copying the whole document where the
-// head of it will do.
+// The editors hold Qt paragraphs (a very long one as several display blocks, DisplayBreaks.h);
+// the program counts a line break as its two characters CR LF and positions from 1. These
+// functions convert without copying the whole document where the head of it will do.
 namespace sorvane::text {
 
 /// Number of characters, each paragraph break counting two (CR LF). Constant time.
@@ -37,6 +37,15 @@ void removeTail(QTextDocument *doc, QStringView text);
 
 /// The whole text, breaks as CR LF, no-break spaces kept.
 QString wholeText(const QTextDocument *doc);
+
+/// The text between two document positions, breaks as CR LF, no-break spaces kept.
+QString textBetween(const QTextDocument *doc, int from, int to);
+/// The same with each paragraph break one U+2029, as the document holds it, but no display
+/// break: positions in it are the document's with the display breaks left out (textPosition).
+QString rawTextBetween(const QTextDocument *doc, int from, int to);
+/// A document position with the display breaks before it left out: where it falls in the text
+/// with each paragraph break one character. Logarithmic in the display breaks.
+int textPosition(const QTextDocument *doc, int position);
 
 /// A text as the editors take it: every CR LF, CR or LF becomes one paragraph break.
 QString toEditorText(QStringView text);

@@ -1,6 +1,7 @@
 #include "text/PlainEditor.h"
 
 #include "text/AnsiText.h"
+#include "text/DisplayBreaks.h"
 #include "text/EditSteps.h"
 #include "text/EditorText.h"
 #include "text/LineCounter.h"
@@ -62,6 +63,7 @@ struct PlainEditor::LoadJob
     QFont font;
     QTextOption option;
     qreal margin = 0;
+    bool displayBlocks = true;
     QTextDocument *doc = nullptr;
     QString text;
 };
@@ -98,6 +100,9 @@ PlainEditor::~PlainEditor()
 
 void PlainEditor::watchDocument()
 {
+    // Before anything else watches the document: its length follows its display breaks.
+    if (!DisplayBreaks::of(document()))
+        new DisplayBreaks(document());
     m_trackedBlocks = document()->blockCount();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int from, int, int added) { documentChanged(from, added); });
@@ -203,13 +208,20 @@ bool PlainEditor::sameText(const QString &text) const
     forEachParagraph(text, [&newLength](qsizetype from, qsizetype to) { newLength += to - from + 2; });
     if (newLength - 2 != textLength())
         return false;
+    // A paragraph is its block and the blocks that continue it.
     QTextBlock block = document()->begin();
     bool same = true;
     forEachParagraph(text, [&](qsizetype from, qsizetype to) {
         if (!same)
             return;
-        same = block.isValid() && block.text() == QStringView(text).sliced(from, to - from);
-        block = block.next();
+        qsizetype at = from;
+        do {
+            const QString part = block.text();
+            same = block.isValid() && part.size() <= to - at && QStringView(text).sliced(at, part.size()) == part;
+            at += part.size();
+            block = block.next();
+        } while (same && continuesParagraph(block));
+        same = same && at == to;
     });
     return same && !block.isValid();
 }
@@ -220,10 +232,27 @@ void PlainEditor::setWholeText(const QString &text)
     if (sameText(text))
         return;
     // The document takes CR LF, LF and CR as paragraph breaks itself. The count follows.
+    DisplayBlocks blocks = m_displayBlocks ? cutIntoDisplayBlocks(text) : DisplayBlocks{text, {}};
     m_replacing = true;
-    setPlainText(text);
+    if (blocks.continued.empty()) {
+        setPlainText(blocks.text);
+    } else {
+        // One change for those who watch the document, whose undo history starts here as after
+        // setPlainText.
+        QTextDocument *doc = document();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor all(doc);
+        all.beginEditBlock();
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        all.setBlockFormat(QTextBlockFormat());
+        insertEditorText(all, toEditorText(text));
+        all.endEditBlock();
+        doc->setUndoRedoEnabled(true);
+        setTextCursor(QTextCursor(doc));
+    }
     m_replacing = false;
-    recount(text);
+    recount(blocks.text);
 }
 
 void PlainEditor::loadInBackground(std::function<std::optional<QString>(const LoadProgress &)> produce,
@@ -238,6 +267,7 @@ void PlainEditor::loadInBackground(std::function<std::optional<QString>(const Lo
     job->font = document()->defaultFont();
     job->option = document()->defaultTextOption();
     job->margin = document()->documentMargin();
+    job->displayBlocks = m_displayBlocks;
     m_load = job;
     showBusy(true);
     m_loadTimer->start();
@@ -281,7 +311,13 @@ void PlainEditor::buildLoaded(const std::shared_ptr<LoadJob> &job, bool produced
         doc->setDefaultTextOption(job->option);
         doc->setDocumentMargin(job->margin);
         doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-        doc->setPlainText(job->text);
+        DisplayBlocks blocks =
+            job->displayBlocks ? cutIntoDisplayBlocks(std::move(job->text)) : DisplayBlocks{std::move(job->text), {}};
+        doc->setPlainText(blocks.text);
+        markContinued(doc, blocks.continued);
+        new DisplayBreaks(doc);
+        // The count splits its copy as the document's blocks.
+        job->text = std::move(blocks.text);
         // Each paragraph's layout object is made here, not on the interface thread when the
         // editor takes the document and clears them all.
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -389,8 +425,141 @@ void PlainEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
 void PlainEditor::keyPressEvent(QKeyEvent *event)
 {
     asPlainEnter(event);
-    const UndoBarrier barrier(this, m_afterPaste, event);
+    if (displayBreakKey(event))
+        return;
+    const int before = textCursor().position();
     QPlainTextEdit::keyPressEvent(event);
+    // An arrow that only crossed a display break goes on by one character: there was none there.
+    const int after = textCursor().position();
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && qAbs(after - before) == 1 &&
+        displayBreakCount(document()) > 0) {
+        if (isDisplayBreak(document(), qMin(before, after))) {
+            QTextCursor cursor = textCursor();
+            cursor.movePosition(after < before ? QTextCursor::Left : QTextCursor::Right,
+                                (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor
+                                                                         : QTextCursor::MoveAnchor);
+            setTextCursor(cursor);
+            ensureCursorVisible();
+        }
+    }
+}
+
+void PlainEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    // What the input method commits takes the selection's place: removed first, as a key does.
+    if (!event->commitString().isEmpty() && textCursor().hasSelection() && displayBreakCount(document()) > 0)
+        removeSelectedText();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void PlainEditor::dropEvent(QDropEvent *event)
+{
+    // A move within the editor: Qt copies what was dragged to the drop, then the dragged text is
+    // removed here, the break before it keeping its kind.
+    QTextCursor dragged = textCursor();
+    const bool move = event->source() == this && event->dropAction() == Qt::MoveAction &&
+                      dragged.hasSelection() && displayBreakCount(document()) > 0;
+    if (move)
+        event->setDropAction(Qt::CopyAction);
+    QPlainTextEdit::dropEvent(event);
+    if (move && dragged.hasSelection()) {
+        dragged.beginEditBlock();
+        removeSelection(dragged);
+        dragged.endEditBlock();
+        event->setDropAction(Qt::MoveAction);
+    }
+}
+
+void PlainEditor::cutSelection()
+{
+    if (!textCursor().hasSelection() || isReadOnly())
+        return;
+    copy();
+    removeSelectedText();
+}
+
+void PlainEditor::removeSelectedText()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    removeSelection(cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+bool PlainEditor::displayBreakKey(QKeyEvent *event)
+{
+    // Where a display break stands, keys act on the text around it as if it were not there.
+    if ((displayBreakCount(document()) == 0 && !continuesParagraph(textCursor().block())) || isReadOnly())
+        return false;
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const bool atStart = cursor.position() == block.position();
+    const bool atEnd = cursor.position() == block.position() + block.length() - 1;
+    const bool beforeBreak = atEnd && continuesParagraph(block.next());
+    const bool afterBreak = atStart && continuesParagraph(block);
+    const bool plain = !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+    if (event->matches(QKeySequence::Cut)) {
+        cutSelection();
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        // A real break: the new block starts a paragraph, where Qt would give it the format of
+        // the block it splits.
+        cursor.beginEditBlock();
+        removeSelection(cursor);
+        cursor.insertBlock(QTextBlockFormat(), cursor.charFormat());
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return true;
+    }
+    // A key that replaces the selection: it is removed here, where the break before it keeps its
+    // kind (Qt's removal would give it the kind of the last block the selection spans), then the
+    // key goes on as if nothing had been selected.
+    if (cursor.hasSelection()) {
+        const bool removes = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        const bool types = !event->text().isEmpty() && !event->text().front().isNull() &&
+                           (event->text().front().isPrint() || event->text().front() == QLatin1Char('\t')) &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (removes || types) {
+            removeSelectedText();
+            return removes;
+        }
+        return false;
+    }
+    if (!(event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier))
+        return false;
+    const QTextDocument *doc = document();
+    if (event->key() == Qt::Key_Backspace && afterBreak) {
+        // The character before the break goes, not the break.
+        int at = cursor.position() - 1;
+        while (at >= 0 && isDisplayBreak(doc, at))
+            --at;
+        if (at < 0)
+            return true;
+        QTextCursor remove(document());
+        remove.setPosition(at);
+        remove.setPosition(at + 1, QTextCursor::KeepAnchor);
+        remove.removeSelectedText();
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete && beforeBreak) {
+        int at = cursor.position();
+        const int end = doc->characterCount() - 1;
+        while (at < end && isDisplayBreak(doc, at))
+            ++at;
+        if (at >= end)
+            return true;
+        QTextCursor remove(document());
+        remove.setPosition(at);
+        remove.setPosition(at + 1, QTextCursor::KeepAnchor);
+        remove.removeSelectedText();
+        return true;
+    }
+    return false;
 }
 
 void PlainEditor::mouseReleaseEvent(QMouseEvent *event)
@@ -435,8 +604,7 @@ bool PlainEditor::takesAllText() const
 
 QTextCursor PlainEditor::insertAsOneUndoStep(QTextCursor cursor, const QString &text)
 {
-    m_afterPaste = true;
-    return editAsOneUndoStep(std::move(cursor), text);
+    return editAsOneUndoStep(std::move(cursor), text, m_displayBlocks);
 }
 
 void PlainEditor::clearAsOneUndoStep()

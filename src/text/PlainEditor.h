@@ -49,6 +49,10 @@ public:
     QTextCursor insertAsOneUndoStep(QTextCursor cursor, const QString &text);
     /// Empties the editor as one undo step.
     void clearAsOneUndoStep();
+    /// Cut and Delete of the edit menu: as Qt's, but the break before the selection keeps its
+    /// kind where it is a display break.
+    void cutSelection();
+    void removeSelectedText();
 
     /// Replaces the whole text by the one produce gives, which runs away from the
     /// user-interface thread, as does building the new document. done(true) follows the
@@ -76,6 +80,9 @@ public:
     /// How long the count's own work on this thread (copying the text, setting the counts) may
     /// run before the window handles its events again.
     void setSliceTime(int ms) { m_sliceMs = ms; }
+    /// Whether a paragraph too long is held as several display blocks (DisplayBreaks.h); on
+    /// unless turned off before the editor takes any text.
+    void setDisplayBlocks(bool on) { m_displayBlocks = on; }
 
 Q_SIGNALS:
     void mouseReleased();
@@ -89,7 +96,11 @@ Q_SIGNALS:
 protected:
     /// Whether an edit at the cursor now replaces the whole text.
     bool takesAllText() const;
+    /// Enter, Backspace and Delete next to a display break, done as if it were not there.
+    bool displayBreakKey(QKeyEvent *event);
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -139,9 +150,9 @@ private:
     // The members each state uses (see CountState).
     int m_pendingFrom = -1;
     int m_pendingTo = -1;
-    bool m_afterPaste = false;
     qsizetype m_backgroundFrom = 200000;
     int m_sliceMs = 8;
+    bool m_displayBlocks = true;
     std::shared_ptr<CountJob> m_count;
     /// While counting: for each paragraph of the document, its index in the counted copy, -1
     /// when it changed since, or -2 when the copy does not hold it (its count stays).

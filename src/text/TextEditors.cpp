@@ -35,6 +35,8 @@ void SourceEditor::insertFromMimeData(const QMimeData *source)
 ResultEditor::ResultEditor(QWidget *parent) : PlainEditor(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The translations are found in it by their place in the text, each break one character.
+    setDisplayBlocks(false);
 }
 
 void ResultEditor::pasteText(const QString &text)
@@ -109,14 +111,12 @@ void RichEditor::setWholeText(const QString &text)
 
 QTextCursor RichEditor::insertAsOneUndoStep(QTextCursor cursor, const QString &text)
 {
-    m_afterPaste = true;
-    return editAsOneUndoStep(std::move(cursor), text);
+    return editAsOneUndoStep(std::move(cursor), text, false);
 }
 
 void RichEditor::keyPressEvent(QKeyEvent *event)
 {
     asPlainEnter(event);
-    const UndoBarrier barrier(this, m_afterPaste, event);
     QTextEdit::keyPressEvent(event);
 }
 

@@ -84,9 +84,6 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
-
-private:
-    bool m_afterPaste = false;
 };
 
 } // namespace sorvane::text

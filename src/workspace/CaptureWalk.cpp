@@ -1,5 +1,6 @@
 #include "workspace/CaptureWalk.h"
 
+#include "text/DisplayBreaks.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "workspace/Workspace.h"
@@ -146,7 +147,7 @@ bool CaptureWalk::takeBack()
     QTextCursor cursor(m_ws.source->document());
     cursor.beginEditBlock();
     cursor.setPosition(0);
-    cursor.insertText(text::toEditorText(last.block));
+    text::insertEditorText(cursor, text::toEditorText(last.block));
     cursor.endEditBlock();
     // Its translation leaves the result with it, so a new translation does not double it.
     if (!last.resultText.isEmpty() && m_ws.result)

@@ -1,4 +1,5 @@
 #include "text/AnsiText.h"
+#include "text/DisplayBreaks.h"
 #include "text/EditorText.h"
 #include "text/LineCounter.h"
 #include "text/TextEditors.h"
@@ -6,6 +7,7 @@
 #include "WrappedLines.h"
 
 #include <QClipboard>
+#include <QTextBlock>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTextDocument>
@@ -83,6 +85,7 @@ private Q_SLOTS:
     void countStaysExactWhateverStartsIt_data();
     void countStaysExactWhateverStartsIt();
     void largeTextCountedInPartsAgrees();
+    void longParagraphsEditAsOne();
     void backgroundCountKeepsEditsMadeMeanwhile();
     void backgroundCountFollowsFontChange();
     void loadInBackgroundReplacesTheText();
@@ -697,6 +700,168 @@ void TestText::largeTextCountedInPartsAgrees()
     QCOMPARE(counts.size(), expected.size());
     QVERIFY(counts == expected);
     QVERIFY(progress.load() > 0);
+}
+
+namespace {
+
+// A text with paragraphs several display blocks long, some cut at spaces, one without any.
+QString longParagraphs(int seed)
+{
+    QRandomGenerator random(static_cast<quint32>(seed));
+    QString text;
+    for (int p = 0; p < 4; ++p) {
+        const int size = 2000 + int(random.bounded(30000));
+        QString paragraph;
+        while (paragraph.size() < size)
+            paragraph += p == 3 ? QStringLiteral("sansespaces\u00E9") : QStringLiteral("Une phrase\u00A0; assez longue. ");
+        text += paragraph + (p < 3 ? QStringLiteral("\r\n") : QString());
+    }
+    return text;
+}
+
+// The editor's text as a model holds it: each break one '\n'.
+QString asModel(const QString &crlf)
+{
+    QString model = crlf;
+    model.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return model;
+}
+
+} // namespace
+
+void TestText::longParagraphsEditAsOne()
+{
+    // Random edits, many of them right at display breaks, by keys and by the program: the
+    // editor's text always equals a plain model, its length counts as the text does, and no
+    // display break ever stands where the model has none.
+    QWidget window;
+    auto *editor = new SourceEditor(&window);
+    editor->resize(668, 281);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    editor->setFocus();
+    for (int round = 0; round < 4; ++round) {
+        QRandomGenerator random(quint32(77 + round));
+        QString model = asModel(longParagraphs(round));
+        editor->setWholeText(model);
+        QTextDocument *doc = editor->document();
+        QVERIFY(displayBreakCount(doc) > 0);
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.length() - 1 <= kDisplayBlockLength);
+        QCOMPARE(asModel(editor->wholeText()), model);
+        for (int step = 0; step < 120; ++step) {
+            // A place: often one side or the other of a display break.
+            int position = int(random.bounded(doc->characterCount()));
+            if (random.bounded(2) == 0) {
+                std::vector<int> breaks;
+                for (QTextBlock block = doc->begin().next(); block.isValid(); block = block.next()) {
+                    if (continuesParagraph(block))
+                        breaks.push_back(block.position());
+                }
+                if (!breaks.empty())
+                    position = breaks[size_t(random.bounded(int(breaks.size())))] - int(random.bounded(2));
+            }
+            QTextCursor cursor(doc);
+            cursor.setPosition(position);
+            editor->setTextCursor(cursor);
+            const int at = textPosition(doc, position);
+            QString what;
+            switch (random.bounded(9)) {
+            case 0:
+                QTest::keyClick(editor, Qt::Key_X);
+                model.insert(at, QLatin1Char('x'));
+                what = QStringLiteral("typing");
+                break;
+            case 1:
+                QTest::keyClick(editor, Qt::Key_Backspace);
+                if (at > 0)
+                    model.remove(at - 1, 1);
+                what = QStringLiteral("Backspace");
+                break;
+            case 2:
+                QTest::keyClick(editor, Qt::Key_Delete);
+                if (at < model.size())
+                    model.remove(at, 1);
+                what = QStringLiteral("Delete");
+                break;
+            case 3:
+                QTest::keyClick(editor, Qt::Key_Return);
+                model.insert(at, QLatin1Char('\n'));
+                what = QStringLiteral("Enter");
+                break;
+            case 4: {
+                // Left or Right, then a letter: the caret moved by one character of the text.
+                const bool left = random.bounded(2) == 0;
+                QTest::keyClick(editor, left ? Qt::Key_Left : Qt::Key_Right);
+                const int moved = qBound(0, at + (left ? -1 : 1), int(model.size()));
+                QTest::keyClick(editor, Qt::Key_Y);
+                model.insert(moved, QLatin1Char('y'));
+                what = QStringLiteral("arrow then typing");
+                break;
+            }
+            case 5: {
+                const QString pasted = random.bounded(2) == 0
+                                           ? QStringLiteral("Collé.\nDeux lignes ")
+                                           : QStringLiteral("long ").repeated(2000 + int(random.bounded(3000)));
+                editor->insertAsOneUndoStep(editor->textCursor(), pasted);
+                model.insert(at, pasted);
+                what = QStringLiteral("insertion");
+                break;
+            }
+            case 6: {
+                const int end = qMin(doc->characterCount() - 1, position + int(random.bounded(20000)));
+                const int endAt = textPosition(doc, end);
+                cursor.setPosition(end, QTextCursor::KeepAnchor);
+                editor->setTextCursor(cursor);
+                QTest::keyClick(editor, Qt::Key_Delete);
+                model.remove(at, endAt - at);
+                what = QStringLiteral("selection removed");
+                break;
+            }
+            case 7: {
+                // A capture: the head, counted with CR LF breaks.
+                const qsizetype k = qsizetype(random.bounded(int(qMin<qsizetype>(model.size(), 9000)) + 1));
+                removeHead(doc, k + model.left(k).count(QLatin1Char('\n')));
+                model.remove(0, k);
+                what = QStringLiteral("head removed");
+                break;
+            }
+            default: {
+                // Copied across display breaks: the clipboard gets the text alone.
+                const int end = qMin(doc->characterCount() - 1, position + int(random.bounded(30000)));
+                cursor.setPosition(end, QTextCursor::KeepAnchor);
+                editor->setTextCursor(cursor);
+                editor->copy();
+                QCOMPARE(asModel(QGuiApplication::clipboard()->text()), model.mid(at, textPosition(doc, end) - at));
+                what = QStringLiteral("copy");
+                break;
+            }
+            }
+            const QString got = asModel(editor->wholeText());
+            if (got != model) {
+                int first = 0;
+                while (first < got.size() && first < model.size() && got[first] == model[first])
+                    ++first;
+                QFAIL(qPrintable(QStringLiteral("round %1, step %2 (%3 at %4): texts differ from %5: '%6' for '%7'")
+                                     .arg(round)
+                                     .arg(step)
+                                     .arg(what)
+                                     .arg(at)
+                                     .arg(first)
+                                     .arg(got.mid(qMax(0, first - 10), 30).replace(QLatin1Char('\n'), QLatin1Char('|')), model.mid(qMax(0, first - 10), 30).replace(QLatin1Char('\n'), QLatin1Char('|')))));
+            }
+            QCOMPARE(editor->textLength(), model.size() + model.count(QLatin1Char('\n')));
+            int scanned = 0;
+            for (QTextBlock block = doc->begin().next(); block.isValid(); block = block.next())
+                scanned += continuesParagraph(block) ? 1 : 0;
+            QCOMPARE(displayBreakCount(doc), scanned);
+        }
+        // Undone to the start of the round, each step with its own display breaks.
+        while (doc->isUndoAvailable())
+            doc->undo();
+        QCOMPARE(asModel(editor->wholeText()), asModel(longParagraphs(round)));
+        QCOMPARE(editor->textLength(), longParagraphs(round).size());
+    }
 }
 
 void TestText::backgroundCountKeepsEditsMadeMeanwhile()
