@@ -1,6 +1,10 @@
 #include "app/DocumentCommands.h"
 #include "app/MainWindow.h"
+#include "cutting/BlockCounter.h"
+#include "cutting/BlockCutter.h"
+#include "cutting/SourceCut.h"
 #include "platform/ScriptedServices.h"
+#include "text/DisplayBreaks.h"
 #include "text/TextEditors.h"
 #include "text/TextFile.h"
 #include "widgets/StatusPanels.h"
@@ -83,6 +87,8 @@ private Q_SLOTS:
     void openFailureLeavesEverything();
     void openingALargeFileShowsItAndCountsItsLines();
     void nearlyUtf8OpensWithANotice();
+    void longParagraphWalksAsOne_data();
+    void longParagraphWalksAsOne();
     void linePanelFollowsBackgroundCountAndFontSize();
 
     void saveWithoutTextAsksNothing();
@@ -335,6 +341,47 @@ void TestDocuments::openingALargeFileShowsItAndCountsItsLines()
         QString::number(sorvane::testsupport::wrappedLines(expected, *ui(f.main).richEdBrut)) +
         QStringLiteral(" lignes");
     QTRY_COMPARE_WITH_TIMEOUT(f.sourcePanel(0), lines, 60000);
+}
+
+void TestDocuments::longParagraphWalksAsOne_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("read at once") << 60000;
+    QTest::newRow("read in the background") << int(sorvane::app::kBackgroundOpenFrom) + 40000;
+}
+
+void TestDocuments::longParagraphWalksAsOne()
+{
+    // A page pasted from a PDF: one paragraph of many blocks' worth, held in display blocks. It
+    // opens, counts and captures block by block exactly as the one paragraph it is.
+    QFETCH(int, size);
+    Fixture f;
+    QString paragraph;
+    for (int i = 0; paragraph.size() < size; ++i)
+        paragraph += QStringLiteral("Phrase numéro %1, sans retour à la ligne\u00A0! ").arg(i);
+    const QString text = QStringLiteral("Titre.\r\n") + paragraph + QStringLiteral("\r\nFin du texte.");
+    QVERIFY(writeFile(f.path(QStringLiteral("page.txt")), text.toUtf8()));
+    f.services.answerFileDialog(f.path(QStringLiteral("page.txt")));
+    f.main.btnOpenClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!ui(f.main).richEdBrut->isLoading(), 60000);
+    QVERIFY(sorvane::text::displayBreakCount(ui(f.main).richEdBrut->document()) > 5);
+    QCOMPARE(ui(f.main).richEdBrut->textLength(), text.size());
+    QVERIFY(ui(f.main).richEdBrut->wholeText() == text);
+
+    QTRY_VERIFY(f.main.blockCounter().rest().has_value());
+    const sorvane::cutting::BlockCount expected =
+        sorvane::cutting::countBlocks(text, sorvane::cutting::cutSettings(f.main.workspace()), sorvane::cutting::kShortestCapture);
+    QCOMPARE(f.main.blockCounter().rest()->blocks, expected.blocks);
+    ui(f.main).CheckBoxCapture->setChecked(true);
+    QString taken;
+    int captures = 0;
+    while (f.services.boxes.isEmpty() && ui(f.main).richEdBrut->textLength() >= sorvane::cutting::kShortestCapture && captures < 1000) {
+        ui(f.main).BtnCopy->click();
+        taken += f.main.workspace().lastBlock;
+        ++captures;
+    }
+    QCOMPARE(captures, int(expected.blocks));
+    QCOMPARE(taken + ui(f.main).richEdBrut->wholeText(), text);
 }
 
 void TestDocuments::linePanelFollowsBackgroundCountAndFontSize()

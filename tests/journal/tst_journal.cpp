@@ -7,6 +7,7 @@
 #include "journal/TerminationSignals.h"
 #include "platform/SafeFile.h"
 #include "text/Statistics.h"
+#include "text/DisplayBreaks.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
@@ -23,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <cstdio>
@@ -341,6 +343,7 @@ private Q_SLOTS:
     void signalsSyncBeforeTheEnd_data();
     void signalsSyncBeforeTheEnd();
     void writesInProportionToTheEdit();
+    void displayBreaksNeverReachTheJournal();
     void compactionKeepsTheState();
 };
 
@@ -1218,6 +1221,77 @@ void TestJournal::writesInProportionToTheEdit()
     // The removal from the source, and the block it took, held open until its answer comes.
     const qint64 captured = QFileInfo(journal.journalPath()).size() - start - typed;
     QVERIFY2(captured > 0 && captured < 400 + 2 * 500, qPrintable(QString::number(captured)));
+    journal.finish();
+}
+
+void TestJournal::displayBreaksNeverReachTheJournal()
+{
+    // A source of one paragraph many display blocks long, edited by keys right at its display
+    // breaks: the journal holds the text as it is, each break one U+2029 and no display break,
+    // and a session restored from it gives that text back.
+    QTemporaryDir folder;
+    SessionState written;
+    {
+        Fixture f;
+        TMain &m = f.main;
+        SessionJournal journal(m.workspace(), folder.path());
+        QVERIFY(journal.start());
+        auto *source = ui(m).richEdBrut;
+        source->setWholeText(QStringLiteral("Titre.\r\n") + QStringLiteral("Une phrase sans fin, ").repeated(3000) +
+                             QStringLiteral("\r\nFin."));
+        QTextDocument *doc = source->document();
+        QVERIFY(sorvane::text::displayBreakCount(doc) > 3);
+        journal.sync();
+        const qint64 before = QFileInfo(journal.journalPath()).size();
+        source->setFocus();
+        int round = 0;
+        for (QTextBlock block = doc->begin().next(); block.isValid() && round < 12; block = block.next()) {
+            if (!sorvane::text::continuesParagraph(block))
+                continue;
+            QTextCursor at(doc);
+            at.setPosition(block.position());
+            source->setTextCursor(at);
+            const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_X, Qt::Key_Return, Qt::Key_Delete};
+            QTest::keyClick(source, keys[round % 4]);
+            if (round % 3 == 2) {
+                // A selection from a block's start into the next paragraph, removed.
+                QTextCursor selection = source->textCursor();
+                selection.setPosition(source->textCursor().block().position());
+                selection.setPosition(qMin(doc->characterCount() - 1, selection.position() + 9000),
+                                      QTextCursor::KeepAnchor);
+                source->setTextCursor(selection);
+                QTest::keyClick(source, Qt::Key_Delete);
+            }
+            ++round;
+            block = source->textCursor().block();
+        }
+        journal.sync();
+        // Each key an edit of the paragraph it changed: none made the journal write the whole
+        // text (126 KB) again.
+        const qint64 grown = QFileInfo(journal.journalPath()).size() - before;
+        QVERIFY2(grown < 40000, qPrintable(QString::number(grown)));
+        const std::optional<SessionState> state = decode(readFile(journal.journalPath()));
+        QVERIFY(state);
+        QString expected = source->wholeText();
+        expected.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+        QCOMPARE(state->texts[0], expected);
+        written = *state;
+        journal.finish();
+    }
+    // Restored as the session it was.
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("session-1.journal")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encodeBase(written));
+    file.close();
+    Fixture f;
+    f.services.answer(platform::Button::Yes);
+    SessionJournal journal(f.main.workspace(), folder.path());
+    QVERIFY(journal.start());
+    QVERIFY(journal.restored());
+    QTRY_VERIFY(!ui(f.main).richEdBrut->isLoading());
+    QString restored = ui(f.main).richEdBrut->wholeText();
+    restored.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    QCOMPARE(restored, written.texts[0]);
     journal.finish();
 }
 
