@@ -26,6 +26,7 @@ QString shortcutsText()
         {shown(takeBack()), QStringLiteral("Annuler la dernière capture")},
         {shown(paste()), QStringLiteral("Coller le bloc traité")},
         {shown(engine()), QStringLiteral("Traduire le bloc suivant avec le moteur")},
+        {shown(review()), QStringLiteral("Relecture des blocs et de leurs traductions")},
         {shown(open()), QStringLiteral("Ouvrir un texte")},
         {shown(save()), QStringLiteral("Enregistrer le texte traité")},
         {shown(quit()) + QStringLiteral(" ou Échap"), QStringLiteral("Quitter")},
