@@ -287,7 +287,7 @@ bool spacingWrong(QStringView text, bool french)
         // Hours and ratios ("10:30"), and addresses ("https://").
         if (c == u':' && before.isDigit() && i + 1 < text.size() && text[i + 1].isDigit())
             continue;
-        if (c == u':' && text.sliced(i).startsWith(u"//"))
+        if (c == u':' && text.sliced(i + 1).startsWith(u"//"))
             continue;
         return true;
     }

@@ -31,6 +31,19 @@ QString languageOf(const QXmlStreamAttributes &attributes)
     return attributes.value(QStringLiteral("lang")).toString();
 }
 
+// A reader turns every CR LF and lone CR into LF: a carriage return is written as a reference,
+// which it keeps.
+void writeSegment(QXmlStreamWriter &xml, const QString &text)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', from)) {
+        xml.writeCharacters(text.mid(from, cr - from));
+        xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    xml.writeCharacters(text.mid(from));
+}
+
 TmxRead refused(const QString &why)
 {
     return {std::nullopt, why};
@@ -83,7 +96,9 @@ QByteArray encodeTmx(const QList<SegmentPair> &pairs, const QString &sourceLangu
             xml.writeAttribute(kXmlNamespace, QStringLiteral("lang"), xmlSafe(language));
             // Written whole on its line: the blanks around a segment are part of it.
             xml.setAutoFormatting(false);
-            xml.writeTextElement(QStringLiteral("seg"), xmlSafe(text));
+            xml.writeStartElement(QStringLiteral("seg"));
+            writeSegment(xml, xmlSafe(text));
+            xml.writeEndElement();
             xml.writeEndElement();
             xml.setAutoFormatting(true);
         }
