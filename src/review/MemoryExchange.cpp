@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace sorvane::review {
 
 namespace {
@@ -138,11 +140,11 @@ std::optional<QString> exportCsv(workspace::Workspace &ws, QWidget *owner, const
                           [](const QList<SegmentPair> &pairs) { return encodeCsv(pairs); }, false);
 }
 
-std::optional<qsizetype> readMemoryFile(workspace::Workspace &ws, const QString &path, QString *problem)
+std::optional<MemoryRead> readMemoryFile(workspace::Workspace &ws, const QString &path, QString *problem)
 {
-    const platform::ReadResult read = platform::readRegularFile(path, kTmxMaxBytes);
-    if (!read.bytes) {
-        switch (read.failure) {
+    const platform::ReadResult file = platform::readRegularFile(path, kTmxMaxBytes);
+    if (!file.bytes) {
+        switch (file.failure) {
         case platform::ReadFailure::Missing:
             *problem = QStringLiteral("le fichier n'existe pas");
             break;
@@ -158,19 +160,30 @@ std::optional<qsizetype> readMemoryFile(workspace::Workspace &ws, const QString 
         }
         return std::nullopt;
     }
-    const TmxRead decoded = decodeTmx(*read.bytes);
+    const TmxRead decoded = decodeTmx(*file.bytes);
     if (!decoded.document) {
         *problem = decoded.problem;
         return std::nullopt;
     }
     const settings::LanguagePair languages = languagesOf(ws);
-    qsizetype taken = 0;
+    MemoryRead read{0, languages.source, languages.target};
+    // A memory of another source language is still taken: its segments match a block or not.
+    const QString declared = decoded.document->sourceLanguage;
+    const bool ours = std::any_of(decoded.document->units.cbegin(), decoded.document->units.cend(),
+                                  [&languages](const TmxUnit &unit) {
+                                      return std::any_of(unit.variants.cbegin(), unit.variants.cend(),
+                                                         [&languages](const TmxVariant &v) {
+                                                             return sameLanguage(v.language, languages.source);
+                                                         });
+                                  });
+    if (!ours && !declared.isEmpty() && declared != QLatin1String("*all*"))
+        read.sourceLanguage = declared;
     for (const SegmentPair &pair : tmxPairs(*decoded.document, languages.source, languages.target)) {
         if (ws.memory.add(pair.source, text::withCrLf(pair.target)))
-            ++taken;
+            ++read.taken;
     }
     ws.memory.notifyChanged();
-    return taken;
+    return read;
 }
 
 std::optional<QString> importMemory(workspace::Workspace &ws, QWidget *owner, const ExchangePlace &place)
@@ -183,18 +196,17 @@ std::optional<QString> importMemory(workspace::Workspace &ws, QWidget *owner, co
         return std::nullopt;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     QString problem;
-    const std::optional<qsizetype> taken = readMemoryFile(ws, path, &problem);
+    const std::optional<MemoryRead> taken = readMemoryFile(ws, path, &problem);
     if (!taken) {
         tell(owner, QStringLiteral("Le fichier %1 n'a pu être lu : %2.").arg(shownName(path), problem),
              platform::Icon::Warning);
         return std::nullopt;
     }
-    const settings::LanguagePair languages = languagesOf(ws);
     tell(owner, QStringLiteral("%1 traduction%2 importée%2 (%3 vers %4). La mémoire en compte %5 : un bloc "
                                "capturé qui s'y trouve reçoit sa traduction à l'instant.")
-                    .arg(*taken)
-                    .arg(*taken > 1 ? QStringLiteral("s") : QString())
-                    .arg(languages.source, languages.target)
+                    .arg(taken->taken)
+                    .arg(taken->taken > 1 ? QStringLiteral("s") : QString())
+                    .arg(taken->sourceLanguage, taken->targetLanguage)
                     .arg(ws.memory.size()));
     return path;
 }

@@ -37,8 +37,16 @@ std::optional<QString> exportCsv(workspace::Workspace &ws, QWidget *owner, const
 /// or none.
 std::optional<QString> importMemory(workspace::Workspace &ws, QWidget *owner, const ExchangePlace &place);
 
-/// Reads a TMX file's translations into the workspace's memory, in the languages in force. How
-/// many were taken, or none with the reason in French.
-std::optional<qsizetype> readMemoryFile(workspace::Workspace &ws, const QString &path, QString *problem);
+/// What a memory file gave: how many translations, from which language into which.
+struct MemoryRead
+{
+    qsizetype taken = 0;
+    QString sourceLanguage;
+    QString targetLanguage;
+};
+/// Reads a TMX file's translations into the workspace's memory, in the languages in force (the
+/// file's own source language when it has none of ours); none, with the reason in French, when
+/// the file is refused.
+std::optional<MemoryRead> readMemoryFile(workspace::Workspace &ws, const QString &path, QString *problem);
 
 } // namespace sorvane::review

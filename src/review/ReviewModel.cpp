@@ -1,5 +1,6 @@
 #include "review/ReviewModel.h"
 
+#include "text/AnsiText.h"
 #include "workspace/Workspace.h"
 
 #include <QBrush>
@@ -225,7 +226,7 @@ bool ReviewModel::setData(const QModelIndex &index, const QVariant &value, int r
     if (role != Qt::EditRole || index.column() != Translation || pair < 0 || !editTranslation)
         return false;
     const QString text = value.toString();
-    if (text == withoutEnds(m_translations[pair]))
+    if (text::withCrLf(text).trimmed() == withoutEnds(m_translations[pair]))
         return false;
     return editTranslation(pair, text);
 }
