@@ -176,6 +176,7 @@ void TReview::build()
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(tvPaires->fontMetrics().height() + 8);
     QHeaderView *columns = tvPaires->horizontalHeader();
+    columns->setAccessibleName(QStringLiteral("Colonnes des blocs et traductions"));
     columns->setSectionResizeMode(ReviewModel::Number, QHeaderView::Fixed);
     columns->resizeSection(ReviewModel::Number, tvPaires->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     columns->setSectionResizeMode(ReviewModel::Block, QHeaderView::Stretch);
