@@ -130,6 +130,7 @@ void engineRows();
 void autoPasteRow();
 void restoreRow();
 void resumeRow();
+void reviewRows();
 void documentRows(const QString &kind);
 /// What a child process that opened a file reports: first paint, longest stall and exact count
 /// in ms, peak memory in MB.

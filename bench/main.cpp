@@ -1,8 +1,8 @@
 // Times loading, opening, capturing, typing, saving and starting through the real main window,
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
-// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume, docx, odt,
-// pdf); all
+// start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume, review,
+// docx, odt, pdf); all
 // without any. In the edit table, "load" is the time until the text is in the editor and the
 // window answers again, "count" until its line count is known too (a large text is counted in the
 // background, a small one at once).
@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
                              QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
                              QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
                              QStringLiteral("autopaste"), QStringLiteral("restore"), QStringLiteral("resume"),
-                             QStringLiteral("docx"),      QStringLiteral("odt"),     QStringLiteral("pdf")};
+                             QStringLiteral("review"),
+                             QStringLiteral("docx"),     QStringLiteral("odt"),     QStringLiteral("pdf")};
     const QStringList rows = args.isEmpty() ? all : args;
     for (const QString &row : rows) {
         if (!all.contains(row)) {
@@ -131,6 +132,8 @@ int main(int argc, char *argv[])
         restoreRow();
     if (rows.contains(QStringLiteral("resume")))
         resumeRow();
+    if (rows.contains(QStringLiteral("review")))
+        reviewRows();
     for (const QString &kind : {QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pdf")}) {
         if (rows.contains(kind))
             documentRows(kind);
