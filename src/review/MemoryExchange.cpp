@@ -18,7 +18,7 @@ namespace sorvane::review {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Mémoire de traduction");
+const QString kMemoryTitle = QStringLiteral("Mémoire de traduction");
 const QString kTmxFilter = QStringLiteral("Mémoire de traduction TMX (*.tmx)");
 
 settings::LanguagePair languagesOf(const workspace::Workspace &ws)
@@ -28,7 +28,7 @@ settings::LanguagePair languagesOf(const workspace::Workspace &ws)
 
 void tell(QWidget *owner, const QString &text, platform::Icon icon = platform::Icon::Information)
 {
-    platform::services().messageBox(owner, text, kTitle, icon, platform::Buttons::Ok);
+    platform::services().messageBox(owner, text, kMemoryTitle, icon, platform::Buttons::Ok);
 }
 
 QString shownName(const QString &path)
