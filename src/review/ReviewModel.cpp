@@ -178,6 +178,8 @@ QVariant ReviewModel::data(const QModelIndex &index, int role) const
             return withoutEnds(p.block).left(kHintLength);
         if (index.column() == Translation)
             return withoutEnds(m_translations[pair]).left(kHintLength);
+        if (index.column() == Remarks)
+            return data(index, Qt::DisplayRole);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == Number)

@@ -80,7 +80,8 @@ EditorSpelling::EditorSpelling(Spelling &spelling, Access access, QMenu *menu)
     editor->viewport()->lower();
     keepOverViewport();
     m_layer->show();
-    editor->viewport()->installEventFilter(this);
+    m_viewport = editor->viewport();
+    m_viewport->installEventFilter(this);
     editor->installEventFilter(this);
     m_later = new QTimer(this);
     m_later->setSingleShot(true);
@@ -180,21 +181,22 @@ void EditorSpelling::drawUnderline(QPainter &painter, const QTextBlock &block, c
 
 bool EditorSpelling::eventFilter(QObject *watched, QEvent *event)
 {
-    QAbstractScrollArea *editor = m_access.editor;
-    if (watched == editor->viewport()) {
+    // Compared by address only: an editor being destroyed still sends events, and is no longer
+    // an editor to call.
+    if (watched == m_viewport) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-            keepOverViewport();
+            m_layer->setGeometry(static_cast<QWidget *>(watched)->geometry());
         if (event->type() == QEvent::ContextMenu) {
             const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
             if (offerSuggestions(menuEvent->pos(), menuEvent->globalPos()))
                 return true;
         }
-    } else if (watched == editor && event->type() == QEvent::ContextMenu) {
+    } else if (watched == m_access.editor && event->type() == QEvent::ContextMenu) {
         // The menu key: the word at the caret.
         const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
             const QPoint pos = m_access.rectOf(m_access.caret()).center();
-            if (offerSuggestions(pos, editor->viewport()->mapToGlobal(pos)))
+            if (offerSuggestions(pos, m_access.editor->viewport()->mapToGlobal(pos)))
                 return true;
         }
     }

@@ -86,6 +86,7 @@ private:
     Access m_access;
     QPointer<QMenu> m_menu;
     QWidget *m_layer = nullptr;
+    const QObject *m_viewport = nullptr;
     QTimer *m_later = nullptr;
 };
 
