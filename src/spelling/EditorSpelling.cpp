@@ -81,7 +81,7 @@ EditorSpelling::EditorSpelling(Spelling &spelling, Access access, QMenu *menu)
     keepOverViewport();
     m_layer->show();
     m_viewport = editor->viewport();
-    m_viewport->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
     editor->installEventFilter(this);
     m_later = new QTimer(this);
     m_later->setSingleShot(true);
