@@ -64,7 +64,8 @@ Pairs makePairs(int count)
     }
     // Translated: the same length, other words, the same numbers and marks.
     for (QString &t : pairs.translations)
-        t.replace(QStringLiteral("forêt"), QStringLiteral("bois")).replace(QStringLiteral("garçon"), QStringLiteral("enfant"));
+        t.replace(QStringLiteral("forêt"), QStringLiteral("bois"))
+            .replace(QStringLiteral("garçon"), QStringLiteral("enfant"));
     return pairs;
 }
 
@@ -99,8 +100,9 @@ public:
     int columnCount(const QModelIndex & = {}) const override { return 4; }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        return role == Qt::DisplayRole ? QVariant(QStringLiteral("Le texte de la cellule %1").arg(index.row()))
-                                       : QVariant();
+        return role == Qt::DisplayRole
+                   ? QVariant(QStringLiteral("Le texte de la cellule %1").arg(index.row()))
+                   : QVariant();
     }
 };
 
@@ -167,11 +169,13 @@ void reviewWindowRow()
     std::printf("\nreview: \"Relecture\" on %d pairs of about 500 characters, every check run (bare table of "
                 "constant texts in brackets)\n",
                 kPairs);
-    std::printf("%-28s %10.1f ms  (%7.1f ms, ratio %5.1f)  target 300 ms\n", "open to first paint", opened.openMs,
-                baseline.openMs, baseline.openMs > 0 ? opened.openMs / baseline.openMs : 0.0);
-    std::printf("%-28s %10.1f ms  (%7.1f ms, ratio %5.1f)  target 20 ms\n", "longest scroll step", opened.stallMs,
-                baseline.stallMs, baseline.stallMs > 0 ? opened.stallMs / baseline.stallMs : 0.0);
-    std::printf("%-28s %10lld flagged of %d\n", "rows flagged", qlonglong(review.model().flaggedCount()), kPairs);
+    std::printf("%-28s %10.1f ms  (%7.1f ms, ratio %5.1f)  target 300 ms\n", "open to first paint",
+                opened.openMs, baseline.openMs, baseline.openMs > 0 ? opened.openMs / baseline.openMs : 0.0);
+    std::printf("%-28s %10.1f ms  (%7.1f ms, ratio %5.1f)  target 20 ms\n", "longest scroll step",
+                opened.stallMs, baseline.stallMs,
+                baseline.stallMs > 0 ? opened.stallMs / baseline.stallMs : 0.0);
+    std::printf("%-28s %10lld flagged of %d\n", "rows flagged", qlonglong(review.model().flaggedCount()),
+                kPairs);
 }
 
 void checksRow()
@@ -198,7 +202,8 @@ void checksRow()
     }
     const double ms = median(times);
     const double base = median(bare);
-    std::printf("%-28s %10.1f ms  (%7.1f ms reading the texts once, ratio %5.1f)  target 200 ms (%lld flagged, %lld)\n",
+    std::printf("%-28s %10.1f ms  (%7.1f ms reading the texts once, ratio %5.1f)  target 200 ms (%lld "
+                "flagged, %lld)\n",
                 "every check", ms, base, base > 0 ? ms / base : 0.0, qlonglong(flagged), qlonglong(blanks));
 }
 
@@ -247,12 +252,14 @@ void memoryRow()
     const std::optional<sorvane::review::MemoryRead> read =
         sorvane::review::readMemoryFile(main.workspace(), path, &problem);
     const double importMs = msSince(clock);
-    std::printf("%-28s %10.1f ms  (%7.1f ms writing the texts raw, ratio %5.1f)  target 1000 ms (%s, %lld bytes)\n",
-                "TMX export", exportMs, bareWrite, bareWrite > 0 ? exportMs / bareWrite : 0.0,
-                written ? "written" : "FAILED", qlonglong(QFileInfo(path).size()));
-    std::printf("%-28s %10.1f ms  (%7.1f ms reading the XML alone, ratio %5.1f)  target 1000 ms (%lld taken)\n",
-                "TMX import", importMs, bareRead, bareRead > 0 ? importMs / bareRead : 0.0,
-                read ? qlonglong(read->taken) : -1LL);
+    std::printf(
+        "%-28s %10.1f ms  (%7.1f ms writing the texts raw, ratio %5.1f)  target 1000 ms (%s, %lld bytes)\n",
+        "TMX export", exportMs, bareWrite, bareWrite > 0 ? exportMs / bareWrite : 0.0,
+        written ? "written" : "FAILED", qlonglong(QFileInfo(path).size()));
+    std::printf(
+        "%-28s %10.1f ms  (%7.1f ms reading the XML alone, ratio %5.1f)  target 1000 ms (%lld taken)\n",
+        "TMX import", importMs, bareRead, bareRead > 0 ? importMs / bareRead : 0.0,
+        read ? qlonglong(read->taken) : -1LL);
 }
 
 struct Keys
@@ -305,14 +312,17 @@ void keystrokeRow()
 
     const Keys on = typeKeys(result, 200);
     const auto *attached = result->findChild<sorvane::spelling::EditorSpelling *>();
-    const qsizetype underlined = attached ? const_cast<sorvane::spelling::EditorSpelling *>(attached)->misspeltInView().size() : -1;
+    const qsizetype underlined =
+        attached ? const_cast<sorvane::spelling::EditorSpelling *>(attached)->misspeltInView().size() : -1;
     spelling->configure(false, QString());
     settle(100);
     const Keys off = typeKeys(result, 200);
-    std::printf("%-28s %10.2f ms  (%7.2f ms spelling off, ratio %5.2f)  target 16 ms; longest %.2f ms (off %.2f), "
-                "%lld words underlined in view\n",
-                "keystroke, 10 MB result", on.medianMs, off.medianMs, off.medianMs > 0 ? on.medianMs / off.medianMs : 0.0,
-                on.longestMs, off.longestMs, qlonglong(underlined));
+    std::printf(
+        "%-28s %10.2f ms  (%7.2f ms spelling off, ratio %5.2f)  target 16 ms; longest %.2f ms (off %.2f), "
+        "%lld words underlined in view\n",
+        "keystroke, 10 MB result", on.medianMs, off.medianMs,
+        off.medianMs > 0 ? on.medianMs / off.medianMs : 0.0, on.longestMs, off.longestMs,
+        qlonglong(underlined));
 }
 
 } // namespace

@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QList<SegmentPair> pairs = tmxPairs(*read.document, QStringLiteral("es"), QStringLiteral("fr"));
         FUZZ_CHECK(pairs.size() <= read.document->units.size());
         // What was read holds only what XML can hold: written again, it reads back the same.
-        const TmxRead again = decodeTmx(encodeTmx(pairs, QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("1")));
-        FUZZ_CHECK(again.document && tmxPairs(*again.document, QStringLiteral("es"), QStringLiteral("fr")) == pairs);
+        const TmxRead again =
+            decodeTmx(encodeTmx(pairs, QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("1")));
+        FUZZ_CHECK(again.document &&
+                   tmxPairs(*again.document, QStringLiteral("es"), QStringLiteral("fr")) == pairs);
         return 0;
     }
     QList<SegmentPair> pairs;
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(back[i].source == xmlSafe(pairs[i].source) && back[i].target == xmlSafe(pairs[i].target));
 
     QByteArray declared = encodeTmx(pairs, QStringLiteral("es"), QStringLiteral("fr"), version);
-    const QByteArray value = xmlSafe(version).toUtf8().replace('&', "&#38;").replace('"', "&#34;").replace('%', "&#37;");
+    const QByteArray value =
+        xmlSafe(version).toUtf8().replace('&', "&#38;").replace('"', "&#34;").replace('%', "&#37;");
     declared.insert(declared.indexOf("<tmx"), "<!DOCTYPE tmx [<!ENTITY e \"" + value + "\">]>");
     FUZZ_CHECK(!decodeTmx(declared).document);
     return 0;

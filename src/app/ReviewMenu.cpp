@@ -33,9 +33,12 @@ ReviewMenu::ReviewMenu(workspace::Workspace &ws, QWidget *window, QMenu *options
     itemRelecture->setShortcut(widgets::keys::review());
     // The key works with the menu closed.
     window->addAction(itemRelecture);
-    itemExporterTMX = entry(options, "itemExporterTMX", QStringLiteral("E&xporter la mémoire (TMX)…"), "export");
-    itemImporterTMX = entry(options, "itemImporterTMX", QStringLiteral("&Importer une mémoire (TMX)…"), "import");
-    itemExporterCSV = entry(options, "itemExporterCSV", QStringLiteral("Exporter les paires (CS&V)…"), "export");
+    itemExporterTMX =
+        entry(options, "itemExporterTMX", QStringLiteral("E&xporter la mémoire (TMX)…"), "export");
+    itemImporterTMX =
+        entry(options, "itemImporterTMX", QStringLiteral("&Importer une mémoire (TMX)…"), "import");
+    itemExporterCSV =
+        entry(options, "itemExporterCSV", QStringLiteral("Exporter les paires (CS&V)…"), "export");
     connect(itemRelecture, &QAction::triggered, this, &ReviewMenu::itemRelectureClick);
     connect(itemExporterTMX, &QAction::triggered, this, &ReviewMenu::itemExporterTMXClick);
     connect(itemImporterTMX, &QAction::triggered, this, &ReviewMenu::itemImporterTMXClick);

@@ -7,7 +7,8 @@
 namespace sorvane::app {
 
 SpellingBinding::SpellingBinding(workspace::Workspace &ws, QMenu *resultMenu, QObject *parent)
-    : QObject(parent), m_ws(ws), m_spelling(new spelling::Spelling(spelling::Spelling::defaultWordsFile(), this))
+    : QObject(parent), m_ws(ws),
+      m_spelling(new spelling::Spelling(spelling::Spelling::defaultWordsFile(), this))
 {
     m_spelling->attach(ws.result, resultMenu);
     connect(&ws, &workspace::Workspace::settingsChanged, this, &SpellingBinding::apply);

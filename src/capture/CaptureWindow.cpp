@@ -495,7 +495,8 @@ void TBoxCapture::showTranslation(const QString &translation)
     // One edit of the editor, so its undo brings the block back.
     QTextCursor all(richEdCapture->document());
     all.select(QTextCursor::Document);
-    all.insertText(sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, translation)));
+    all.insertText(
+        sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, translation)));
     m_translationShown = true;
     m_ws.walk.setShownBlock(blockToPutBack());
 }

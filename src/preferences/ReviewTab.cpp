@@ -71,19 +71,22 @@ void TPreferences::buildReviewTab()
 
     gbRapport = named(new QGroupBox(QStringLiteral("  Longueur des traductions  "), TabSheet5), "gbRapport");
     gbRapport->setGeometry(8, 112, 308, 92);
-    auto *ratioNote = named(new QLabel(QStringLiteral("Signalée hors de ces rapports à la longueur du bloc :"),
-                                       gbRapport),
-                            "lblRapport");
+    auto *ratioNote =
+        named(new QLabel(QStringLiteral("Signalée hors de ces rapports à la longueur du bloc :"), gbRapport),
+              "lblRapport");
     ratioNote->setGeometry(12, 22, 284, 24);
     ratioNote->setWordWrap(true);
     edtRapportMin = ratioBox("edtRapportMin", 0.10, 1.00, gbRapport);
     edtRapportMin->setGeometry(86, 54, 62, 24);
-    label(QStringLiteral("Mi&nimum :"), "lblRapportMin", edtRapportMin, gbRapport)->setGeometry(12, 54, 72, 24);
+    label(QStringLiteral("Mi&nimum :"), "lblRapportMin", edtRapportMin, gbRapport)
+        ->setGeometry(12, 54, 72, 24);
     edtRapportMax = ratioBox("edtRapportMax", 1.00, 10.00, gbRapport);
     edtRapportMax->setGeometry(234, 54, 62, 24);
-    label(QStringLiteral("Ma&ximum :"), "lblRapportMax", edtRapportMax, gbRapport)->setGeometry(160, 54, 72, 24);
+    label(QStringLiteral("Ma&ximum :"), "lblRapportMax", edtRapportMax, gbRapport)
+        ->setGeometry(160, 54, 72, 24);
 
-    gbLangues = named(new QGroupBox(QStringLiteral("  Langues de la mémoire (TMX)  "), TabSheet5), "gbLangues");
+    gbLangues =
+        named(new QGroupBox(QStringLiteral("  Langues de la mémoire (TMX)  "), TabSheet5), "gbLangues");
     gbLangues->setGeometry(8, 212, 308, 112);
     const auto *code = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^([A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8}){0,2})?$")), gbLangues);
@@ -95,7 +98,8 @@ void TPreferences::buildReviewTab()
     edtLangueCible = named(new QLineEdit(gbLangues), "edtLangueCible");
     edtLangueCible->setGeometry(124, 58, 72, 24);
     edtLangueCible->setValidator(code);
-    label(QStringLiteral("Lan&gue cible :"), "lblLangueCible", edtLangueCible, gbLangues)->setGeometry(12, 58, 110, 24);
+    label(QStringLiteral("Lan&gue cible :"), "lblLangueCible", edtLangueCible, gbLangues)
+        ->setGeometry(12, 58, 110, 24);
     for (QLineEdit *field : {edtLangueSource, edtLangueCible})
         field->setToolTip(QStringLiteral(" Un code de langue : es, fr, en-GB… Vide : celle du moteur "));
     auto *note = named(new QLabel(QStringLiteral("Vides, elles suivent le moteur choisi (apertium es-fr : "

@@ -42,11 +42,12 @@ bool mayWrite(QWidget *owner, const QString &path)
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         return true;
-    return platform::services().messageBox(owner,
-                                           QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
-                                               QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
-                                           QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-                                           platform::Buttons::YesNo, 1) == platform::Button::Yes;
+    return platform::services().messageBox(
+               owner,
+               QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
+                   QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
+               QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
+               platform::Buttons::YesNo, 1) == platform::Button::Yes;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *problem)
@@ -69,7 +70,8 @@ std::optional<QString> chooseAndWrite(workspace::Workspace &ws, QWidget *owner, 
         return std::nullopt;
     }
     const QString name = place.name.isEmpty() ? QStringLiteral("memoire") : place.name;
-    const platform::FileDialogRequest request{title, filter, suffix, place.folder, name + QLatin1Char('.') + suffix};
+    const platform::FileDialogRequest request{title, filter, suffix, place.folder,
+                                              name + QLatin1Char('.') + suffix};
     const std::optional<QString> chosen = platform::services().saveFileDialog(owner, request);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
@@ -80,7 +82,8 @@ std::optional<QString> chooseAndWrite(workspace::Workspace &ws, QWidget *owner, 
         return std::nullopt;
     QString problem;
     if (!writeFile(path, encode(pairs), &problem)) {
-        tell(owner, QStringLiteral("Le fichier %1 n'a pu être enregistré :\r\n%2").arg(shownName(path), problem),
+        tell(owner,
+             QStringLiteral("Le fichier %1 n'a pu être enregistré :\r\n%2").arg(shownName(path), problem),
              platform::Icon::Warning);
         return std::nullopt;
     }
@@ -122,7 +125,8 @@ std::optional<QString> exportMemory(workspace::Workspace &ws, QWidget *owner, co
 {
     const settings::LanguagePair languages = languagesOf(ws);
     return chooseAndWrite(
-        ws, owner, place, QStringLiteral("Exporter la mémoire de traduction"), kTmxFilter, QStringLiteral("tmx"),
+        ws, owner, place, QStringLiteral("Exporter la mémoire de traduction"), kTmxFilter,
+        QStringLiteral("tmx"),
         [&languages](const QList<SegmentPair> &pairs) {
             QList<SegmentPair> segments;
             segments.reserve(pairs.size());
@@ -135,9 +139,10 @@ std::optional<QString> exportMemory(workspace::Workspace &ws, QWidget *owner, co
 
 std::optional<QString> exportCsv(workspace::Workspace &ws, QWidget *owner, const ExchangePlace &place)
 {
-    return chooseAndWrite(ws, owner, place, QStringLiteral("Exporter les paires"),
-                          QStringLiteral("Valeurs séparées par des virgules (*.csv)"), QStringLiteral("csv"),
-                          [](const QList<SegmentPair> &pairs) { return encodeCsv(pairs); }, false);
+    return chooseAndWrite(
+        ws, owner, place, QStringLiteral("Exporter les paires"),
+        QStringLiteral("Valeurs séparées par des virgules (*.csv)"), QStringLiteral("csv"),
+        [](const QList<SegmentPair> &pairs) { return encodeCsv(pairs); }, false);
 }
 
 std::optional<MemoryRead> readMemoryFile(workspace::Workspace &ws, const QString &path, QString *problem)
@@ -169,13 +174,12 @@ std::optional<MemoryRead> readMemoryFile(workspace::Workspace &ws, const QString
     MemoryRead read{0, languages.source, languages.target};
     // A memory of another source language is still taken: its segments match a block or not.
     const QString declared = decoded.document->sourceLanguage;
-    const bool ours = std::any_of(decoded.document->units.cbegin(), decoded.document->units.cend(),
-                                  [&languages](const TmxUnit &unit) {
-                                      return std::any_of(unit.variants.cbegin(), unit.variants.cend(),
-                                                         [&languages](const TmxVariant &v) {
-                                                             return sameLanguage(v.language, languages.source);
-                                                         });
-                                  });
+    const bool ours = std::any_of(
+        decoded.document->units.cbegin(), decoded.document->units.cend(), [&languages](const TmxUnit &unit) {
+            return std::any_of(
+                unit.variants.cbegin(), unit.variants.cend(),
+                [&languages](const TmxVariant &v) { return sameLanguage(v.language, languages.source); });
+        });
     if (!ours && !declared.isEmpty() && declared != QLatin1String("*all*"))
         read.sourceLanguage = declared;
     for (const SegmentPair &pair : tmxPairs(*decoded.document, languages.source, languages.target)) {

@@ -164,7 +164,8 @@ QVariant ReviewModel::data(const QModelIndex &index, int role) const
         case Remarks: {
             QString remarks = reasonsOf(flags);
             if (p.fromMemory)
-                remarks = remarks.isEmpty() ? QStringLiteral("Mémoire") : QStringLiteral("Mémoire, ") + remarks;
+                remarks =
+                    remarks.isEmpty() ? QStringLiteral("Mémoire") : QStringLiteral("Mémoire, ") + remarks;
             return remarks;
         }
         }

@@ -56,7 +56,8 @@ public:
         // The box's own text: toPlainText() would turn no-break spaces into spaces.
         model->setData(index, text::wholeText(static_cast<QPlainTextEdit *>(editor)->document()));
     }
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &) const override
     {
         QRect place = option.rect;
         place.setHeight(qMax(place.height() * 5, 110));
@@ -124,8 +125,8 @@ CheckLimits checkLimits(const workspace::Workspace &ws)
     CheckLimits limits;
     limits.ratioMin = ws.mirror.review.ratioMin;
     limits.ratioMax = ws.mirror.review.ratioMax;
-    limits.frenchTarget =
-        settings::isFrench(settings::exchangeLanguages(ws.mirror.review, ws.mirror.translation.engine).target);
+    limits.frenchTarget = settings::isFrench(
+        settings::exchangeLanguages(ws.mirror.review, ws.mirror.translation.engine).target);
     return limits;
 }
 
@@ -178,11 +179,14 @@ void TReview::build()
     QHeaderView *columns = tvPaires->horizontalHeader();
     columns->setAccessibleName(QStringLiteral("Colonnes des blocs et traductions"));
     columns->setSectionResizeMode(ReviewModel::Number, QHeaderView::Fixed);
-    columns->resizeSection(ReviewModel::Number, tvPaires->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    columns->resizeSection(ReviewModel::Number,
+                           tvPaires->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     columns->setSectionResizeMode(ReviewModel::Block, QHeaderView::Stretch);
     columns->setSectionResizeMode(ReviewModel::Translation, QHeaderView::Stretch);
     columns->setSectionResizeMode(ReviewModel::Remarks, QHeaderView::Interactive);
-    columns->resizeSection(ReviewModel::Remarks, tvPaires->fontMetrics().horizontalAdvance(QStringLiteral("Paragraphes différents, Espaces")) + 16);
+    columns->resizeSection(
+        ReviewModel::Remarks,
+        tvPaires->fontMetrics().horizontalAdvance(QStringLiteral("Paragraphes différents, Espaces")) + 16);
 
     mmBloc = readOnlyText("mmBloc", QStringLiteral("Bloc source entier"), this);
     mmTraduction = readOnlyText("mmTraduction", QStringLiteral("Traduction entière"), this);
@@ -259,8 +263,9 @@ void TReview::showCurrent()
     }
     const QString refusal = any ? retranslateRefusal(pair) : QString();
     btnRetraduire->setEnabled(any && refusal.isEmpty() && !m_engine->busy());
-    btnRetraduire->setToolTip(refusal.isEmpty() ? QStringLiteral(" Traduire ce bloc à nouveau avec le moteur ")
-                                                : QLatin1Char(' ') + refusal + QLatin1Char(' '));
+    btnRetraduire->setToolTip(refusal.isEmpty()
+                                  ? QStringLiteral(" Traduire ce bloc à nouveau avec le moteur ")
+                                  : QLatin1Char(' ') + refusal + QLatin1Char(' '));
     const bool placed = any && !m_ws.pairs.list().at(pair).place.isNull();
     btnAllerAuBloc->setEnabled(placed);
 }
@@ -269,16 +274,16 @@ void TReview::showCounts()
 {
     const qsizetype total = m_ws.pairs.size();
     const qsizetype flagged = m_model->flaggedCount();
-    StatusBarRelecture->setPanelText(
-        0, QStringLiteral("%1 bloc%2, %3 signalé%4")
-               .arg(total)
-               .arg(total > 1 ? QStringLiteral("s") : QString())
-               .arg(flagged)
-               .arg(flagged > 1 ? QStringLiteral("s") : QString()));
+    StatusBarRelecture->setPanelText(0, QStringLiteral("%1 bloc%2, %3 signalé%4")
+                                            .arg(total)
+                                            .arg(total > 1 ? QStringLiteral("s") : QString())
+                                            .arg(flagged)
+                                            .arg(flagged > 1 ? QStringLiteral("s") : QString()));
     QStringList each;
     QStringList all;
     for (int c = 0; c < kCheckCount; ++c) {
-        const QString count = reasonOf(Check(c)) + QStringLiteral(" : ") + QString::number(m_model->counts()[size_t(c)]);
+        const QString count =
+            reasonOf(Check(c)) + QStringLiteral(" : ") + QString::number(m_model->counts()[size_t(c)]);
         all << count;
         if (m_model->counts()[size_t(c)] > 0)
             each << count;
@@ -373,7 +378,8 @@ bool TReview::replaceTranslation(qsizetype pair, const QString &translation)
         // The result was saved and emptied since: the pair alone takes it.
         m_ws.pairs.answer(pair, translation, QTextCursor());
         StatusBarRelecture->setPanelText(
-            1, QStringLiteral("Bloc %1 : le texte traité ne contient plus sa traduction, seule la relecture la garde")
+            1, QStringLiteral(
+                   "Bloc %1 : le texte traité ne contient plus sa traduction, seule la relecture la garde")
                    .arg(pair + 1));
         return true;
     }

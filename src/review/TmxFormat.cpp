@@ -67,8 +67,8 @@ QString xmlSafe(QStringView text)
     return out;
 }
 
-QByteArray encodeTmx(const QList<SegmentPair> &pairs, const QString &sourceLanguage, const QString &targetLanguage,
-                     const QString &toolVersion)
+QByteArray encodeTmx(const QList<SegmentPair> &pairs, const QString &sourceLanguage,
+                     const QString &targetLanguage, const QString &toolVersion)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -91,7 +91,8 @@ QByteArray encodeTmx(const QList<SegmentPair> &pairs, const QString &sourceLangu
     xml.writeStartElement(QStringLiteral("body"));
     for (const SegmentPair &pair : pairs) {
         xml.writeStartElement(QStringLiteral("tu"));
-        for (const auto &[language, text] : {std::pair{sourceLanguage, pair.source}, std::pair{targetLanguage, pair.target}}) {
+        for (const auto &[language, text] :
+             {std::pair{sourceLanguage, pair.source}, std::pair{targetLanguage, pair.target}}) {
             xml.writeStartElement(QStringLiteral("tuv"));
             xml.writeAttribute(kXmlNamespace, QStringLiteral("lang"), xmlSafe(language));
             // Written whole on its line: the blanks around a segment are part of it.
@@ -131,7 +132,8 @@ TmxRead decodeTmx(QByteArrayView bytes)
             // A document type of its own could declare entities: none is ever expanded.
             if (!xml.entityDeclarations().isEmpty() || !xml.notationDeclarations().isEmpty() ||
                 xml.text().contains(u'['))
-                return refused(QStringLiteral("le fichier déclare un type de document à lui, qui n'est pas lu"));
+                return refused(
+                    QStringLiteral("le fichier déclare un type de document à lui, qui n'est pas lu"));
             break;
         case QXmlStreamReader::EntityReference:
             return refused(QStringLiteral("le fichier fait appel à une entité inconnue"));

@@ -51,8 +51,8 @@ QString xmlSafe(QStringView text);
 
 /// A TMX 1.4 file in UTF-8: a header naming the source language, then one unit per pair with a
 /// variant in each language. The texts are written as xmlSafe() gives them.
-QByteArray encodeTmx(const QList<SegmentPair> &pairs, const QString &sourceLanguage, const QString &targetLanguage,
-                     const QString &toolVersion);
+QByteArray encodeTmx(const QList<SegmentPair> &pairs, const QString &sourceLanguage,
+                     const QString &targetLanguage, const QString &toolVersion);
 
 struct TmxRead
 {

@@ -16,7 +16,8 @@ std::optional<LanguagePair> languagesOfEngine(const QString &commandLine)
     // keeps its suffix on the target.
     static const QRegularExpression pair(
         QStringLiteral("^([a-z]{2,3})[-:]([a-z]{2,3}(?:_[A-Za-z]{2,12})?)$"));
-    const QStringList words = commandLine.split(QRegularExpression(QStringLiteral("[\\s\"']+")), Qt::SkipEmptyParts);
+    const QStringList words =
+        commandLine.split(QRegularExpression(QStringLiteral("[\\s\"']+")), Qt::SkipEmptyParts);
     // The program's own name is no pair, even when it looks like one.
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QRegularExpressionMatch match = pair.match(words.at(i));

@@ -30,7 +30,8 @@ QList<Dictionary> findDictionaries(const QStringList &folders)
     QSet<QString> names;
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        const QStringList words = dir.entryList({QStringLiteral("*.dic")}, QDir::Files | QDir::Readable, QDir::Name);
+        const QStringList words =
+            dir.entryList({QStringLiteral("*.dic")}, QDir::Files | QDir::Readable, QDir::Name);
         for (const QString &file : words) {
             const QString name = QFileInfo(file).completeBaseName();
             const QString affix = dir.filePath(name + QStringLiteral(".aff"));

@@ -9,9 +9,9 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -131,9 +131,11 @@ bool EditorSpelling::forEachMisspelt(const QRect &area, bool unhurried,
 QList<EditorSpelling::Misspelt> EditorSpelling::misspeltInView()
 {
     QList<Misspelt> words;
-    forEachMisspelt(m_access.editor->viewport()->rect(), true, [&words](const QTextBlock &block, const WordSpan &span) {
-        words.append({block.position() + int(span.start), int(span.length), block.text().mid(span.start, span.length)});
-    });
+    forEachMisspelt(m_access.editor->viewport()->rect(), true,
+                    [&words](const QTextBlock &block, const WordSpan &span) {
+                        words.append({block.position() + int(span.start), int(span.length),
+                                      block.text().mid(span.start, span.length)});
+                    });
     return words;
 }
 
@@ -146,8 +148,10 @@ void EditorSpelling::paint(QPainter &painter, const QRect &area)
     pen.setWidthF(1.0);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const bool complete = forEachMisspelt(
-        area, false, [this, &painter](const QTextBlock &block, const WordSpan &span) { drawUnderline(painter, block, span); });
+    const bool complete =
+        forEachMisspelt(area, false, [this, &painter](const QTextBlock &block, const WordSpan &span) {
+            drawUnderline(painter, block, span);
+        });
     // The words left unasked are asked on the next turn, and drawn then.
     if (!complete)
         m_later->start();

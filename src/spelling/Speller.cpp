@@ -35,7 +35,8 @@ std::unique_ptr<Speller> Speller::open(const Dictionary &dictionary, QString *pr
         return nullptr;
     };
     if (!usableFile(dictionary.affixFile) || !usableFile(dictionary.wordsFile))
-        return fail(QStringLiteral("les fichiers du dictionnaire %1 sont absents ou illisibles").arg(dictionary.name));
+        return fail(QStringLiteral("les fichiers du dictionnaire %1 sont absents ou illisibles")
+                        .arg(dictionary.name));
     std::unique_ptr<Speller> speller(new Speller);
     speller->m_name = dictionary.name;
     speller->m_library = std::make_unique<Hunspell>(QFile::encodeName(dictionary.affixFile).constData(),
@@ -111,6 +112,5 @@ QStringList Speller::suggestions(const QString &word, int max)
     }
     return out;
 }
-
 
 } // namespace sorvane::spelling

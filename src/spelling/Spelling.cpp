@@ -32,7 +32,8 @@ namespace {
 
 QStringList readUserWords(const QString &path)
 {
-    const platform::ReadResult read = platform::readRegularFile(path, kUserWordsMaxBytes, platform::Links::Refuse);
+    const platform::ReadResult read =
+        platform::readRegularFile(path, kUserWordsMaxBytes, platform::Links::Refuse);
     return read.bytes ? decodeUserWords(*read.bytes) : QStringList();
 }
 
@@ -102,7 +103,8 @@ void Spelling::configure(bool enabled, const QString &dictionary)
             opened->problem = QStringLiteral("aucun dictionnaire n'est installé");
         opened->userWords = readUserWords(wordsFile);
         QMetaObject::invokeMethod(
-            self, [self, opened] {
+            self,
+            [self, opened] {
                 if (self)
                     self->adopt(opened);
             },
@@ -155,7 +157,8 @@ bool Spelling::addWord(const QString &word, QString *problem)
     // A link in the program's own folder was put there by someone else: it is replaced, never
     // written through.
     if (QFileInfo(m_wordsFile).isSymLink() && !QFile::remove(m_wordsFile))
-        return fail(QStringLiteral("le lien %1 n'a pu être remplacé").arg(QDir::toNativeSeparators(m_wordsFile)));
+        return fail(
+            QStringLiteral("le lien %1 n'a pu être remplacé").arg(QDir::toNativeSeparators(m_wordsFile)));
     QSaveFile file(m_wordsFile);
     const QByteArray bytes = encodeUserWords(words);
     if (!file.open(QIODevice::WriteOnly) ||

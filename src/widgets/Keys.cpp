@@ -31,7 +31,8 @@ QString shortcutsText()
         {shown(save()), QStringLiteral("Enregistrer le texte traité")},
         {shown(quit()) + QStringLiteral(" ou Échap"), QStringLiteral("Quitter")},
         {QStringLiteral("F10"), QStringLiteral("Menus (Alt+O : Options)")},
-        {QStringLiteral("Ctrl+Tab, Ctrl+Maj+Tab"), QStringLiteral("Quitter un éditeur (Tab y tape une tabulation)")},
+        {QStringLiteral("Ctrl+Tab, Ctrl+Maj+Tab"),
+         QStringLiteral("Quitter un éditeur (Tab y tape une tabulation)")},
     };
     const QList<std::pair<QString, QString>> capture{
         {QStringLiteral("Entrée"), QStringLiteral("Accepter le bloc et passer au suivant")},

@@ -50,9 +50,27 @@ namespace {
 // Any text, lone surrogates and control characters too, with the breaks and blanks that matter.
 QString anyText(QRandomGenerator &random, int most)
 {
-    static const QList<char16_t> picks{u'a',  u'é',  u' ',  u'\r', u'\n', u'\t', u'<',  u'>',  u'&',
-                                       u'"',  u'\'', u']',  u'\u00A0', u'\u2029', u'\x01', u'\x0C',
-                                       u'\uFFFE', char16_t(0xD83D), char16_t(0xDE00), u'«', u'»'};
+    static const QList<char16_t> picks{u'a',
+                                       u'é',
+                                       u' ',
+                                       u'\r',
+                                       u'\n',
+                                       u'\t',
+                                       u'<',
+                                       u'>',
+                                       u'&',
+                                       u'"',
+                                       u'\'',
+                                       u']',
+                                       u'\u00A0',
+                                       u'\u2029',
+                                       u'\x01',
+                                       u'\x0C',
+                                       u'\uFFFE',
+                                       char16_t(0xD83D),
+                                       char16_t(0xDE00),
+                                       u'«',
+                                       u'»'};
     QString text;
     const int size = random.bounded(most + 1);
     for (int i = 0; i < size; ++i)
@@ -115,7 +133,8 @@ void TestExchange::tmxReadsBackWhatItWrote()
         QList<SegmentPair> pairs;
         for (int i = random.bounded(6); i > 0; --i)
             pairs.append({anyText(random, 30), anyText(random, 30)});
-        const TmxRead read = decodeTmx(encodeTmx(pairs, QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("1.0")));
+        const TmxRead read =
+            decodeTmx(encodeTmx(pairs, QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("1.0")));
         QVERIFY2(read.document, qPrintable(read.problem));
         QCOMPARE(read.document->sourceLanguage, QStringLiteral("es"));
         QCOMPARE(read.document->units.size(), pairs.size());
@@ -127,16 +146,21 @@ void TestExchange::tmxReadsBackWhatItWrote()
         }
     }
     // Text XML can hold comes back exactly, its CR LF and blanks at the ends included.
-    const SegmentPair exact{QStringLiteral("  Uno.\r\nDos <b> & \"tres\"  "), QStringLiteral("\r\nUn.\nDeux]]>\u00A0")};
-    const TmxRead read = decodeTmx(encodeTmx({exact}, QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("1.0")));
+    const SegmentPair exact{QStringLiteral("  Uno.\r\nDos <b> & \"tres\"  "),
+                            QStringLiteral("\r\nUn.\nDeux]]>\u00A0")};
+    const TmxRead read =
+        decodeTmx(encodeTmx({exact}, QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("1.0")));
     QCOMPARE(tmxPairs(*read.document, QStringLiteral("es"), QStringLiteral("fr")), QList<SegmentPair>{exact});
-    QCOMPARE(xmlSafe(QStringLiteral("a\x01" "b\uFFFE")), QStringLiteral("a\uFFFD" "b\uFFFD"));
+    QCOMPARE(xmlSafe(QStringLiteral("a\x01"
+                                    "b\uFFFE")),
+             QStringLiteral("a\uFFFD"
+                            "b\uFFFD"));
 }
 
 void TestExchange::tmxHasTheStructureOfTmx14()
 {
-    const QByteArray bytes = encodeTmx({{QStringLiteral("Hola."), QStringLiteral("Salut.")}}, QStringLiteral("es"),
-                                       QStringLiteral("fr"), QStringLiteral("1.0.0"));
+    const QByteArray bytes = encodeTmx({{QStringLiteral("Hola."), QStringLiteral("Salut.")}},
+                                       QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("1.0.0"));
     QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     QXmlStreamReader xml(bytes);
     QStringList path;
@@ -149,21 +173,22 @@ void TestExchange::tmxHasTheStructureOfTmx14()
             if (xml.name() == u"tmx")
                 QCOMPARE(a.value(QStringLiteral("version")), QStringLiteral("1.4"));
             if (xml.name() == u"header") {
-                for (const char *required : {"creationtool", "creationtoolversion", "segtype", "o-tmf", "adminlang",
-                                             "srclang", "datatype"})
+                for (const char *required : {"creationtool", "creationtoolversion", "segtype", "o-tmf",
+                                             "adminlang", "srclang", "datatype"})
                     QVERIFY2(a.hasAttribute(QString::fromLatin1(required)), required);
                 QCOMPARE(a.value(QStringLiteral("srclang")), QStringLiteral("es"));
                 QCOMPARE(a.value(QStringLiteral("adminlang")), QStringLiteral("fr"));
             }
             if (xml.name() == u"tuv")
-                QVERIFY(a.hasAttribute(QStringLiteral("http://www.w3.org/XML/1998/namespace"), QStringLiteral("lang")));
+                QVERIFY(a.hasAttribute(QStringLiteral("http://www.w3.org/XML/1998/namespace"),
+                                       QStringLiteral("lang")));
         } else if (xml.isEndElement()) {
             path.removeLast();
         }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(seen, texts({"tmx", "tmx/header", "tmx/body", "tmx/body/tu", "tmx/body/tu/tuv",
-                                "tmx/body/tu/tuv/seg", "tmx/body/tu/tuv", "tmx/body/tu/tuv/seg"}));
+                          "tmx/body/tu/tuv/seg", "tmx/body/tu/tuv", "tmx/body/tu/tuv/seg"}));
     QVERIFY(bytes.contains("xml:lang=\"es\""));
     QVERIFY(bytes.contains("xml:lang=\"fr\""));
 }
@@ -194,38 +219,50 @@ void TestExchange::tmxReader_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    QTest::newRow("nominal: two variants")
-        << tmx("<tu><tuv xml:lang=\"es\"><seg>Hola.</seg></tuv><tuv xml:lang=\"fr\"><seg>Salut.</seg></tuv></tu>")
-        << "Hola." << "Salut.";
+    QTest::newRow("nominal: two variants") << tmx("<tu><tuv xml:lang=\"es\"><seg>Hola.</seg></tuv><tuv "
+                                                  "xml:lang=\"fr\"><seg>Salut.</seg></tuv></tu>")
+                                           << "Hola."
+                                           << "Salut.";
     QTest::newRow("nominal: formatting codes left out, highlighted text kept")
         << tmx("<tu><tuv xml:lang=\"es\"><seg><bpt i=\"1\">&lt;b&gt;</bpt>Hola<ept i=\"1\">&lt;/b&gt;</ept> "
-               "<hi>amigo</hi><ph>{1}</ph>.</seg></tuv><tuv xml:lang=\"fr\"><seg>Salut <it pos=\"begin\">x</it>ami.</seg></tuv></tu>")
-        << "Hola amigo." << "Salut ami.";
+               "<hi>amigo</hi><ph>{1}</ph>.</seg></tuv><tuv xml:lang=\"fr\"><seg>Salut <it "
+               "pos=\"begin\">x</it>ami.</seg></tuv></tu>")
+        << "Hola amigo."
+        << "Salut ami.";
     QTest::newRow("nominal: notes and properties are no text")
-        << tmx("<tu><prop type=\"x\">p</prop><note>n</note><tuv xml:lang=\"es\"><note>n</note><seg>Hola.</seg></tuv>"
+        << tmx("<tu><prop type=\"x\">p</prop><note>n</note><tuv "
+               "xml:lang=\"es\"><note>n</note><seg>Hola.</seg></tuv>"
                "<tuv xml:lang=\"fr\"><seg>Salut.</seg></tuv></tu>")
-        << "Hola." << "Salut.";
+        << "Hola."
+        << "Salut.";
     QTest::newRow("nominal: an older file's lang")
         << tmx("<tu><tuv lang=\"ES\"><seg>Hola.</seg></tuv><tuv lang=\"FR-FR\"><seg>Salut.</seg></tuv></tu>")
-        << "Hola." << "Salut.";
+        << "Hola."
+        << "Salut.";
     QTest::newRow("nominal: target first, regions named")
-        << tmx("<tu><tuv xml:lang=\"fr-FR\"><seg>Salut.</seg></tuv><tuv xml:lang=\"es-ES\"><seg>Hola.</seg></tuv></tu>")
-        << "Hola." << "Salut.";
+        << tmx("<tu><tuv xml:lang=\"fr-FR\"><seg>Salut.</seg></tuv><tuv "
+               "xml:lang=\"es-ES\"><seg>Hola.</seg></tuv></tu>")
+        << "Hola."
+        << "Salut.";
     QTest::newRow("nominal: character references and CDATA")
         << tmx("<tu><tuv xml:lang=\"es\"><seg>A&#13;&#10;B &amp; &#x1F600;</seg></tuv>"
                "<tuv xml:lang=\"fr\"><seg><![CDATA[<C>]]></seg></tuv></tu>")
         << QStringLiteral("A\r\nB & \U0001F600") << "<C>";
     QTest::newRow("nominal: an external document type is not fetched")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tmx SYSTEM \"tmx14.dtd\"><tmx version=\"1.4\"><header "
-                      "srclang=\"es\"/><body><tu><tuv xml:lang=\"es\"><seg>Hola.</seg></tuv><tuv xml:lang=\"fr\"><seg>"
-                      "Salut.</seg></tuv></tu></body></tmx>")
-        << "Hola." << "Salut.";
-    const QString utf16 = QStringLiteral("\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><tmx version=\"1.4\"><header "
-                                         "srclang=\"es\"/><body><tu><tuv xml:lang=\"es\"><seg>Año.</seg></tuv><tuv "
-                                         "xml:lang=\"fr\"><seg>Année.</seg></tuv></tu></body></tmx>");
+        << QByteArray(
+               "<?xml version=\"1.0\"?><!DOCTYPE tmx SYSTEM \"tmx14.dtd\"><tmx version=\"1.4\"><header "
+               "srclang=\"es\"/><body><tu><tuv xml:lang=\"es\"><seg>Hola.</seg></tuv><tuv "
+               "xml:lang=\"fr\"><seg>"
+               "Salut.</seg></tuv></tu></body></tmx>")
+        << "Hola."
+        << "Salut.";
+    const QString utf16 =
+        QStringLiteral("\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><tmx version=\"1.4\"><header "
+                       "srclang=\"es\"/><body><tu><tuv xml:lang=\"es\"><seg>Año.</seg></tuv><tuv "
+                       "xml:lang=\"fr\"><seg>Année.</seg></tuv></tu></body></tmx>");
     QTest::newRow("nominal: in UTF-16")
-        << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) << QStringLiteral("Año.")
-        << QStringLiteral("Année.");
+        << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << QStringLiteral("Año.") << QStringLiteral("Année.");
 }
 
 void TestExchange::tmxReader()
@@ -247,18 +284,23 @@ void TestExchange::tmxRefusesWhatCouldHarm_data()
     QTest::addColumn<QString>("why");
     const QByteArray unit = "<tu><tuv xml:lang=\"es\"><seg>&a;</seg></tuv></tu>";
     QTest::newRow("robustness: entities declared (billion laughs)")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tmx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>"
-                      "<tmx version=\"1.4\"><header srclang=\"es\"/><body><tu><tuv xml:lang=\"es\"><seg>&b;</seg>"
-                      "</tuv></tu></body></tmx>")
+        << QByteArray(
+               "<?xml version=\"1.0\"?><!DOCTYPE tmx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+               "\"&a;&a;&a;&a;&a;\">]>"
+               "<tmx version=\"1.4\"><header srclang=\"es\"/><body><tu><tuv xml:lang=\"es\"><seg>&b;</seg>"
+               "</tuv></tu></body></tmx>")
         << "type de document";
     QTest::newRow("robustness: an external entity")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tmx [<!ENTITY a SYSTEM \"file:///etc/passwd\">]><tmx>"
-                      "<body>") + unit + "</body></tmx>"
+                      "<body>") +
+               unit + "</body></tmx>"
         << "type de document";
     QTest::newRow("robustness: an empty internal subset")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tmx []><tmx version=\"1.4\"><body/></tmx>") << "type de document";
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tmx []><tmx version=\"1.4\"><body/></tmx>")
+        << "type de document";
     QTest::newRow("robustness: an entity never declared") << tmx(unit) << "XML";
-    QTest::newRow("robustness: not a memory") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>") << "TMX";
+    QTest::newRow("robustness: not a memory")
+        << QByteArray("<?xml version=\"1.0\"?><html><body/></html>") << "TMX";
     QTest::newRow("robustness: no XML at all") << QByteArray("Bonjour, ceci n'est pas un fichier.") << "XML";
     QTest::newRow("robustness: empty") << QByteArray() << "";
     QTest::newRow("robustness: cut short") << tmx("<tu><tuv xml:lang=\"es\"><seg>Hola").left(120) << "XML";
@@ -286,13 +328,22 @@ void TestExchange::tmxPairsChooseTheirLanguages_data()
     QTest::addColumn<QString>("wantedTarget");
     QTest::addColumn<QStringList>("expected");
     // One unit in three languages: es, en-GB, fr.
-    QTest::newRow("nominal: the languages wanted") << "es" << "es" << "fr" << texts({"es", "fr"});
-    QTest::newRow("nominal: a region matches its language") << "es" << "en" << "fr-CA" << texts({"en", "fr"});
-    QTest::newRow("nominal: the header's source when ours is missing")
-        << "en-GB" << "de" << "fr" << texts({"en", "fr"});
+    QTest::newRow("nominal: the languages wanted") << "es"
+                                                   << "es"
+                                                   << "fr" << texts({"es", "fr"});
+    QTest::newRow("nominal: a region matches its language") << "es"
+                                                            << "en"
+                                                            << "fr-CA" << texts({"en", "fr"});
+    QTest::newRow("nominal: the header's source when ours is missing") << "en-GB"
+                                                                       << "de"
+                                                                       << "fr" << texts({"en", "fr"});
     QTest::newRow("nominal: the first other variant when the target is missing")
-        << "es" << "es" << "it" << texts({"es", "en"});
-    QTest::newRow("robustness: every language declared source") << "*all*" << "de" << "it" << texts({"es", "en"});
+        << "es"
+        << "es"
+        << "it" << texts({"es", "en"});
+    QTest::newRow("robustness: every language declared source") << "*all*"
+                                                                << "de"
+                                                                << "it" << texts({"es", "en"});
 }
 
 void TestExchange::tmxPairsChooseTheirLanguages()
@@ -301,9 +352,10 @@ void TestExchange::tmxPairsChooseTheirLanguages()
     QFETCH(QString, wantedSource);
     QFETCH(QString, wantedTarget);
     QFETCH(QStringList, expected);
-    const TmxRead read = decodeTmx(tmx("<tu><tuv xml:lang=\"es\"><seg>es</seg></tuv><tuv xml:lang=\"en-GB\"><seg>en</seg>"
-                                       "</tuv><tuv xml:lang=\"fr\"><seg>fr</seg></tuv></tu>",
-                                       "<header srclang=\"" + header.toUtf8() + "\"/>"));
+    const TmxRead read =
+        decodeTmx(tmx("<tu><tuv xml:lang=\"es\"><seg>es</seg></tuv><tuv xml:lang=\"en-GB\"><seg>en</seg>"
+                      "</tuv><tuv xml:lang=\"fr\"><seg>fr</seg></tuv></tu>",
+                      "<header srclang=\"" + header.toUtf8() + "\"/>"));
     QVERIFY(read.document);
     const QList<SegmentPair> pairs = tmxPairs(*read.document, wantedSource, wantedTarget);
     QCOMPARE(pairs.size(), 1);
@@ -333,9 +385,11 @@ void TestExchange::csvReadsBackWhatItWrote()
 
 void TestExchange::csvQuotesAsTheRfcSays()
 {
-    const QByteArray bytes = encodeCsv({{QStringLiteral("Dijo \"sí\", claro."), QStringLiteral("Il a dit «\u00A0oui\u00A0»,\r\nbien sûr.")},
-                                        {QString(), QStringLiteral("x")}});
-    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF\"Dijo \"\"s\xC3\xAD\"\", claro.\",\"Il a dit \xC2\xAB\xC2\xA0oui\xC2\xA0\xC2\xBB,\r\n"
+    const QByteArray bytes = encodeCsv(
+        {{QStringLiteral("Dijo \"sí\", claro."), QStringLiteral("Il a dit «\u00A0oui\u00A0»,\r\nbien sûr.")},
+         {QString(), QStringLiteral("x")}});
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF\"Dijo \"\"s\xC3\xAD\"\", claro.\",\"Il a dit "
+                               "\xC2\xAB\xC2\xA0oui\xC2\xA0\xC2\xBB,\r\n"
                                "bien s\xC3\xBBr.\"\r\n\"\",\"x\"\r\n"));
 }
 
@@ -344,15 +398,33 @@ void TestExchange::engineLanguages_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    QTest::newRow("nominal: a pair named") << "apertium es-fr" << "es" << "fr";
-    QTest::newRow("nominal: with options before it") << "apertium -u es-fr" << "es" << "fr";
-    QTest::newRow("nominal: a colon") << "trans -b en:fr" << "en" << "fr";
-    QTest::newRow("nominal: a variant of the engine's own") << "apertium es-ca_valencia" << "es" << "ca";
-    QTest::newRow("nominal: quoted") << "'/opt/mt/run' \"de-fr\"" << "de" << "fr";
-    QTest::newRow("robustness: no pair") << "mon-traducteur --rapide" << "en" << "fr";
-    QTest::newRow("robustness: the program's own name") << "es-fr" << "en" << "fr";
-    QTest::newRow("robustness: no command") << "" << "en" << "fr";
-    QTest::newRow("robustness: capitals are no codes here") << "apertium ES-FR" << "en" << "fr";
+    QTest::newRow("nominal: a pair named") << "apertium es-fr"
+                                           << "es"
+                                           << "fr";
+    QTest::newRow("nominal: with options before it") << "apertium -u es-fr"
+                                                     << "es"
+                                                     << "fr";
+    QTest::newRow("nominal: a colon") << "trans -b en:fr"
+                                      << "en"
+                                      << "fr";
+    QTest::newRow("nominal: a variant of the engine's own") << "apertium es-ca_valencia"
+                                                            << "es"
+                                                            << "ca";
+    QTest::newRow("nominal: quoted") << "'/opt/mt/run' \"de-fr\""
+                                     << "de"
+                                     << "fr";
+    QTest::newRow("robustness: no pair") << "mon-traducteur --rapide"
+                                         << "en"
+                                         << "fr";
+    QTest::newRow("robustness: the program's own name") << "es-fr"
+                                                        << "en"
+                                                        << "fr";
+    QTest::newRow("robustness: no command") << ""
+                                            << "en"
+                                            << "fr";
+    QTest::newRow("robustness: capitals are no codes here") << "apertium ES-FR"
+                                                            << "en"
+                                                            << "fr";
 }
 
 void TestExchange::engineLanguages()

@@ -92,7 +92,8 @@ void TestPairChecks::eachCheck_data()
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("translation");
     QTest::addColumn<bool>("flagged");
-    const auto row = [](const char *name, Rule rule, const QString &block, const QString &translation, bool flagged) {
+    const auto row = [](const char *name, Rule rule, const QString &block, const QString &translation,
+                        bool flagged) {
         QTest::newRow(name) << int(rule) << block << translation << flagged;
     };
     const QString sentence = QStringLiteral("El tren salió tarde.");
@@ -105,9 +106,10 @@ void TestPairChecks::eachCheck_data()
     row("untranslated: the block again", Rule::Untranslated, QStringLiteral("The quick brown fox jumps."),
         QStringLiteral("The quick brown fox jumps."), true);
     row("untranslated: blanks and breaks aside", Rule::Untranslated,
-        QStringLiteral("The quick brown fox\r\njumps.\r\n"), QStringLiteral("The quick brown fox jumps."), true);
-    row("untranslated: three words may stay as they are", Rule::Untranslated, QStringLiteral("Madrid, París, Roma."),
-        QStringLiteral("Madrid, París, Roma."), false);
+        QStringLiteral("The quick brown fox\r\njumps.\r\n"), QStringLiteral("The quick brown fox jumps."),
+        true);
+    row("untranslated: three words may stay as they are", Rule::Untranslated,
+        QStringLiteral("Madrid, París, Roma."), QStringLiteral("Madrid, París, Roma."), false);
     row("untranslated: four words may not", Rule::Untranslated, QStringLiteral("Madrid, París, Roma, Lima."),
         QStringLiteral("Madrid, París, Roma, Lima."), true);
     row("untranslated: one word changed", Rule::Untranslated, QStringLiteral("The quick brown fox jumps."),
@@ -117,8 +119,10 @@ void TestPairChecks::eachCheck_data()
 
     row("numbers: the same", Rule::Numbers, QStringLiteral("Tengo 3 gatos y 12 perros."),
         QStringLiteral("J'ai 12 chiens et 3 chats."), false);
-    row("numbers: one changed", Rule::Numbers, QStringLiteral("Tengo 3 gatos."), QStringLiteral("J'ai 4 chats."), true);
-    row("numbers: one lost", Rule::Numbers, QStringLiteral("En 1990 y 1991."), QStringLiteral("En 1990."), true);
+    row("numbers: one changed", Rule::Numbers, QStringLiteral("Tengo 3 gatos."),
+        QStringLiteral("J'ai 4 chats."), true);
+    row("numbers: one lost", Rule::Numbers, QStringLiteral("En 1990 y 1991."), QStringLiteral("En 1990."),
+        true);
     row("numbers: one counted twice", Rule::Numbers, QStringLiteral("7 y 7."), QStringLiteral("7."), true);
     row("numbers: a decimal comma for a point", Rule::Numbers, QStringLiteral("Pesa 1.5 kilos."),
         QStringLiteral("Il pèse 1,5 kilo."), false);
@@ -132,67 +136,70 @@ void TestPairChecks::eachCheck_data()
 
     row("sentence: as many ends", Rule::Sentence, QStringLiteral("Uno. ¿Dos? ¡Tres!"),
         fr("Un. Deux~? Trois~!"), false);
-    row("sentence: one dropped", Rule::Sentence, QStringLiteral("Uno. Dos. Tres."), QStringLiteral("Un. Trois."), true);
-    row("sentence: one more is fine", Rule::Sentence, QStringLiteral("Uno y dos."), QStringLiteral("Un. Et deux."),
-        false);
-    row("sentence: an ellipsis ends once", Rule::Sentence, QStringLiteral("Pues... no."), QStringLiteral("Eh bien… non."),
-        false);
+    row("sentence: one dropped", Rule::Sentence, QStringLiteral("Uno. Dos. Tres."),
+        QStringLiteral("Un. Trois."), true);
+    row("sentence: one more is fine", Rule::Sentence, QStringLiteral("Uno y dos."),
+        QStringLiteral("Un. Et deux."), false);
+    row("sentence: an ellipsis ends once", Rule::Sentence, QStringLiteral("Pues... no."),
+        QStringLiteral("Eh bien… non."), false);
     row("sentence: a decimal point ends nothing", Rule::Sentence, QStringLiteral("Pesa 1.5 kilos. Mucho."),
         QStringLiteral("Il pèse 1,5 kilo, beaucoup."), true);
     row("sentence: the end inside quotes", Rule::Sentence, QStringLiteral("Dijo «basta.» Y se fue."),
         fr("Il dit «~assez.~» Et il partit."), false);
 
     const QString forty = QStringLiteral("Cuarenta letras para medir la longitud.");
-    row("length: about the same", Rule::Length, forty, QStringLiteral("Quarante lettres pour mesurer la longueur."),
-        false);
+    row("length: about the same", Rule::Length, forty,
+        QStringLiteral("Quarante lettres pour mesurer la longueur."), false);
     row("length: less than half", Rule::Length, forty, QStringLiteral("Quarante."), true);
-    row("length: more than twice", Rule::Length, forty, forty + QLatin1Char(' ') + forty + QStringLiteral(" Encore."),
-        true);
-    row("length: a short block tells nothing", Rule::Length, QStringLiteral("Sí."), QStringLiteral("Oui, bien sûr, tout à fait."),
-        false);
-    row("length: blanks around do not count", Rule::Length, forty + QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"),
+    row("length: more than twice", Rule::Length, forty,
+        forty + QLatin1Char(' ') + forty + QStringLiteral(" Encore."), true);
+    row("length: a short block tells nothing", Rule::Length, QStringLiteral("Sí."),
+        QStringLiteral("Oui, bien sûr, tout à fait."), false);
+    row("length: blanks around do not count", Rule::Length,
+        forty + QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"),
         QStringLiteral("Quarante lettres pour mesurer la longueur."), false);
 
     row("paragraphs: the same breaks", Rule::Paragraphs, QStringLiteral("Uno.\r\nDos.\r\n"),
         QStringLiteral("Un.\r\nDeux.\r\n"), false);
-    row("paragraphs: two joined", Rule::Paragraphs, QStringLiteral("Uno.\r\nDos.\r\n"), QStringLiteral("Un. Deux.\r\n"),
-        true);
-    row("paragraphs: a blank line collapsed counts once", Rule::Paragraphs, QStringLiteral("Uno.\r\n\r\nDos."),
-        QStringLiteral("Un.\r\nDeux."), false);
-    row("paragraphs: one added", Rule::Paragraphs, QStringLiteral("Uno. Dos."), QStringLiteral("Un.\r\nDeux."), true);
+    row("paragraphs: two joined", Rule::Paragraphs, QStringLiteral("Uno.\r\nDos.\r\n"),
+        QStringLiteral("Un. Deux.\r\n"), true);
+    row("paragraphs: a blank line collapsed counts once", Rule::Paragraphs,
+        QStringLiteral("Uno.\r\n\r\nDos."), QStringLiteral("Un.\r\nDeux."), false);
+    row("paragraphs: one added", Rule::Paragraphs, QStringLiteral("Uno. Dos."),
+        QStringLiteral("Un.\r\nDeux."), true);
 
     row("pairing: balanced both", Rule::Pairing, QStringLiteral("Dijo «sí» (claro)."),
         fr("Il dit «~oui~» (bien sûr)."), false);
-    row("pairing: quote style changed", Rule::Pairing, QStringLiteral("Dijo “sí”."), QStringLiteral("Il dit « oui »."),
-        false);
-    row("pairing: a closing quote lost", Rule::Pairing, QStringLiteral("Dijo «sí»."), QStringLiteral("Il dit « oui."),
+    row("pairing: quote style changed", Rule::Pairing, QStringLiteral("Dijo “sí”."),
+        QStringLiteral("Il dit « oui »."), false);
+    row("pairing: a closing quote lost", Rule::Pairing, QStringLiteral("Dijo «sí»."),
+        QStringLiteral("Il dit « oui."), true);
+    row("pairing: a bracket lost", Rule::Pairing, QStringLiteral("Uno (dos)."), QStringLiteral("Un (deux."),
         true);
-    row("pairing: a bracket lost", Rule::Pairing, QStringLiteral("Uno (dos)."), QStringLiteral("Un (deux."), true);
     row("pairing: a block cut inside a quotation", Rule::Pairing, QStringLiteral("«Uno. Dos."),
         QStringLiteral("« Un. Deux."), false);
-    row("pairing: straight quotes by pairs", Rule::Pairing, QStringLiteral("Dijo \"sí\"."), QStringLiteral("Il dit \"oui."),
-        true);
+    row("pairing: straight quotes by pairs", Rule::Pairing, QStringLiteral("Dijo \"sí\"."),
+        QStringLiteral("Il dit \"oui."), true);
 
-    row("spacing: clean French", Rule::Spacing,
-        QString(), fr("Vraiment~? Oui~! Voici~: un, deux~; «~trois~»."),
-        false);
+    row("spacing: clean French", Rule::Spacing, QString(),
+        fr("Vraiment~? Oui~! Voici~: un, deux~; «~trois~»."), false);
     row("spacing: double space", Rule::Spacing, QString(), QStringLiteral("Un  deux."), true);
-    row("spacing: a line's indent is no double space", Rule::Spacing, QString(), QStringLiteral("Un.\r\n    Deux."),
-        false);
+    row("spacing: a line's indent is no double space", Rule::Spacing, QString(),
+        QStringLiteral("Un.\r\n    Deux."), false);
     row("spacing: blanks ending a line", Rule::Spacing, QString(), QStringLiteral("Un.   \r\nDeux."), false);
     row("spacing: space before a comma", Rule::Spacing, QString(), QStringLiteral("Un , deux."), true);
-    row("spacing: plain space before a question mark", Rule::Spacing, QString(), QStringLiteral("Vraiment ?"), true);
-    row("spacing: no space before a colon", Rule::Spacing, QString(), QStringLiteral("Voici: un."), true);
-    row("spacing: plain space before a closing quote", Rule::Spacing, QString(), fr("«~oui »"),
+    row("spacing: plain space before a question mark", Rule::Spacing, QString(), QStringLiteral("Vraiment ?"),
         true);
+    row("spacing: no space before a colon", Rule::Spacing, QString(), QStringLiteral("Voici: un."), true);
+    row("spacing: plain space before a closing quote", Rule::Spacing, QString(), fr("«~oui »"), true);
     row("spacing: narrow no-break space", Rule::Spacing, QString(), fr("Vraiment^?"), false);
     row("spacing: marks of one ending together", Rule::Spacing, QString(), fr("Quoi~?!"), false);
     row("spacing: an hour", Rule::Spacing, QString(), QStringLiteral("À 10:30 précises."), false);
     row("spacing: an address", Rule::Spacing, QString(), QStringLiteral("Voir https://exemple.fr."), false);
     row("spacing: other languages keep their own typography", Rule::SpacingNotFrench, QString(),
         QStringLiteral("Really? Yes: really!"), false);
-    row("spacing: a double space in any language", Rule::SpacingNotFrench, QString(), QStringLiteral("Yes  really."),
-        true);
+    row("spacing: a double space in any language", Rule::SpacingNotFrench, QString(),
+        QStringLiteral("Yes  really."), true);
 }
 
 void TestPairChecks::eachCheck()
@@ -261,16 +268,19 @@ void TestPairChecks::checkPairSaysOneThingOrTheRest_data()
     QTest::addColumn<int>("flags");
     const QString block = QStringLiteral("El viaje empezó en 1990. Los viajeros llevaban maletas.");
     QTest::newRow("nominal: a good translation")
-        << block << QStringLiteral("Le voyage commença en 1990. Les voyageurs portaient des valises.") << true << 0;
+        << block << QStringLiteral("Le voyage commença en 1990. Les voyageurs portaient des valises.") << true
+        << 0;
     QTest::newRow("nominal: not answered yet") << block << QString() << false << int(flagOf(Check::Missing));
-    QTest::newRow("nominal: missing says only that") << block << QStringLiteral("  ") << true << int(flagOf(Check::Missing));
-    QTest::newRow("nominal: untranslated says only that") << block << block << true << int(flagOf(Check::Untranslated));
+    QTest::newRow("nominal: missing says only that")
+        << block << QStringLiteral("  ") << true << int(flagOf(Check::Missing));
+    QTest::newRow("nominal: untranslated says only that")
+        << block << block << true << int(flagOf(Check::Untranslated));
     QTest::newRow("nominal: a sentence and its number lost")
         << block << QStringLiteral("Les voyageurs portaient des valises.") << true
         << int(flagOf(Check::Numbers) | flagOf(Check::LostSentence));
     QTest::newRow("nominal: typography only")
-        << block << QStringLiteral("Le voyage commença en 1990 . Les voyageurs portaient  des valises.") << true
-        << int(flagOf(Check::Spacing));
+        << block << QStringLiteral("Le voyage commença en 1990 . Les voyageurs portaient  des valises.")
+        << true << int(flagOf(Check::Spacing));
     QTest::newRow("robustness: a blank block") << QStringLiteral("\r\n") << QString() << false << 0;
 }
 

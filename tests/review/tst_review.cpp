@@ -38,19 +38,33 @@ namespace {
 // Five paragraphs of one block each at a block size of 500; the third is English, which the
 // Spanish engine, told to leave unknown words alone, gives back as it is.
 const QString kJourney = QStringLiteral(
-    "El viaje empezó en la estación de Madrid a las ocho de la mañana, cuando la ciudad todavía dormía bajo un cielo gris y frío de invierno y las calles estaban casi vacías, sin coches ni ruido. Los viajeros llevaban maletas pesadas y mucha paciencia. El tren salió con diez minutos de retraso. Nadie se quejó en voz alta.\r\n\r\n"
-    "En el primer vagón viajaba una familia de cinco personas que volvía a su pueblo después de pasar dos semanas en casa de unos parientes, en un barrio tranquilo del norte de la ciudad, cerca del río. La madre leía un libro. Los niños miraban por la ventana. El padre dormía tranquilamente con la boca abierta y un periódico viejo sobre las rodillas.\r\n\r\n"
-    "The old man walked slowly through the train and looked at every ticket with great care, humming an old song of his youth that nobody else on board seemed to know or remember. Nobody knew his name, and nobody asked him about it during the long journey. The children smiled at him and waved their small hands at the window.\r\n\r\n"
-    "Al llegar a Zaragoza el tren se detuvo durante media hora porque había un problema con las vías cerca de la estación principal, y los empleados tuvieron que revisar todo el trayecto con mucho cuidado. Los pasajeros bajaron a caminar. Algunos compraron café y pan. Después todos volvieron a sus asientos.\r\n\r\n"
-    "La llegada a Barcelona fue tranquila y puntual a pesar del retraso de la mañana, y la familia del primer vagón bajó con todas sus maletas mientras el sol brillaba sobre el mar y sobre los tejados de la ciudad. El viaje había terminado. Todos estaban cansados pero contentos.");
+    "El viaje empezó en la estación de Madrid a las ocho de la mañana, cuando la ciudad todavía dormía bajo "
+    "un cielo gris y frío de invierno y las calles estaban casi vacías, sin coches ni ruido. Los viajeros "
+    "llevaban maletas pesadas y mucha paciencia. El tren salió con diez minutos de retraso. Nadie se quejó "
+    "en voz alta.\r\n\r\n"
+    "En el primer vagón viajaba una familia de cinco personas que volvía a su pueblo después de pasar dos "
+    "semanas en casa de unos parientes, en un barrio tranquilo del norte de la ciudad, cerca del río. La "
+    "madre leía un libro. Los niños miraban por la ventana. El padre dormía tranquilamente con la boca "
+    "abierta y un periódico viejo sobre las rodillas.\r\n\r\n"
+    "The old man walked slowly through the train and looked at every ticket with great care, humming an old "
+    "song of his youth that nobody else on board seemed to know or remember. Nobody knew his name, and "
+    "nobody asked him about it during the long journey. The children smiled at him and waved their small "
+    "hands at the window.\r\n\r\n"
+    "Al llegar a Zaragoza el tren se detuvo durante media hora porque había un problema con las vías cerca "
+    "de la estación principal, y los empleados tuvieron que revisar todo el trayecto con mucho cuidado. Los "
+    "pasajeros bajaron a caminar. Algunos compraron café y pan. Después todos volvieron a sus "
+    "asientos.\r\n\r\n"
+    "La llegada a Barcelona fue tranquila y puntual a pesar del retraso de la mañana, y la familia del "
+    "primer vagón bajó con todas sus maletas mientras el sol brillaba sobre el mar y sobre los tejados de la "
+    "ciudad. El viaje había terminado. Todos estaban cansados pero contentos.");
 
 constexpr int kEngineWait = 60000;
 
 QByteArray settings(const QByteArray &options, bool vadel = false)
 {
     return "[BLOCK]\r\nSize=500\r\n[PREFERENCES]\r\nModeTrad=" + QByteArray(vadel ? "0" : "1") +
-           "\r\nModeVadel=" + (vadel ? "1" : "0") + "\r\nSeparatorS=1\r\nSeparatorU=0\r\nFullScreen=0\r\n[OPTIONS]\r\n" +
-           options;
+           "\r\nModeVadel=" + (vadel ? "1" : "0") +
+           "\r\nSeparatorS=1\r\nSeparatorU=0\r\nFullScreen=0\r\n[OPTIONS]\r\n" + options;
 }
 
 const QByteArray kEngine = "Moteur=apertium -u es-fr\r\n";
@@ -135,9 +149,13 @@ void TestReview::flagsExactlyTheSpoiltBlocks()
     QCOMPARE(model.index(2, ReviewModel::Remarks).data().toString(), QStringLiteral("Non traduit"));
     QCOMPARE(model.index(0, ReviewModel::Remarks).data().toString(), QString());
     QCOMPARE(model.index(3, ReviewModel::Number).data().toString(), QStringLiteral("4"));
-    QVERIFY(model.index(1, ReviewModel::Translation).data().toString().startsWith(QStringLiteral("Dans le premier wagon")));
+    QVERIFY(model.index(1, ReviewModel::Translation)
+                .data()
+                .toString()
+                .startsWith(QStringLiteral("Dans le premier wagon")));
     QCOMPARE(review.StatusBarRelecture->panelText(0), QStringLiteral("5 blocs, 2 signalés"));
-    QCOMPARE(review.StatusBarRelecture->panelText(1), QStringLiteral("Non traduit : 1  ·  Phrase perdue ? : 1"));
+    QCOMPARE(review.StatusBarRelecture->panelText(1),
+             QStringLiteral("Non traduit : 1  ·  Phrase perdue ? : 1"));
 
     // Only the flagged rows, the current one kept when it is among them.
     review.showPair(2);
@@ -162,8 +180,8 @@ void TestReview::opensModallyOnTheLastBlock()
             QVERIFY(review);
             QCOMPARE(review->windowTitle(), QStringLiteral("Relecture"));
             QCOMPARE(review->currentPair(), 4);
-            QVERIFY(review->tvPaires->visualRect(review->tvPaires->currentIndex()).intersects(
-                review->tvPaires->viewport()->rect()));
+            QVERIFY(review->tvPaires->visualRect(review->tvPaires->currentIndex())
+                        .intersects(review->tvPaires->viewport()->rect()));
             seen = true;
         });
         // Its key, from the editor that has the focus, once the progress window has gone.
@@ -191,17 +209,23 @@ void TestReview::editingATranslationIsOneUndoStepInTheResult()
     ReviewModel &model = review.model();
     // The list shows and edits the translation without the breaks that separate it from the others.
     QCOMPARE(model.index(1, ReviewModel::Translation).data(Qt::EditRole).toString(), old.trimmed());
-    QVERIFY(model.setData(model.index(1, ReviewModel::Translation), QStringLiteral("Une famille\nde cinq personnes.")));
+    QVERIFY(model.setData(model.index(1, ReviewModel::Translation),
+                          QStringLiteral("Une famille\nde cinq personnes.")));
     QCOMPARE(ws.pairs.translationOf(1), QStringLiteral("\r\n\r\nUne famille\r\nde cinq personnes."));
-    QVERIFY(resultText(f.main).contains(QStringLiteral("contents.\r\n\r\nUne famille\r\nde cinq personnes.\r\n\r\nThe old")) ||
-            resultText(f.main).contains(QStringLiteral("\r\n\r\nUne famille\r\nde cinq personnes.\r\n\r\nThe old man")));
+    QVERIFY(resultText(f.main).contains(
+                QStringLiteral("contents.\r\n\r\nUne famille\r\nde cinq personnes.\r\n\r\nThe old")) ||
+            resultText(f.main).contains(
+                QStringLiteral("\r\n\r\nUne famille\r\nde cinq personnes.\r\n\r\nThe old man")));
     QVERIFY(doc->isUndoAvailable());
-    QCOMPARE(model.index(1, ReviewModel::Translation).data().toString(), QStringLiteral("Une famille ¶ de cinq personnes."));
+    QCOMPARE(model.index(1, ReviewModel::Translation).data().toString(),
+             QStringLiteral("Une famille ¶ de cinq personnes."));
     // Its checks follow: two sentences lost, and a paragraph break that was not there.
-    QCOMPARE(model.flagsOf(1), flagOf(Check::LostSentence) | flagOf(Check::Length) | flagOf(Check::Paragraphs));
+    QCOMPARE(model.flagsOf(1),
+             flagOf(Check::LostSentence) | flagOf(Check::Length) | flagOf(Check::Paragraphs));
     // The same text again changes nothing.
     const int revision = doc->revision();
-    QVERIFY(!model.setData(model.index(1, ReviewModel::Translation), QStringLiteral("Une famille\nde cinq personnes.")));
+    QVERIFY(!model.setData(model.index(1, ReviewModel::Translation),
+                           QStringLiteral("Une famille\nde cinq personnes.")));
     QCOMPARE(doc->revision(), revision);
 
     // One undo in the result editor, and it is as it was, its pair too.
@@ -271,7 +295,8 @@ void TestReview::missingTranslationGoesWhereItBelongs()
     TReview review(ws, &f.main);
     QCOMPARE(review.model().flagsOf(1), flagOf(Check::Missing));
     QCOMPARE(review.model().flagsOf(2), flagOf(Check::Missing));
-    QCOMPARE(review.model().index(1, ReviewModel::Remarks).data().toString(), QStringLiteral("Traduction manquante"));
+    QCOMPARE(review.model().index(1, ReviewModel::Remarks).data().toString(),
+             QStringLiteral("Traduction manquante"));
     // The block awaited would get two answers.
     review.showPair(2);
     QVERIFY(!review.btnRetraduire->isEnabled());
@@ -282,7 +307,8 @@ void TestReview::missingTranslationGoesWhereItBelongs()
     review.btnRetraduire->click();
     QTRY_VERIFY_WITH_TIMEOUT(ws.pairs.list().at(1).answered, kEngineWait);
     // Right after the translation before it.
-    QVERIFY2(resultText(f.main).startsWith(QStringLiteral("Le voyage commença à Madrid.\r\n\r\nDans le premier wagon")),
+    QVERIFY2(resultText(f.main).startsWith(
+                 QStringLiteral("Le voyage commença à Madrid.\r\n\r\nDans le premier wagon")),
              qPrintable(resultText(f.main)));
     QCOMPARE(review.model().flagsOf(1), sorvane::review::CheckFlags(0));
     QVERIFY(review.btnAllerAuBloc->isEnabled());
@@ -310,7 +336,8 @@ void TestReview::memoryExportedImportedAndOffered()
         QCOMPARE(read.document->sourceLanguage, QStringLiteral("es"));
         QCOMPARE(read.document->units.size(), 5);
         QCOMPARE(read.document->units.at(0).variants.at(1).language, QStringLiteral("fr"));
-        QVERIFY(read.document->units.at(0).variants.at(1).text.startsWith(QStringLiteral("Le voyage a commencé")));
+        QVERIFY(read.document->units.at(0).variants.at(1).text.startsWith(
+            QStringLiteral("Le voyage a commencé")));
         // Nothing left over from the TMX on the way: the pairs are as they were.
         QCOMPARE(f.main.workspace().memory.size(), 0);
     }
@@ -322,13 +349,16 @@ void TestReview::memoryExportedImportedAndOffered()
     f.services.answerFileDialog(path);
     entry(f.main, "itemImporterTMX")->trigger();
     QCOMPARE(f.services.boxes.size(), 1);
-    QVERIFY2(f.services.boxes.constFirst().text.startsWith(QStringLiteral("5 traductions importées (es vers fr)")),
-             qPrintable(f.services.boxes.constFirst().text));
+    QVERIFY2(
+        f.services.boxes.constFirst().text.startsWith(QStringLiteral("5 traductions importées (es vers fr)")),
+        qPrintable(f.services.boxes.constFirst().text));
     QCOMPARE(ws.memory.size(), 5);
-    const QString repeated = QStringLiteral(
-        "  Al llegar a Zaragoza el tren se detuvo durante media hora porque había un problema con las vías\u00A0"
-        "cerca de la estación principal,  y los empleados tuvieron que revisar todo el trayecto con mucho cuidado. "
-        "Los pasajeros bajaron a caminar. Algunos compraron café y pan. Después todos volvieron a sus asientos.");
+    const QString repeated = QStringLiteral("  Al llegar a Zaragoza el tren se detuvo durante media hora "
+                                            "porque había un problema con las vías\u00A0"
+                                            "cerca de la estación principal,  y los empleados tuvieron que "
+                                            "revisar todo el trayecto con mucho cuidado. "
+                                            "Los pasajeros bajaron a caminar. Algunos compraron café y pan. "
+                                            "Después todos volvieron a sus asientos.");
     const std::optional<QString> remembered = ws.memory.lookup(repeated);
     QVERIFY(remembered);
     QVERIFY(remembered->startsWith(QStringLiteral("À l'arriver à Saragosse")));
@@ -389,7 +419,8 @@ void TestReview::badMemoryIsRefusedWithItsReason_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
     QTest::newRow("robustness: entities of its own")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tmx [<!ENTITY a \"a\">]><tmx version=\"1.4\"><body/></tmx>")
+        << QByteArray(
+               "<?xml version=\"1.0\"?><!DOCTYPE tmx [<!ENTITY a \"a\">]><tmx version=\"1.4\"><body/></tmx>")
         << "type de document";
     QTest::newRow("robustness: some other file") << QByteArray("PK\x03\x04 not xml") << "XML";
     QTest::newRow("robustness: no file") << QByteArray() << "n'existe pas";
@@ -411,7 +442,8 @@ void TestReview::badMemoryIsRefusedWithItsReason()
     entry(f.main, "itemImporterTMX")->trigger();
     QCOMPARE(f.services.boxes.size(), 1);
     QCOMPARE(f.services.boxes.constFirst().icon, platform::Icon::Warning);
-    QVERIFY2(f.services.boxes.constFirst().text.contains(why), qPrintable(f.services.boxes.constFirst().text));
+    QVERIFY2(f.services.boxes.constFirst().text.contains(why),
+             qPrintable(f.services.boxes.constFirst().text));
     QCOMPARE(f.main.workspace().memory.size(), 0);
 }
 
@@ -438,7 +470,8 @@ void TestReview::pairsExportedForSpreadsheets()
     QFile file(path + QStringLiteral(".csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     // The block still without its translation is a row all the same.
-    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF\"Dijo \"\"s\xC3\xAD\"\", claro.\",\"Il a dit \xC2\xAB\xC2\xA0oui\xC2\xA0\xC2\xBB.\"\r\n"
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF\"Dijo \"\"s\xC3\xAD\"\", claro.\",\"Il a dit "
+                                        "\xC2\xAB\xC2\xA0oui\xC2\xA0\xC2\xBB.\"\r\n"
                                         "\"Y se fue.\",\"\"\r\n"));
     // Written again over it only when the user says so.
     f.services.boxes.clear();

@@ -232,9 +232,9 @@ void TestSpelling::drawsWithoutTouchingTheDocument()
         }
         return red;
     };
-    QTRY_VERIFY(redOnScreen(3, 8) > 4);      // "mazon"
-    QCOMPARE(redOnScreen(9, 18), 0);         // "est rouge"
-    QCOMPARE(redUnder(3, 8), 0);             // the editor's own drawing is untouched
+    QTRY_VERIFY(redOnScreen(3, 8) > 4); // "mazon"
+    QCOMPARE(redOnScreen(9, 18), 0);    // "est rouge"
+    QCOMPARE(redUnder(3, 8), 0);        // the editor's own drawing is untouched
     for (int i = 0; i < 5; ++i) {
         editor.verticalScrollBar()->setValue(i % 2);
         layer->repaint();
@@ -267,7 +267,8 @@ void TestSpelling::suggestionsOnARightClick()
         PopupAnswer answer([&shown](QMenu *menu) {
             shown = captions(menu);
             for (QAction *a : menu->actions()) {
-                if (a->objectName() == QStringLiteral("itemSuggestion") && a->text() == QStringLiteral("traduction"))
+                if (a->objectName() == QStringLiteral("itemSuggestion") &&
+                    a->text() == QStringLiteral("traduction"))
                     a->trigger();
             }
         });
@@ -277,10 +278,13 @@ void TestSpelling::suggestionsOnARightClick()
     // The suggestions first, then the entries of the word, then the editor's own.
     QVERIFY2(shown.size() > 4 && shown.contains(QStringLiteral("traduction")), qPrintable(shown.join(u'|')));
     QCOMPARE(shown.mid(shown.indexOf(QStringLiteral("Ajouter au dictionnaire")), 3),
-             (QStringList{QStringLiteral("Ajouter au dictionnaire"), QStringLiteral("Ignorer"), QStringLiteral("-")}));
-    QVERIFY(shown.indexOf(QStringLiteral("Ajouter au dictionnaire")) > shown.indexOf(QStringLiteral("traduction")));
+             (QStringList{QStringLiteral("Ajouter au dictionnaire"), QStringLiteral("Ignorer"),
+                          QStringLiteral("-")}));
+    QVERIFY(shown.indexOf(QStringLiteral("Ajouter au dictionnaire")) >
+            shown.indexOf(QStringLiteral("traduction")));
     QVERIFY(shown.filter(QStringLiteral("Copy")).size() + shown.filter(QStringLiteral("Copier")).size() > 0);
-    QCOMPARE(editor.toPlainText(), QString(kText).replace(QStringLiteral("tradution"), QStringLiteral("traduction")));
+    QCOMPARE(editor.toPlainText(),
+             QString(kText).replace(QStringLiteral("tradution"), QStringLiteral("traduction")));
     // One undo step brings the word back.
     editor.undo();
     QCOMPARE(editor.toPlainText(), kText);
@@ -338,7 +342,8 @@ void TestSpelling::userWordsKeptInTheDataFolder()
     QVERIFY(spelling->wordsFile().startsWith(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))));
     ui(f.main).richEdTrad->setWholeText(QStringLiteral("Sorvane traduit, Quervio aussi."));
     EditorSpelling *underlines = attached(ui(f.main).richEdTrad);
-    QCOMPARE(words(underlines->misspeltInView()), (QStringList{QStringLiteral("Sorvane"), QStringLiteral("Quervio")}));
+    QCOMPARE(words(underlines->misspeltInView()),
+             (QStringList{QStringLiteral("Sorvane"), QStringLiteral("Quervio")}));
     {
         PopupAnswer answer([](QMenu *menu) {
             for (QAction *a : menu->actions()) {
@@ -353,7 +358,9 @@ void TestSpelling::userWordsKeptInTheDataFolder()
     QFile file(spelling->wordsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("Sorvane\n"));
-    struct stat st{};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(spelling->wordsFile()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
     QCOMPARE(::stat(QFile::encodeName(QFileInfo(spelling->wordsFile()).absolutePath()).constData(), &st), 0);

@@ -48,19 +48,23 @@ void TestSpellingRules::wordsChecked_data()
     QTest::newRow("nominal: plain words") << QStringLiteral("Le chat dort.") << texts({"Le", "chat", "dort"});
     QTest::newRow("nominal: elisions stay whole") << QStringLiteral("l'homme et l’enfant d'aujourd'hui")
                                                   << texts({"l'homme", "et", "l’enfant", "d'aujourd'hui"});
-    QTest::newRow("nominal: compounds stay whole") << QStringLiteral("peut-être, dit-il.")
-                                                   << texts({"peut-être", "dit-il"});
-    QTest::newRow("nominal: a joiner at an end is no part of the word") << QStringLiteral("les -- chats- 'quoi'")
-                                                                          << texts({"les", "chats", "quoi"});
+    QTest::newRow("nominal: compounds stay whole")
+        << QStringLiteral("peut-être, dit-il.") << texts({"peut-être", "dit-il"});
+    QTest::newRow("nominal: a joiner at an end is no part of the word")
+        << QStringLiteral("les -- chats- 'quoi'") << texts({"les", "chats", "quoi"});
     QTest::newRow("nominal: single letters left out") << QStringLiteral("a y à b") << QStringList();
     QTest::newRow("nominal: capitals left out") << QStringLiteral("L'ONU et la SNCF") << texts({"et", "la"});
-    QTest::newRow("nominal: words touching digits left out") << QStringLiteral("le 2e et le XIXe, H2O")
-                                                             << texts({"le", "et", "le", "XIXe"});
-    QTest::newRow("nominal: addresses left out") << QStringLiteral("voir https://exemple.fr/page et moi@exemple.fr ou www.site.fr")
-                                                 << texts({"voir", "et", "ou"});
-    QTest::newRow("nominal: accents and ligatures") << QStringLiteral("Œuvre élève naïve") << texts({"Œuvre", "élève", "naïve"});
-    QTest::newRow("robustness: combining accents") << QStringLiteral("e\u0301te\u0301") << texts({"e\u0301te\u0301"});
-    QTest::newRow("robustness: no-break spaces separate") << QStringLiteral("oui\u00A0?\u202Fnon") << texts({"oui", "non"});
+    QTest::newRow("nominal: words touching digits left out")
+        << QStringLiteral("le 2e et le XIXe, H2O") << texts({"le", "et", "le", "XIXe"});
+    QTest::newRow("nominal: addresses left out")
+        << QStringLiteral("voir https://exemple.fr/page et moi@exemple.fr ou www.site.fr")
+        << texts({"voir", "et", "ou"});
+    QTest::newRow("nominal: accents and ligatures")
+        << QStringLiteral("Œuvre élève naïve") << texts({"Œuvre", "élève", "naïve"});
+    QTest::newRow("robustness: combining accents")
+        << QStringLiteral("e\u0301te\u0301") << texts({"e\u0301te\u0301"});
+    QTest::newRow("robustness: no-break spaces separate")
+        << QStringLiteral("oui\u00A0?\u202Fnon") << texts({"oui", "non"});
     QTest::newRow("robustness: empty") << QString() << QStringList();
 }
 
@@ -89,8 +93,19 @@ void TestSpellingRules::userWordsReadBackAsWritten()
 {
     // Property: whatever list is written, reading it gives its words, each once, sorted.
     QRandomGenerator random(7);
-    static const QList<char16_t> letters{u'a', u'z', u'é', u'Œ', u'\'', u'-', u' ', u'\n', u'\r', u'\x01',
-                                         char16_t(0xD83D), char16_t(0xDE00), u'\u00A0'};
+    static const QList<char16_t> letters{u'a',
+                                         u'z',
+                                         u'é',
+                                         u'Œ',
+                                         u'\'',
+                                         u'-',
+                                         u' ',
+                                         u'\n',
+                                         u'\r',
+                                         u'\x01',
+                                         char16_t(0xD83D),
+                                         char16_t(0xDE00),
+                                         u'\u00A0'};
     for (int round = 0; round < 300; ++round) {
         QStringList words;
         for (int i = random.bounded(8); i > 0; --i) {
@@ -114,14 +129,14 @@ void TestSpellingRules::userWordsFromAnyBytes_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("words");
     QTest::newRow("nominal: one a line") << QByteArray("Sorvane\nQuervio\n") << texts({"Sorvane", "Quervio"});
-    QTest::newRow("nominal: CR LF and a byte order mark") << QByteArray("\xEF\xBB\xBFmot\r\nautre\r\n")
-                                                          << texts({"mot", "autre"});
-    QTest::newRow("robustness: blanks, empties and twice the same") << QByteArray("a b\n\n mot\nmot\nmot\n")
-                                                                    << texts({"mot"});
+    QTest::newRow("nominal: CR LF and a byte order mark")
+        << QByteArray("\xEF\xBB\xBFmot\r\nautre\r\n") << texts({"mot", "autre"});
+    QTest::newRow("robustness: blanks, empties and twice the same")
+        << QByteArray("a b\n\n mot\nmot\nmot\n") << texts({"mot"});
     QTest::newRow("robustness: not UTF-8") << QByteArray("caf\xE9\nbon\n") << texts({"bon"});
     QTest::newRow("robustness: control characters") << QByteArray("a\x01z\nbon\x7F\nok") << texts({"ok"});
-    QTest::newRow("robustness: a word too long") << QByteArray(kUserWordMaxLength + 1, 'a') + "\nok"
-                                                 << texts({"ok"});
+    QTest::newRow("robustness: a word too long")
+        << QByteArray(kUserWordMaxLength + 1, 'a') + "\nok" << texts({"ok"});
     QTest::newRow("robustness: past the size read")
         << QByteArray(kUserWordsMaxBytes - 3, '\n') + "abcdef" << texts({"abc"});
 }
@@ -146,7 +161,8 @@ void TestSpellingRules::dictionariesFoundAndChosen()
     make(system, QStringLiteral("fr_CA"), true);
     make(system, QStringLiteral("de_DE"), true);
     make(system, QStringLiteral("es_ES"), false);
-    const QList<Dictionary> found = findDictionaries({mine.path(), system.path(), QStringLiteral("/nowhere")});
+    const QList<Dictionary> found =
+        findDictionaries({mine.path(), system.path(), QStringLiteral("/nowhere")});
     QStringList names;
     for (const Dictionary &d : found)
         names << d.name;
@@ -157,8 +173,8 @@ void TestSpellingRules::dictionariesFoundAndChosen()
     QCOMPARE(chooseDictionary(found, QStringLiteral("de_DE"))->name, QStringLiteral("de_DE"));
     QCOMPARE(chooseDictionary(found, QString())->name, QStringLiteral("fr_CA"));
     QCOMPARE(chooseDictionary(found, QStringLiteral("it_IT"))->name, QStringLiteral("fr_CA"));
-    const QList<Dictionary> others{{QStringLiteral("de_DE"), {}, {}}, {QStringLiteral("fr"), {}, {}},
-                                   {QStringLiteral("fr_FR"), {}, {}}};
+    const QList<Dictionary> others{
+        {QStringLiteral("de_DE"), {}, {}}, {QStringLiteral("fr"), {}, {}}, {QStringLiteral("fr_FR"), {}, {}}};
     QCOMPARE(chooseDictionary(others, QString())->name, QStringLiteral("fr_FR"));
     QCOMPARE(chooseDictionary(others.mid(0, 1), QString())->name, QStringLiteral("de_DE"));
     QVERIFY(!chooseDictionary({}, QStringLiteral("fr_FR")));
