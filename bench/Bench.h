@@ -130,6 +130,7 @@ void engineRows();
 void autoPasteRow();
 void restoreRow();
 void resumeRow();
+void reviewRows();
 void documentRows(const QString &kind);
 void resultPasteRows();
 void bigRows();

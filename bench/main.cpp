@@ -2,7 +2,7 @@
 // offscreen, on generated French text of growing size, beside bare Qt baselines measured in the
 // same run. Prints tables; asserts nothing. Arguments name the rows to run (edit, open, save,
 // start, sweep, vadel, help, sites, journal, bigsave, counter, engine, autopaste, restore, resume,
-// resultpaste, big, paragraph, docx, odt, pdf); all
+// review, resultpaste, big, paragraph, docx, odt, pdf); all
 // without any. In the edit table, "load" is the time until the text is in the editor and the
 // window answers again, "count" until its line count is known too (a large text is counted in the
 // background, a small one at once).
@@ -89,6 +89,7 @@ int main(int argc, char *argv[])
                              QStringLiteral("help"),     QStringLiteral("sites"),   QStringLiteral("journal"),
                              QStringLiteral("bigsave"),  QStringLiteral("counter"), QStringLiteral("engine"),
                              QStringLiteral("autopaste"), QStringLiteral("restore"), QStringLiteral("resume"),
+                             QStringLiteral("review"),
                              QStringLiteral("docx"),      QStringLiteral("odt"),     QStringLiteral("pdf"),
                              QStringLiteral("resultpaste"), QStringLiteral("big"), QStringLiteral("paragraph")};
     const QStringList rows = args.isEmpty() ? all : args;
@@ -134,6 +135,8 @@ int main(int argc, char *argv[])
         restoreRow();
     if (rows.contains(QStringLiteral("resume")))
         resumeRow();
+    if (rows.contains(QStringLiteral("review")))
+        reviewRows();
     if (rows.contains(QStringLiteral("resultpaste")))
         resultPasteRows();
     if (rows.contains(QStringLiteral("big")))

@@ -8,24 +8,27 @@ set -euo pipefail
 # Building, and running the program: the SVG plugins draw the icons, the translations put
 # Qt's own dialogs in French, the font is the one the help and the about box ask for; the
 # clipboard is read on X through libxcb, found with pkg-config, on the display Xlib names;
-# the zip and PDF libraries read (and the zip library writes) documents of other kinds than text.
+# the zip and PDF libraries read (and the zip library writes) documents of other kinds than text;
+# the spelling library and its French dictionary check the result and capture editors.
 packages=(
   cmake ninja-build g++ make ccache
   qt6-base-dev libxcb1-dev libx11-dev pkg-config
   libqt6svg6 qt6-translations-l10n fonts-dejavu-core
   libzip-dev libpoppler-qt6-dev
+  libhunspell-dev hunspell-fr
 )
 # The tests: the end-to-end run under Xvfb (a window manager, keys sent with xdotool, the
 # clipboard read with xclip, xprop), the help's reader checked against unrtf, the packaging
 # test's validators and man, clang with its runtime libraries for the fuzz targets, lld (the
-# faster linker of the sanitizer and fuzz builds), and the offline engine the translation tests
-# drive.
+# faster linker of the sanitizer and fuzz builds), the offline engine the translation tests
+# drive, and the XML validator that checks an exported translation memory against its structure.
 test_packages=(
   xvfb openbox xdotool xclip x11-utils
   unrtf
   desktop-file-utils appstream man-db
   clang libclang-rt-14-dev lld
   apertium apertium-fr-es
+  libxml2-utils
 )
 # scripts/screenshot.sh: the program under Xvfb, the screen dumped with xwd, turned into PNG.
 screenshot_packages=(

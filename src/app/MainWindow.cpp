@@ -4,6 +4,8 @@
 #include "app/DocumentCommands.h"
 #include "app/EditMenu.h"
 #include "app/RecentDocuments.h"
+#include "app/ReviewMenu.h"
+#include "app/SpellingBinding.h"
 #include "book/BookKeeper.h"
 #include "widgets/Keys.h"
 #include "widgets/ScreenReaderNames.h"
@@ -103,6 +105,8 @@ TMain::TMain(const QString &programFolder, QWidget *parent)
     m_book = new sorvane::book::BookKeeper(ws, sorvane::book::BookKeeper::defaultFolder(), this);
     m_documents.book = m_book;
     buildRecentDocuments();
+    m_review = new sorvane::app::ReviewMenu(ws, this, Options1, m_documents, this);
+    m_spelling = new sorvane::app::SpellingBinding(ws, ppMenuB, this);
     m_appearance = std::make_unique<sorvane::app::EditorAppearance>(
         sorvane::app::EditorAppearance::Controls{this, richEdBrut, richEdTrad, EdtFontName, edtFontSize});
     wireEvents();
@@ -785,7 +789,7 @@ void TMain::BtnCopyClick()
         ws.captureRefused = false;
         VerifConditionGetBoxCapture();
         if (!ws.captureRefused)
-            sorvane::app::openCaptureWindow(ws, lstBoxURL, this);
+            sorvane::app::openCaptureWindow(ws, lstBoxURL, this, m_spelling);
         return;
     case CaptureStep::Nothing:
         return;

@@ -43,6 +43,8 @@ class BookKeeper;
 } // namespace sorvane::book
 namespace sorvane::app {
 class RecentDocuments;
+class ReviewMenu;
+class SpellingBinding;
 class EditorAppearance;
 class TranslationWiring;
 } // namespace sorvane::app
@@ -219,6 +221,9 @@ private:
     sorvane::app::DocumentState m_documents;
     sorvane::book::BookKeeper *m_book = nullptr;
     sorvane::app::RecentDocuments *m_recent = nullptr;
+    /// "Relecture" and the exchange of the pairs, at the end of the Options menu.
+    sorvane::app::ReviewMenu *m_review = nullptr;
+    sorvane::app::SpellingBinding *m_spelling = nullptr;
     sorvane::cutting::BlockCounter *m_counter = nullptr;
     /// The source editor's document the walk began on; a new one (a loaded file) starts it anew.
     const void *m_walkDocument = nullptr;

@@ -1,5 +1,6 @@
 #include "app/TranslationWiring.h"
 
+#include "app/SpellingBinding.h"
 #include "capture/CaptureWindow.h"
 #include "sites/SitesList.h"
 #include "text/EditorText.h"
@@ -79,10 +80,13 @@ void TranslationWiring::updateEngineControls()
     m_c.translateAll->setEnabled(shown && !m_translator->running());
 }
 
-void openCaptureWindow(workspace::Workspace &ws, const QListWidget *sitesList, QWidget *owner)
+void openCaptureWindow(workspace::Workspace &ws, const QListWidget *sitesList, QWidget *owner,
+                       SpellingBinding *spelling)
 {
     // A new window each time, destroyed when it has closed.
     TBoxCapture box(ws, owner);
+    if (spelling)
+        spelling->attachCapture(box.richEdCapture);
     // Its globe button shows the sites list over its editor, with the block on show.
     auto *list = new QListWidget(box.richEdCapture);
     list->setObjectName(QStringLiteral("lstBoxURL"));

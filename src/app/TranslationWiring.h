@@ -52,8 +52,11 @@ private:
     QPushButton *m_engine = nullptr;
 };
 
-/// The capture window, with its sites list made like the main window's `sitesList`; returns
-/// once it has closed.
-void openCaptureWindow(workspace::Workspace &ws, const QListWidget *sitesList, QWidget *owner);
+class SpellingBinding;
+
+/// The capture window, with its sites list made like the main window's `sitesList` and its
+/// editor's spelling checked; returns once it has closed.
+void openCaptureWindow(workspace::Workspace &ws, const QListWidget *sitesList, QWidget *owner,
+                       SpellingBinding *spelling = nullptr);
 
 } // namespace sorvane::app

@@ -364,6 +364,11 @@ void TBoxCapture::ModeVadel()
             [this] {
                 showBlock(m_block);
                 m_ws.walk.setBlockOnShow(true);
+                if (const std::optional<QString> remembered = m_ws.memory.lookup(m_block)) {
+                    m_translated = richEdCapture->wholeText();
+                    showTranslation(*remembered);
+                    m_fromMemory = richEdCapture->wholeText();
+                }
             },
             outcome.removed);
         break;
@@ -386,6 +391,7 @@ QString TBoxCapture::blockToPutBack() const
 void TBoxCapture::showBlock(const QString &block)
 {
     m_translationShown = false;
+    m_fromMemory.clear();
     // A plain format first: the new text must not take the marks or fonts of the last one.
     richEdCapture->setCurrentCharFormat(QTextCharFormat());
     richEdCapture->setPlainText(sorvane::text::toEditorText(block));
@@ -396,7 +402,9 @@ void TBoxCapture::PP()
     // The editor's own text, no-break spaces kept and breaks as CR LF; the clipboard only
     // receives it.
     // Line breaks and blanks around the block that the edit removed are put back.
-    const QString text = sorvane::cutting::restoreBlockSpacing(m_block, richEdCapture->wholeText());
+    const QString shown = richEdCapture->wholeText();
+    const bool fromMemory = !m_fromMemory.isEmpty() && shown == m_fromMemory;
+    const QString text = sorvane::cutting::restoreBlockSpacing(m_block, shown);
     platform::services().setClipboardText(text);
     m_accumulator += text;
     // Appended, not the whole accumulator set again: each acceptance costs the same, and
@@ -411,6 +419,8 @@ void TBoxCapture::PP()
     }
     m_ws.walk.take(sorvane::workspace::CaptureWalk::Kind::Acceptance, m_block, m_panelBeforeCut, text, false,
                    place);
+    if (fromMemory)
+        m_ws.pairs.setFromMemory(m_ws.pairs.size() - 1);
     updatePrecedent();
 }
 
@@ -479,13 +489,19 @@ void TBoxCapture::engineFinished(bool ok, const QString &output, const QString &
                                         platform::Buttons::Ok);
         return;
     }
+    showTranslation(output);
+    richEdCapture->setFocus();
+}
+
+void TBoxCapture::showTranslation(const QString &translation)
+{
     // One edit of the editor, so its undo brings the block back.
     QTextCursor all(richEdCapture->document());
     all.select(QTextCursor::Document);
-    all.insertText(sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, output)));
+    all.insertText(
+        sorvane::text::toEditorText(sorvane::cutting::restoreBlockSpacing(m_translated, translation)));
     m_translationShown = true;
     m_ws.walk.setShownBlock(blockToPutBack());
-    richEdCapture->setFocus();
 }
 
 void TBoxCapture::btnOKClick()

@@ -97,6 +97,9 @@ private:
     QColor shownColor(sorvane::settings::ColorValue value, QPalette::ColorRole role) const;
 
     void engineFinished(bool ok, const QString &output, const QString &error);
+    /// The block on show gives way to a translation of it, one undo step away (the engine's, the
+    /// translation memory's); the block goes back to the source if the window closes.
+    void showTranslation(const QString &translation);
     /// What goes back to the source for the block on show.
     QString blockToPutBack() const;
 
@@ -106,6 +109,8 @@ private:
     QString m_translated;
     /// The engine's translation replaced it in the editor.
     bool m_translationShown = false;
+    /// The translation memory's, as the editor showed it; empty for none.
+    QString m_fromMemory;
     QString m_accumulator;
     QString m_block;
     QString m_panelBeforeCut;

@@ -50,10 +50,22 @@ void captureNextBlock(workspace::Workspace &ws, translation::Translator &transla
         outcome.removed);
     ws.walk.take(workspace::CaptureWalk::Kind::TradCapture, ws.lastBlock, panelBefore, {}, keepEarlierWaiting);
     translator.armClipboardWatch();
+    if (ws.memory.lookup(ws.lastBlock))
+        ws.setCaptureReport(ws.captureReport() + QStringLiteral(" : traduction en mémoire, F6 la colle"));
 }
 
 void pasteTranslation(workspace::Workspace &ws, QWidget *owner)
 {
+    // A block the translation memory holds takes the memory's translation at once.
+    if (const workspace::CaptureWalk::Step *awaited = ws.walk.awaited()) {
+        if (const std::optional<QString> remembered = ws.memory.lookup(awaited->block)) {
+            const qsizetype pair = awaited->pair;
+            translation::appendTranslation(ws, *remembered);
+            ws.pairs.setFromMemory(pair);
+            ws.setCaptureReport(QStringLiteral("Traduction de la mémoire collée"));
+            return;
+        }
+    }
     const platform::ClipboardOffer offer = platform::services().clipboardOffer();
     const QString refusal = translation::pasteRefusal(offer);
     if (!refusal.isEmpty()) {

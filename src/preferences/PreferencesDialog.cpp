@@ -160,6 +160,7 @@ TPreferences::TPreferences(sorvane::workspace::Workspace *workspace, QWidget *pa
     }
 
     buildTranslationTab();
+    buildReviewTab();
 
     btnOK = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
     btnOK->setGeometry(133, 386, 80, 30);
@@ -214,6 +215,7 @@ void TPreferences::FormShow()
     else
         rbModeVadel->setChecked(true);
     loadTranslation();
+    loadReview();
 }
 
 void TPreferences::edtSeparUniqueChange()
@@ -263,6 +265,7 @@ void TPreferences::FormClose()
         return;
     sorvane::settings::Mirror &mirror = m_workspace->mirror;
     storeTranslation();
+    storeReview();
     const bool trad = rbModeTrad->isChecked();
     mirror.modeTrad = trad;
     mirror.modeVadel = !trad;

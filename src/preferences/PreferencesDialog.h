@@ -4,6 +4,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -55,6 +57,17 @@ public:
     QGroupBox *gbMoteur = nullptr;
     QLineEdit *edtMoteur = nullptr;
     QSpinBox *edtDelaiMoteur = nullptr;
+    // The review desk's tab: spelling, the length checked, the memory's languages.
+    QWidget *TabSheet5 = nullptr;
+    QGroupBox *gbOrthographe = nullptr;
+    QCheckBox *cbOrthographe = nullptr;
+    QComboBox *cbDictionnaire = nullptr;
+    QGroupBox *gbRapport = nullptr;
+    QDoubleSpinBox *edtRapportMin = nullptr;
+    QDoubleSpinBox *edtRapportMax = nullptr;
+    QGroupBox *gbLangues = nullptr;
+    QLineEdit *edtLangueSource = nullptr;
+    QLineEdit *edtLangueCible = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *QuitViaPreferences = nullptr;
     QLabel *Label1 = nullptr;
@@ -78,6 +91,11 @@ private:
     void buildTranslationTab();
     void loadTranslation();
     void storeTranslation();
+    void buildReviewTab();
+    void loadReview();
+    void storeReview();
+    /// The languages the engine's command names, shown in the empty language fields.
+    void showEngineLanguages();
 
     sorvane::workspace::Workspace *m_workspace = nullptr;
     QButtonGroup *m_modes = nullptr;

@@ -41,6 +41,12 @@ const QList<KeyRow> &settingsKeys()
             {Key::Engine, options, QStringLiteral("Moteur"), K::Text, QString()},
             {Key::EngineDelay, options, QStringLiteral("DelaiMoteur"), K::Number, 60},
             {Key::LastFolder, options, QStringLiteral("DernierDossier"), K::Text, QString()},
+            {Key::Spelling, options, QStringLiteral("Orthographe"), K::Flag, true},
+            {Key::Dictionary, options, QStringLiteral("Dictionnaire"), K::Text, QString()},
+            {Key::RatioMin, options, QStringLiteral("RapportMin"), K::Number, 50},
+            {Key::RatioMax, options, QStringLiteral("RapportMax"), K::Number, 200},
+            {Key::SourceLanguage, options, QStringLiteral("LangueSource"), K::Text, QString()},
+            {Key::TargetLanguage, options, QStringLiteral("LangueCible"), K::Text, QString()},
         };
     }();
     return rows;

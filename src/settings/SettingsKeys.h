@@ -32,6 +32,12 @@ enum class Key
     Engine,
     EngineDelay,
     LastFolder,
+    Spelling,
+    Dictionary,
+    RatioMin,
+    RatioMax,
+    SourceLanguage,
+    TargetLanguage,
 };
 
 /// How a key's value is read: the text as it stands, a whole number (decimal, or hexadecimal

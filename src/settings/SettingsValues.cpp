@@ -1,7 +1,10 @@
 #include "settings/SettingsValues.h"
 
 #include "settings/BlockSizeField.h"
+#include "settings/ExchangeLanguages.h"
 #include "settings/SettingsKeys.h"
+
+#include <QRegularExpression>
 
 namespace sorvane::settings {
 
@@ -39,6 +42,17 @@ QString blockSizeText(const QString &value, const QString &fallback)
 
 // A time limit the user could not mean: below a second, or beyond a day.
 constexpr int kLongestDelay = 86400;
+
+// The bounds a user may give a translation's length, in percent of its block's.
+constexpr int kLowestRatio = 10;
+constexpr int kHighestRatio = 1000;
+
+// A dictionary is named like its files ("fr_FR"): nothing that could lead out of its folder.
+QString dictionaryName(const QString &value)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
+    return pattern.match(value).hasMatch() ? value : QString();
+}
 
 QVariant readValue(const ProfileFile &ini, const KeyRow &row)
 {
@@ -130,6 +144,28 @@ void take(const KeyRow &row, const QVariant &value, StoredSettings &s)
     case Key::LastFolder:
         s.lastFolder = value.toString();
         break;
+    case Key::Spelling:
+        m.review.spelling = value.toBool();
+        break;
+    case Key::Dictionary:
+        m.review.dictionary = dictionaryName(value.toString());
+        break;
+    case Key::RatioMin: {
+        const int ratio = value.toInt();
+        m.review.ratioMin = ratio >= kLowestRatio && ratio <= 100 ? ratio : row.fallback.toInt();
+        break;
+    }
+    case Key::RatioMax: {
+        const int ratio = value.toInt();
+        m.review.ratioMax = ratio >= 100 && ratio <= kHighestRatio ? ratio : row.fallback.toInt();
+        break;
+    }
+    case Key::SourceLanguage:
+        m.review.sourceLanguage = isLanguageCode(value.toString()) ? value.toString() : QString();
+        break;
+    case Key::TargetLanguage:
+        m.review.targetLanguage = isLanguageCode(value.toString()) ? value.toString() : QString();
+        break;
     }
 }
 
@@ -185,6 +221,18 @@ QVariant given(Key key, const SettingsToWrite &v)
         return t.engineDelay;
     case Key::LastFolder:
         return quotedFolder(v.lastFolder);
+    case Key::Spelling:
+        return m.review.spelling;
+    case Key::Dictionary:
+        return m.review.dictionary;
+    case Key::RatioMin:
+        return m.review.ratioMin;
+    case Key::RatioMax:
+        return m.review.ratioMax;
+    case Key::SourceLanguage:
+        return m.review.sourceLanguage;
+    case Key::TargetLanguage:
+        return m.review.targetLanguage;
     }
     return {};
 }

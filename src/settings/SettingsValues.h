@@ -25,6 +25,24 @@ struct TranslationOptions
     friend bool operator==(const TranslationOptions &, const TranslationOptions &) = default;
 };
 
+// The review desk's options, in the [OPTIONS] section.
+struct ReviewOptions
+{
+    /// Misspelt words underlined in the result and capture editors.
+    bool spelling = true;
+    /// The spelling dictionary by name ("fr_FR"); empty for the French one found first.
+    QString dictionary;
+    /// How much shorter or longer than its block a translation may be, in percent of the block.
+    int ratioMin = 50;
+    int ratioMax = 200;
+    /// The languages a translation memory is written in ("es", "fr"); empty for those the engine's
+    /// command names.
+    QString sourceLanguage;
+    QString targetLanguage;
+
+    friend bool operator==(const ReviewOptions &, const ReviewOptions &) = default;
+};
+
 // The settings mirror: the current mode, separators and capture-window looks. Every window
 // that needs them reads them here; the settings file, the preferences dialog and the capture
 // window write them. The defaults are the design values, kept for a run without a settings file.
@@ -45,6 +63,7 @@ struct Mirror
     /// With no separator in the span, cut after the last line break, else the last blank.
     bool fallbackCut = false;
     TranslationOptions translation;
+    ReviewOptions review;
 
     friend bool operator==(const Mirror &, const Mirror &) = default;
 };

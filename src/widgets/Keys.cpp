@@ -26,11 +26,13 @@ QString shortcutsText()
         {shown(takeBack()), QStringLiteral("Annuler la dernière capture")},
         {shown(paste()), QStringLiteral("Coller le bloc traité")},
         {shown(engine()), QStringLiteral("Traduire le bloc suivant avec le moteur")},
+        {shown(review()), QStringLiteral("Relecture des blocs et de leurs traductions")},
         {shown(open()), QStringLiteral("Ouvrir un texte")},
         {shown(save()), QStringLiteral("Enregistrer le texte traité")},
         {shown(quit()) + QStringLiteral(" ou Échap"), QStringLiteral("Quitter")},
         {QStringLiteral("F10"), QStringLiteral("Menus (Alt+O : Options)")},
-        {QStringLiteral("Ctrl+Tab, Ctrl+Maj+Tab"), QStringLiteral("Quitter un éditeur (Tab y tape une tabulation)")},
+        {QStringLiteral("Ctrl+Tab, Ctrl+Maj+Tab"),
+         QStringLiteral("Quitter un éditeur (Tab y tape une tabulation)")},
     };
     const QList<std::pair<QString, QString>> capture{
         {QStringLiteral("Entrée"), QStringLiteral("Accepter le bloc et passer au suivant")},

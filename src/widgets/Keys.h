@@ -16,6 +16,7 @@ inline QKeySequence engine() { return QKeySequence(Qt::Key_F7); }
 inline QKeySequence open() { return QKeySequence(Qt::CTRL | Qt::Key_O); }
 inline QKeySequence save() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
 inline QKeySequence quit() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
+inline QKeySequence review() { return QKeySequence(Qt::Key_F8); }
 inline QKeySequence previousBlock() { return QKeySequence(Qt::ALT | Qt::Key_Left); }
 
 /// A key as the user reads it, in French: "Ctrl+O", "Maj+F5", "Alt+Gauche".

@@ -50,6 +50,7 @@ void BlockPairs::answer(qsizetype i, const QString &translation, const QTextCurs
     pair.translation = translation;
     pair.answered = true;
     pair.place = placeFollowing(place);
+    pair.fromMemory = false;
     Q_EMIT answered(i);
 }
 
@@ -108,6 +109,12 @@ void BlockPairs::setRecordId(const QString &id)
         return;
     m_recordId = id;
     Q_EMIT recordIdChanged();
+}
+
+void BlockPairs::setFromMemory(qsizetype i)
+{
+    if (i >= 0 && i < m_pairs.size())
+        m_pairs[i].fromMemory = true;
 }
 
 void BlockPairs::setPlace(qsizetype i, const QTextCursor &place)

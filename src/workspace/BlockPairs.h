@@ -18,6 +18,8 @@ struct BlockPair
     /// The translation's place in the result editor; it follows the edits made around it. Empty
     /// once the result was saved and emptied, or for a pair brought back from another day.
     QTextCursor place;
+    /// The translation came from the translation memory and was taken as it stood.
+    bool fromMemory = false;
 };
 
 // The pairs of the document being translated, in the order their blocks were taken. The capture
@@ -58,6 +60,8 @@ public:
     bool settleTranslations();
     /// Gives pair i a place in the result (a pair brought back whose translation is there again).
     void setPlace(qsizetype i, const QTextCursor &place);
+    /// Pair i's translation is the translation memory's. A new answer for it clears the mark.
+    void setFromMemory(qsizetype i);
 
     /// The document record the pairs are kept in; empty for none.
     QString recordId() const { return m_recordId; }

@@ -5,6 +5,7 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/BlockPairs.h"
 #include "workspace/CaptureWalk.h"
+#include "workspace/TranslationMemory.h"
 
 #include <QObject>
 #include <QString>
@@ -84,6 +85,8 @@ public:
     BlockPairs pairs;
     /// Every block taken off the source text since it came in.
     CaptureWalk walk{*this};
+    /// Translations imported from a translation memory, offered for the blocks taken later.
+    TranslationMemory memory;
 
     /// Shows or hides the controls that exist for Mode Trad only.
     void showTradControls(bool visible) { Q_EMIT tradControlsShown(visible); }

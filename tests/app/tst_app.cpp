@@ -278,7 +278,10 @@ void TestApp::toolBarAndMenus()
     QCOMPARE(QString(ui(m).N1->title()).remove(QLatin1Char('&')), QStringLiteral("?"));
     QCOMPARE(captionsOf(ui(m).Options1),
              (QStringList{QStringLiteral("Préférences"), QStringLiteral("Compter les mots"),
-                          QStringLiteral("Documents récents")}));
+                          QStringLiteral("Documents récents"), QStringLiteral("-"),
+                          QStringLiteral("Relecture"), QStringLiteral("Exporter la mémoire (TMX)…"),
+                          QStringLiteral("Importer une mémoire (TMX)…"),
+                          QStringLiteral("Exporter les paires (CSV)…")}));
     QCOMPARE(captionsOf(ui(m).N1),
              (QStringList{QStringLiteral("A propos..."), QStringLiteral("Licence"), QStringLiteral("Credits"),
                           QStringLiteral("Raccourcis clavier"), QStringLiteral("-"),

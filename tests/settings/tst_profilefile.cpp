@@ -477,7 +477,13 @@ void TestProfileFile::closeSettingsIntoEmptyText()
                                             "CaptureAuto=0\r\n"
                                             "Moteur=\r\n"
                                             "DelaiMoteur=60\r\n"
-                                            "DernierDossier=\r\n");
+                                            "DernierDossier=\r\n"
+                                            "Orthographe=1\r\n"
+                                            "Dictionnaire=\r\n"
+                                            "RapportMin=50\r\n"
+                                            "RapportMax=200\r\n"
+                                            "LangueSource=\r\n"
+                                            "LangueCible=\r\n");
     QCOMPARE(file.text(), expected);
 
     // A second close with the same values must leave the file as it is.
@@ -542,7 +548,13 @@ void TestProfileFile::closeSettingsKeepUserLayout()
                                          "CaptureAuto=0\r\n"
                                          "Moteur=\r\n"
                                          "DelaiMoteur=60\r\n"
-                                         "DernierDossier=\r\n");
+                                         "DernierDossier=\r\n"
+                                         "Orthographe=1\r\n"
+                                         "Dictionnaire=\r\n"
+                                         "RapportMin=50\r\n"
+                                         "RapportMax=200\r\n"
+                                         "LangueSource=\r\n"
+                                         "LangueCible=\r\n");
 
     ProfileFile file(before);
     writeCloseSettings(file);

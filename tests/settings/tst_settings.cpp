@@ -480,7 +480,13 @@ void SettingsTest::emptyFileReadsDefaultsAndWritesSeventeenKeys()
                                 "CaptureAuto=0\r\n"
                                 "Moteur=\r\n"
                                 "DelaiMoteur=60\r\n"
-                                "DernierDossier=\r\n";
+                                "DernierDossier=\r\n"
+                                "Orthographe=1\r\n"
+                                "Dictionnaire=\r\n"
+                                "RapportMin=50\r\n"
+                                "RapportMax=200\r\n"
+                                "LangueSource=\r\n"
+                                "LangueCible=\r\n";
     QCOMPARE(readFile(iniPath(dir)), expected);
 }
 

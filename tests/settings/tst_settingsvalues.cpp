@@ -41,6 +41,8 @@ private Q_SLOTS:
     void translationOptions_data();
     void translationOptions();
     void olderFileHasNoTranslationOptions();
+    void reviewOptionsOutOfBounds_data();
+    void reviewOptionsOutOfBounds();
 };
 
 void TestSettingsValues::designValues()
@@ -165,6 +167,24 @@ const std::vector<KeyCase> &keyCases()
          [](SettingsToWrite &v) { v.lastFolder = QStringLiteral("/dossier/mes textes"); },
          QStringLiteral("\"/dossier/mes textes\""), QStringLiteral("/dossier/mes textes"),
          [](const StoredSettings &s) { return s.lastFolder; }},
+        text("OPTIONS", "Orthographe", "1", QStringLiteral("0"),
+             [](SettingsToWrite &v) { v.mirror.review.spelling = false; },
+             [](const StoredSettings &s) { return flag(s.mirror.review.spelling); }),
+        text("OPTIONS", "Dictionnaire", "", QStringLiteral("fr_BE"),
+             [](SettingsToWrite &v) { v.mirror.review.dictionary = QStringLiteral("fr_BE"); },
+             [](const StoredSettings &s) { return s.mirror.review.dictionary; }),
+        text("OPTIONS", "RapportMin", "50", QStringLiteral("35"),
+             [](SettingsToWrite &v) { v.mirror.review.ratioMin = 35; },
+             [](const StoredSettings &s) { return QString::number(s.mirror.review.ratioMin); }),
+        text("OPTIONS", "RapportMax", "200", QStringLiteral("260"),
+             [](SettingsToWrite &v) { v.mirror.review.ratioMax = 260; },
+             [](const StoredSettings &s) { return QString::number(s.mirror.review.ratioMax); }),
+        text("OPTIONS", "LangueSource", "", QStringLiteral("es"),
+             [](SettingsToWrite &v) { v.mirror.review.sourceLanguage = QStringLiteral("es"); },
+             [](const StoredSettings &s) { return s.mirror.review.sourceLanguage; }),
+        text("OPTIONS", "LangueCible", "", QStringLiteral("fr-CA"),
+             [](SettingsToWrite &v) { v.mirror.review.targetLanguage = QStringLiteral("fr-CA"); },
+             [](const StoredSettings &s) { return s.mirror.review.targetLanguage; }),
     };
     return cases;
 }
@@ -520,6 +540,40 @@ void TestSettingsValues::olderFileHasNoTranslationOptions()
     const auto t = readSettings(ProfileFile(handWritten)).mirror.translation;
     QVERIFY(t.pasteAuto);
     QCOMPARE(t.engine, QStringLiteral("apertium es-fr"));
+}
+
+void TestSettingsValues::reviewOptionsOutOfBounds_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    // What no user could have chosen reads as the default.
+    QTest::newRow("robustness: ratio below its floor") << "RapportMin=5" << "min" << "50";
+    QTest::newRow("robustness: minimum above one") << "RapportMin=120" << "min" << "50";
+    QTest::newRow("robustness: maximum below one") << "RapportMax=90" << "max" << "200";
+    QTest::newRow("robustness: maximum past its ceiling") << "RapportMax=5000" << "max" << "200";
+    QTest::newRow("nominal: bounds themselves") << "RapportMin=10" << "min" << "10";
+    QTest::newRow("robustness: dictionary name with a path") << "Dictionnaire=../../etc/fr" << "dictionary" << "";
+    QTest::newRow("robustness: dictionary name with a blank") << "Dictionnaire=fr FR" << "dictionary" << "";
+    QTest::newRow("nominal: dictionary name") << "Dictionnaire=en_GB-ise" << "dictionary" << "en_GB-ise";
+    QTest::newRow("robustness: language that is no code") << "LangueSource=espagnol!" << "source" << "";
+    QTest::newRow("robustness: language of one letter") << "LangueCible=f" << "target" << "";
+    QTest::newRow("nominal: language with its region") << "LangueCible=pt_BR" << "target" << "pt_BR";
+}
+
+void TestSettingsValues::reviewOptionsOutOfBounds()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    const sorvane::settings::ReviewOptions r =
+        readSettings(ProfileFile(QStringLiteral("[OPTIONS]\r\n") + line + QStringLiteral("\r\n"))).mirror.review;
+    const QHash<QString, QString> read{{QStringLiteral("min"), QString::number(r.ratioMin)},
+                                       {QStringLiteral("max"), QString::number(r.ratioMax)},
+                                       {QStringLiteral("dictionary"), r.dictionary},
+                                       {QStringLiteral("source"), r.sourceLanguage},
+                                       {QStringLiteral("target"), r.targetLanguage}};
+    QCOMPARE(read.value(field), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsValues)

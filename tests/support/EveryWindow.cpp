@@ -7,6 +7,7 @@
 #include "info/HelpWindow.h"
 #include "info/LicenceWindow.h"
 #include "preferences/PreferencesDialog.h"
+#include "review/ReviewWindow.h"
 #include "text/TextEditors.h"
 #include "update/UpdateDialog.h"
 #include "workspace/Workspace.h"
@@ -17,7 +18,8 @@ QStringList everyWindow()
 {
     return {QStringLiteral("main"),    QStringLiteral("capture"), QStringLiteral("capture full screen"),
             QStringLiteral("preferences"), QStringLiteral("about"), QStringLiteral("help"),
-            QStringLiteral("licence"), QStringLiteral("credits"), QStringLiteral("update")};
+            QStringLiteral("licence"), QStringLiteral("credits"), QStringLiteral("update"),
+            QStringLiteral("review")};
 }
 
 std::unique_ptr<QWidget> makeWindow(const QString &name, MainFixture &f)
@@ -40,6 +42,8 @@ std::unique_ptr<QWidget> makeWindow(const QString &name, MainFixture &f)
         return std::make_unique<TCredits>(&f.main);
     if (name == QLatin1String("update"))
         return std::make_unique<TUpdateVersion>(&f.main);
+    if (name == QLatin1String("review"))
+        return std::make_unique<review::TReview>(ws, &f.main);
     return nullptr;
 }
 

@@ -251,11 +251,11 @@ void TestScreenFit::otherWindowsShrinkToo()
         box.close();
     }
     {
-        // The preferences dialog (346 x 427, a little wider where its texts need it) fits: its
-        // size stays, its design place (341, 128) moves just inside the area.
+        // The preferences dialog (346 x 427, wider where its texts and its four tabs need it)
+        // fits: its size stays, its design place (341, 128) moves just inside the area.
         TPreferences preferences(&f.main.workspace(), &f.main);
         const QSize built = preferences.size();
-        QVERIFY(built.width() >= 346 && built.width() < 400);
+        QVERIFY(built.width() >= 346 && built.width() < 440);
         QCOMPARE(built.height(), 427);
         preferences.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preferences));

@@ -96,7 +96,7 @@ void TestTextsFit::nothingCutOff_data()
     for (const int points : {0, 11}) {
         for (const QString &window : sorvane::testsupport::everyWindow()) {
             if (window == QLatin1String("preferences")) {
-                for (int tab = 0; tab < 3; ++tab)
+                for (int tab = 0; tab < 4; ++tab)
                     QTest::addRow("%s, tab %d, %d points", qPrintable(window), tab, points)
                         << window << points << tab;
             } else {
