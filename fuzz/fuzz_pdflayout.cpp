@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // Words of letters, none ending a line with a hyphen; each paragraph starts a sentence.
     QStringList paragraphs;
-    QList<documents::PdfPage> pages(3);
-    int page = 0;
+    // A new page when one is full (a line set back at the top of the same page would be the
+    // next column), and three at least, so the running head is on most pages.
+    QList<documents::PdfPage> pages(1);
     double top = 100;
     const int count = in.ConsumeIntegralInRange(1, 20);
     for (int p = 0; p < count; ++p) {
@@ -40,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString line;
         const auto flush = [&] {
             if (top > 700) {
-                page = qMin(page + 1, 2);
+                pages.append(documents::PdfPage());
                 top = 100;
             }
-            pages[page].lines.append({line, 72, top, top + 12});
+            pages.last().lines.append({line, 72, top, top + 12});
             top += 14;
             line.clear();
         };
@@ -66,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         top += 20; // a blank line's gap
         paragraphs.append(all.join(u' '));
     }
-    for (int n = 0; n < 3; ++n) {
+    while (pages.size() < 3)
+        pages.append(documents::PdfPage());
+    for (qsizetype n = 0; n < pages.size(); ++n) {
         pages[n].height = 842;
         pages[n].lines.prepend({QStringLiteral("Titre courant"), 72, 30, 40});
         pages[n].lines.append({QString::number(n + 1), 300, 800, 810});

@@ -1,6 +1,6 @@
 #include "documents/DocumentReader.h"
 
-#include "documents/PdfLayout.h"
+#include "documents/PdfReader.h"
 #include "documents/ZippedReaders.h"
 #include "text/AnsiText.h"
 #include "text/RtfReader.h"
@@ -12,10 +12,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
-
-#include <poppler-qt6.h>
-
-#include <mutex>
 
 namespace sorvane::documents {
 
@@ -53,50 +49,6 @@ std::optional<DocumentText> tooLong(QString *reason)
 {
     *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
     return std::nullopt;
-}
-
-// A text after PDF's lines: each word of the library, with a space where it saw one.
-QList<PdfLine> pageLines(const Poppler::Page &page)
-{
-    QList<PdfLine> lines;
-    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
-    // Each line is built in one buffer and kept in a string of its exact size: strings grown a
-    // word at a time, kept while the library allocates and frees its own per page, scatter the
-    // heap and made a long document take twice as long as the library alone.
-    QString text;
-    const auto keepLine = [&] {
-        if (!lines.isEmpty())
-            lines.last().text = QString(text.constData(), text.size());
-        text.truncate(0);
-    };
-    const Poppler::TextBox *previous = nullptr;
-    for (const std::unique_ptr<Poppler::TextBox> &word : words) {
-        const QRectF box = word->boundingBox();
-        const bool sameLine = previous && previous->nextWord() == word.get();
-        if (!sameLine) {
-            keepLine();
-            lines.append({QString(), box.left(), box.top(), box.bottom()});
-        }
-        PdfLine &line = lines.last();
-        // The library may say no space follows a word set apart from the next by a gap.
-        if (sameLine && !text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
-            text += u' ';
-        text += word->text();
-        if (word->hasSpaceAfter())
-            text += u' ';
-        line.top = qMin(line.top, box.top());
-        line.bottom = qMax(line.bottom, box.bottom());
-        previous = word.get();
-    }
-    keepLine();
-    lines.squeeze();
-    return lines;
-}
-
-void quietPoppler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant()); });
 }
 
 // How deep the page's elements nest, counted as Qt's parser would keep them open: elements that
@@ -417,51 +369,6 @@ std::optional<DocumentText> readRtf(const QByteArray &bytes, QString *reason)
     for (const text::rtf::Paragraph &p : rich->paragraphs)
         out.addParagraph(p.text());
     return out.finish(Kind::Rtf);
-}
-
-std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason, const PagesRead &pagesRead)
-{
-    quietPoppler();
-    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
-    if (!doc) {
-        *reason = damagedReason(QStringLiteral("PDF illisible"));
-        return std::nullopt;
-    }
-    if (doc->isLocked()) {
-        *reason = QStringLiteral("Le PDF est protégé par un mot de passe : il ne peut pas être lu.");
-        return std::nullopt;
-    }
-    const int count = doc->numPages();
-    if (count > kMaxPdfPages) {
-        *reason = QStringLiteral("Le PDF a %1 pages ; au-delà de %2, il n'est pas lu.").arg(count).arg(kMaxPdfPages);
-        return std::nullopt;
-    }
-    if (count <= 0) {
-        *reason = damagedReason(QStringLiteral("le PDF n'a aucune page"));
-        return std::nullopt;
-    }
-    QList<PdfPage> pages;
-    qsizetype characters = 0;
-    for (int i = 0; i < count; ++i) {
-        PdfPage page;
-        if (const std::unique_ptr<Poppler::Page> p = doc->page(i)) {
-            page.height = p->pageSizeF().height();
-            page.lines = pageLines(*p);
-        }
-        for (const PdfLine &line : page.lines)
-            characters += line.text.size() + 1;
-        if (characters > kMaxTextCharacters)
-            return tooLong(reason);
-        pages.append(std::move(page));
-        if (pagesRead)
-            pagesRead(i + 1, count);
-    }
-    if (!hasText(pages)) {
-        *reason = QStringLiteral("Le PDF ne contient pas de texte (c'est sans doute une image numérisée) : "
-                                 "il faut d'abord le passer à la reconnaissance de caractères.");
-        return std::nullopt;
-    }
-    return pdfText(pages);
 }
 
 std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason,
