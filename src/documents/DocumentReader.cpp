@@ -189,8 +189,21 @@ bool hiddenTag(const Tag &tag)
     return style.contains(QLatin1String("display:none"));
 }
 
+// Word processors' pages mark their notes with numbered ids of their own.
+bool officeNoteId(const QString &id)
+{
+    for (const QLatin1String prefix : {QLatin1String("sdfootnote"), QLatin1String("sdendnote")}) {
+        if (id.startsWith(prefix) && id.size() > prefix.size() &&
+            std::all_of(id.cbegin() + prefix.size(), id.cend(), [](QChar c) { return c.isDigit(); }))
+            return true;
+    }
+    return false;
+}
+
 bool noteTag(const Tag &tag)
 {
+    if (officeNoteId(attribute(tag, u"id").value_or(QString())))
+        return true;
     const QString role = attribute(tag, u"role").value_or(QString());
     const QString type = attribute(tag, u"epub:type").value_or(QString());
     const QStringList classes = attribute(tag, u"class").value_or(QString()).split(u' ', Qt::SkipEmptyParts);
@@ -244,10 +257,52 @@ qsizetype elementEnd(const QString &html, const Tag &tag)
     return html.size();
 }
 
-// Takes the elements the test picks out of the page, in order, and gives their markup. The
-// content of scripts and styles is no markup and is passed over. The page is copied once, so
-// many such elements cost no more than a few.
-QStringList takeElements(QString &html, bool (*picks)(const Tag &))
+// The text of a piece of markup, its tags left out and its ends trimmed.
+QString textOfMarkup(QStringView markup)
+{
+    QString text;
+    bool inTag = false;
+    for (QChar c : markup) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>')
+            inTag = false;
+        else if (!inTag)
+            text += c;
+    }
+    return text.trimmed();
+}
+
+// A note's mark as every kind writes it: "[1]".
+QString bracketed(const QString &mark)
+{
+    return mark.startsWith(u'[') ? mark : QLatin1Char('[') + mark + QLatin1Char(']');
+}
+
+// A link to a note, as books, web pages and word processors' pages mark it.
+bool noteReferenceTag(const Tag &tag)
+{
+    if (tag.name != u"a")
+        return false;
+    const QStringList classes = attribute(tag, u"class").value_or(QString()).split(u' ', Qt::SkipEmptyParts);
+    return classes.contains(QLatin1String("sdfootnoteanc")) ||
+           classes.contains(QLatin1String("sdendnoteanc")) ||
+           attribute(tag, u"role").value_or(QString()).contains(QLatin1String("doc-noteref")) ||
+           attribute(tag, u"epub:type").value_or(QString()).contains(QLatin1String("noteref"));
+}
+
+QString noteReferenceText(const QString &element)
+{
+    const QString mark = textOfMarkup(element);
+    return mark.isEmpty() ? element : bracketed(mark);
+}
+
+// Takes the elements the test picks out of the page, in order, and gives their markup; with a
+// replacement, each is replaced by what it gives for the element's markup. The content of
+// scripts and styles is no markup and is passed over. The page is copied once, so many such
+// elements cost no more than a few.
+QStringList takeElements(QString &html, bool (*picks)(const Tag &),
+                         QString (*replacement)(const QString &) = nullptr)
 {
     QStringList taken;
     QString kept;
@@ -270,6 +325,8 @@ QStringList takeElements(QString &html, bool (*picks)(const Tag &))
             const qsizetype end = elementEnd(html, *tag);
             taken.append(html.mid(i, end - i));
             kept += QStringView(html).sliced(copied, i - copied);
+            if (replacement)
+                kept += replacement(taken.last());
             copied = end;
             i = html.indexOf(u'<', end);
             continue;
@@ -281,6 +338,29 @@ QStringList takeElements(QString &html, bool (*picks)(const Tag &))
         html = kept;
     }
     return taken;
+}
+
+// A note that opens with a short link back to its mark in the text ("1", "[1]") gets the
+// mark "[1] " in its place, so the note reads as in the other kinds.
+QString withNoteMark(const QString &note)
+{
+    for (qsizetype i = note.indexOf(u'<'); i >= 0; i = note.indexOf(u'<', i + 1)) {
+        const std::optional<Tag> tag = startTagAt(note, i);
+        if (!tag)
+            continue;
+        if (!textOfMarkup(QStringView(note).first(i)).isEmpty())
+            break; // text comes before any link
+        if (tag->name != u"a")
+            continue;
+        if (!attribute(*tag, u"href").value_or(QString()).startsWith(u'#'))
+            break;
+        const qsizetype end = elementEnd(note, *tag);
+        const QString mark = textOfMarkup(QStringView(note).sliced(i, end - i));
+        if (mark.isEmpty() || mark.size() > 6)
+            break;
+        return note.first(i) + bracketed(mark) + QLatin1Char(' ') + note.sliced(end);
+    }
+    return note;
 }
 
 } // namespace
@@ -317,9 +397,13 @@ std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
         *reason = QStringLiteral("Ses éléments HTML sont imbriqués sur plus de %1 niveaux.").arg(kMaxXmlDepth);
         return std::nullopt;
     }
-    // Hidden elements are no text; footnotes go to the end, under "Notes", as in every kind.
+    // Hidden elements are no text; footnotes go to the end, under "Notes", as in every kind,
+    // their marks written "[1]" in the text and in the note.
     takeElements(html, hiddenTag);
-    const QStringList notes = takeElements(html, noteTag);
+    takeElements(html, noteReferenceTag, noteReferenceText);
+    QStringList notes = takeElements(html, noteTag);
+    for (QString &note : notes)
+        note = withNoteMark(note);
     TextBuilder builder;
     {
         QTextDocument doc;
@@ -366,8 +450,14 @@ std::optional<DocumentText> readRtf(const QByteArray &bytes, QString *reason)
         return std::nullopt;
     }
     TextBuilder out;
-    for (const text::rtf::Paragraph &p : rich->paragraphs)
-        out.addParagraph(p.text());
+    for (const text::rtf::Paragraph &p : rich->paragraphs) {
+        // A list item's label is set apart from its text by one space, as in every kind; a
+        // label of blanks alone (a heading's empty number) is none.
+        const QString label = p.label.trimmed();
+        out.addParagraph(label.isEmpty() ? p.text() : label + QLatin1Char(' ') + p.text());
+    }
+    for (const text::rtf::Paragraph &p : rich->notes)
+        out.addNote(p.text());
     return out.finish(Kind::Rtf);
 }
 

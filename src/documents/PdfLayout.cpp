@@ -56,6 +56,105 @@ void joinLine(QString &paragraph, const QString &line)
     }
 }
 
+// The right edge of each of the library's blocks: that of its longest line.
+QHash<int, double> columnRights(const QList<PdfLine> &lines)
+{
+    QHash<int, double> rights;
+    for (const PdfLine &line : lines) {
+        double &right = rights[line.block];
+        right = qMax(right, line.right);
+    }
+    return rights;
+}
+
+// Pieces of one line that the library read apart, set on the same line by a wide gap (a tab
+// stop, a table's cells, a note's number), made one line again: a tab where the gap is wider
+// than the line is high, a space where it is narrower.
+QList<PdfLine> visualLines(const QList<PdfLine> &lines, double height)
+{
+    QList<PdfLine> joined;
+    joined.reserve(lines.size());
+    for (const PdfLine &line : lines) {
+        if (!joined.isEmpty()) {
+            PdfLine &row = joined.last();
+            if (row.right > row.left && line.left >= row.right - height * 0.1 &&
+                qAbs(line.bottom - row.bottom) < height * 0.25 && qAbs(line.top - row.top) < height * 0.5) {
+                row.text = row.text.trimmed() + (line.left - row.right > height ? u'\t' : u' ') +
+                           line.text.trimmed();
+                row.right = qMax(row.right, line.right);
+                row.top = qMin(row.top, line.top);
+                row.bottom = qMax(row.bottom, line.bottom);
+                continue;
+            }
+        }
+        joined.append(line);
+    }
+    return joined;
+}
+
+// The marks of notes in the page's text: the numbers n of "[n]".
+QSet<QString> noteMarks(const QList<PdfLine> &lines)
+{
+    QSet<QString> marks;
+    for (const PdfLine &line : lines) {
+        for (qsizetype open = line.text.indexOf(u'['); open >= 0; open = line.text.indexOf(u'[', open + 1)) {
+            qsizetype close = open + 1;
+            while (close < line.text.size() && close - open <= 3 && line.text.at(close).isDigit())
+                ++close;
+            if (close > open + 1 && close < line.text.size() && line.text.at(close) == u']')
+                marks.insert(line.text.mid(open + 1, close - open - 1));
+        }
+    }
+    return marks;
+}
+
+// The number that opens a note's line ("1 Vent…", "1. Vent…"), when it is one of the marks.
+QString opensNote(const QString &text, const QSet<QString> &marks)
+{
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 4 && text.at(digits).isDigit())
+        ++digits;
+    if (digits == 0 || digits == text.size() || text.at(digits).isLetterOrNumber())
+        return QString();
+    const QString number = text.left(digits);
+    return marks.contains(number) ? number : QString();
+}
+
+// Takes the footnotes out of the page's lines and gives them as "[1] Their text.": in the lower
+// half of the page, set smaller than the page's text, each opened by the number of a mark the
+// page's text holds, going on over the small lines that follow it.
+QStringList takeNotes(QList<PdfLine> &lines, double pageHeight, double height)
+{
+    QStringList notes;
+    if (pageHeight <= 0)
+        return notes;
+    const QSet<QString> marks = noteMarks(lines);
+    if (marks.isEmpty())
+        return notes;
+    QList<PdfLine> body;
+    bool inNote = false;
+    for (const PdfLine &line : lines) {
+        const QString text = line.text.trimmed();
+        const bool small = line.bottom - line.top < height * 0.95 && line.top > pageHeight / 2;
+        const QString number = small ? opensNote(text, marks) : QString();
+        if (!number.isEmpty()) {
+            qsizetype from = number.size();
+            while (from < text.size() &&
+                   (text.at(from).isSpace() || text.at(from) == u'.' || text.at(from) == u')'))
+                ++from;
+            notes.append(QLatin1Char('[') + number + QStringLiteral("] ") + text.mid(from));
+            inNote = true;
+        } else if (inNote && small) {
+            joinLine(notes.last(), text);
+        } else {
+            inNote = false;
+            body.append(line);
+        }
+    }
+    lines = body;
+    return notes;
+}
+
 } // namespace
 
 bool hasText(const QList<PdfPage> &pages)
@@ -110,6 +209,13 @@ DocumentText pdfText(const QList<PdfPage> &pages)
         std::sort(heights.begin(), heights.end());
         const double height = qMax(1.0, heights.at(heights.size() / 2));
 
+        const QHash<int, double> rights = columnRights(lines);
+        lines = visualLines(lines, height);
+        for (const QString &note : takeNotes(lines, page.height, height))
+            out.addNote(note);
+        if (lines.isEmpty())
+            continue;
+
         // A paragraph left open at the end of the page goes on when the next page goes on with it.
         if (!paragraph.isEmpty() && (endsSentence(paragraph) || !lines.first().text.front().isLower()) &&
             !hyphenated(paragraph, lines.first().text)) {
@@ -125,8 +231,18 @@ DocumentText pdfText(const QList<PdfPage> &pages)
             if (i > 0) {
                 const PdfLine &before = lines.at(i - 1);
                 const double gap = line.top - before.bottom;
-                // A blank line's worth of gap, or a jump up (the next column), ends the paragraph.
-                starts = gap > height * 0.8 || line.top < before.top - height * 0.5;
+                // A blank line's worth of gap, a jump up (the next column), or text the library
+                // does not see running on from the line before, ends the paragraph.
+                starts =
+                    gap > height * 0.8 || line.top < before.top - height * 0.5 || line.flow != before.flow;
+                // A line ended where its column had room for the next line's first word was
+                // ended on purpose: what follows starts a paragraph, unless it goes on in lower
+                // case (a line broken inside the paragraph).
+                const double columnRight = qMax(before.right, rights.value(before.block));
+                if (!starts && before.right > before.left && line.firstWord > 0 &&
+                    !line.text.front().isLower() &&
+                    before.right + line.firstWord + height * 0.5 <= columnRight)
+                    starts = true;
                 // Paragraphs marked by their first line's indent alone: a line set in by about an
                 // em or more (not a centred or far-off line), after a line that ends a sentence,
                 // so a list's hanging indent does not cut its items. A set-in line under another

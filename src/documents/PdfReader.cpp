@@ -50,22 +50,47 @@ void appendWord(QString &text, const TextWord &word)
     }
 }
 
+// A note's mark set above the line in a smaller size: a number of one to three digits.
+bool raisedMark(const TextWord &word, double size, double baseline)
+{
+    if (word.getLength() < 1 || word.getLength() > 3 || word.getFontSize() > size * 0.8 ||
+        word.getBaseline() > baseline - size * 0.15)
+        return false;
+    for (int i = 0; i < word.getLength(); ++i) {
+        const Unicode u = *word.getChar(i);
+        if (u < '0' || u > '9')
+            return false;
+    }
+    return true;
+}
+
 // The page's lines in the library's reading order (flow by flow, block by block), each word with
-// a space where the library saw one.
+// a space where the library saw one, a note's mark as "[1]".
 QList<PdfLine> pageLines(const TextFlow *flows)
 {
     QList<PdfLine> lines;
     // Each line is built in one buffer and kept in a string of its exact size.
     QString text;
-    for (const TextFlow *flow = flows; flow; flow = flow->getNext()) {
-        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+    int flowIndex = 0;
+    int blockIndex = 0;
+    for (const TextFlow *flow = flows; flow; flow = flow->getNext(), ++flowIndex) {
+        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext(), ++blockIndex) {
             for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
                 const TextWord *word = line->getWords();
                 if (!word)
                     continue;
+                // The line's own size and baseline: those of its largest letters.
+                double size = 0;
+                double baseline = 0;
+                for (const TextWord *w = word; w; w = w->getNext()) {
+                    if (w->getFontSize() > size) {
+                        size = w->getFontSize();
+                        baseline = w->getBaseline();
+                    }
+                }
                 double left = 0, top = 0, right = 0, bottom = 0;
                 word->getBBox(&left, &top, &right, &bottom);
-                PdfLine kept{QString(), left, top, bottom};
+                PdfLine kept{QString(), left, top, bottom, right, right - left, blockIndex, flowIndex};
                 text.truncate(0);
                 double previousRight = 0;
                 for (bool first = true; word; word = word->getNext(), first = false) {
@@ -75,11 +100,17 @@ QList<PdfLine> pageLines(const TextFlow *flows)
                     if (!first && !text.endsWith(u' ') &&
                         wordLeft - previousRight > (wordBottom - wordTop) * 0.1)
                         text += u' ';
+                    const bool mark = !first && raisedMark(*word, size, baseline);
+                    if (mark)
+                        text += u'[';
                     appendWord(text, *word);
+                    if (mark)
+                        text += u']';
                     if (word->hasSpaceAfter())
                         text += u' ';
                     kept.top = qMin(kept.top, wordTop);
                     kept.bottom = qMax(kept.bottom, wordBottom);
+                    kept.right = qMax(kept.right, wordRight);
                     previousRight = wordRight;
                 }
                 kept.text = QString(text.constData(), text.size());
