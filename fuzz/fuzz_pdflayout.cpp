@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Words of letters, none ending a line with a hyphen; each paragraph starts a sentence.
     // Letters 6 points wide; a line breaks where the next word would pass 40 letters, or
     // anywhere before. Paragraphs are set apart by a blank line's gap, or by nothing when the
-    // last line leaves room on its page for the next paragraph's first word.
+    // last line stops clearly short on its page, with room for the next paragraph's first word.
     QList<QStringList> paragraphLines;
     QStringList paragraphs;
     const int count = in.ConsumeIntegralInRange(1, 20);
@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (p + 1 < paragraphLines.size()) {
             const double next = width(paragraphLines.at(p + 1).first().section(u' ', 0, 0));
-            const bool room = pages.last().lines.last().right + next + 6 <= pageRight;
+            // Room for the next word, the line short of three quarters of the column.
+            const double right = pages.last().lines.last().right;
+            const bool room = right + next + 6 <= pageRight && right - 72 < (pageRight - 72) * 0.75;
             if (!room || in.ConsumeBool())
                 top += 20; // a blank line's gap
         }
