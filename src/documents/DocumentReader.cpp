@@ -38,13 +38,6 @@ void addParagraphsOf(const QTextDocument &doc, TextBuilder &out, bool notes)
     }
 }
 
-DocumentText paragraphsOf(const QTextDocument &doc, Kind kind)
-{
-    TextBuilder out;
-    addParagraphsOf(doc, out, false);
-    return out.finish(kind);
-}
-
 std::optional<DocumentText> tooLong(QString *reason)
 {
     *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
@@ -363,6 +356,110 @@ QString withNoteMark(const QString &note)
     return note;
 }
 
+struct MarkdownParts
+{
+    QString text;
+    QStringList notes; ///< each note's paragraphs, its first opened by its mark "\\[1\\]"
+};
+
+// A footnote's label at i ("[^1]", "[^note]"), its length past the caret; 0 when there is none.
+qsizetype footnoteLabelAt(QStringView line, qsizetype i)
+{
+    if (!line.sliced(i).startsWith(u"[^"))
+        return 0;
+    qsizetype end = i + 2;
+    while (end < line.size() && end - i < 40 && line.at(end) != u']' && !line.at(end).isSpace() &&
+           line.at(end) != u'[')
+        ++end;
+    return end > i + 2 && end < line.size() && line.at(end) == u']' ? end - i - 2 : 0;
+}
+
+// What Qt's parser does not read as the other kinds are read. A hard line break (two spaces or
+// a backslash at a line's end) is a line broken inside its paragraph, as a soft one: Qt would
+// make it a paragraph of its own. Footnotes: their definitions ("[^1]: text", and the lines set
+// in after it) are taken out as notes, their references ("[^1]") written "[1]". Fenced code is
+// left as it is.
+MarkdownParts markdownParts(const QString &source)
+{
+    MarkdownParts parts;
+    parts.text.reserve(source.size());
+    QString fence; // the fence that opened the code block we are in
+    bool inNote = false;
+    bool blankInNote = false;
+    for (QStringView line : QStringView(source).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        qsizetype indent = 0;
+        while (indent < line.size() && indent < 4 && line.at(indent) == u' ')
+            ++indent;
+        const QStringView body = line.sliced(indent);
+        if (indent < 4 && (body.startsWith(u"```") || body.startsWith(u"~~~"))) {
+            const QString mark = body.first(3).toString();
+            if (fence.isEmpty())
+                fence = mark;
+            else if (fence == mark)
+                fence.clear();
+        } else if (fence.isEmpty()) {
+            // A definition, or a note's own lines set in after it.
+            const qsizetype label = indent < 4 ? footnoteLabelAt(body, 0) : 0;
+            if (label > 0 && body.size() > label + 3 && body.at(label + 3) == u':') {
+                parts.notes.append(QStringLiteral("\\[") + body.sliced(2, label).toString() +
+                                   QStringLiteral("\\] ") + body.sliced(label + 4).trimmed().toString());
+                inNote = true;
+                blankInNote = false;
+                continue;
+            }
+            if (inNote && line.trimmed().isEmpty()) {
+                blankInNote = true;
+                continue;
+            }
+            if (inNote &&
+                (line.startsWith(u"    ") || line.startsWith(u'\t') || (!blankInNote && indent == 0))) {
+                // A line set in goes on the note; after a blank line, as a paragraph of its own.
+                if (blankInNote)
+                    parts.notes.append(QString());
+                QString &note = parts.notes.last();
+                if (!note.isEmpty())
+                    note += u' ';
+                note += line.trimmed();
+                blankInNote = false;
+                continue;
+            }
+            if (inNote && blankInNote)
+                parts.text += u'\n';
+            inNote = false;
+            QString kept = line.toString();
+            // References, written as marks the parser keeps as they are.
+            for (qsizetype i = kept.indexOf(u"[^"); i >= 0; i = kept.indexOf(u"[^", i + 1)) {
+                qsizetype escapes = 0;
+                while (escapes < i && kept.at(i - 1 - escapes) == u'\\')
+                    ++escapes;
+                const qsizetype label = escapes % 2 == 0 ? footnoteLabelAt(kept, i) : 0;
+                if (label > 0 && !(i + label + 3 < kept.size() && kept.at(i + label + 3) == u':'))
+                    kept.replace(i, label + 3,
+                                 QStringLiteral("\\[") + kept.mid(i + 2, label) + QStringLiteral("\\]"));
+            }
+            // A hard break made soft; code set in keeps its backslashes.
+            const bool code = line.startsWith(u"    ") || line.startsWith(u'\t');
+            qsizetype backslashes = 0;
+            while (backslashes < kept.size() && kept.at(kept.size() - 1 - backslashes) == u'\\')
+                ++backslashes;
+            if (backslashes % 2 == 1 && !code) {
+                kept.chop(1);
+            } else if (kept.endsWith(QLatin1String("  "))) {
+                while (kept.endsWith(u' '))
+                    kept.chop(1);
+            }
+            parts.text += kept;
+            parts.text += u'\n';
+            continue;
+        }
+        parts.text += line;
+        parts.text += u'\n';
+    }
+    return parts;
+}
+
 } // namespace
 
 Kind kindOfFile(const QString &path)
@@ -429,10 +526,21 @@ std::optional<DocumentText> readMarkdown(const QByteArray &bytes, QString *reaso
         *reason = QStringLiteral("Ce n'est pas un fichier texte.");
         return std::nullopt;
     }
-    QTextDocument doc;
-    doc.setMarkdown(decoded->text, QTextDocument::MarkdownDialectGitHub);
+    MarkdownParts parts = markdownParts(decoded->text);
     decoded.reset();
-    DocumentText out = paragraphsOf(doc, Kind::Markdown);
+    TextBuilder builder;
+    {
+        QTextDocument doc;
+        doc.setMarkdown(parts.text, QTextDocument::MarkdownDialectGitHub);
+        parts.text.clear();
+        addParagraphsOf(doc, builder, false);
+    }
+    if (!parts.notes.isEmpty()) {
+        QTextDocument doc;
+        doc.setMarkdown(parts.notes.join(QStringLiteral("\n\n")), QTextDocument::MarkdownDialectGitHub);
+        addParagraphsOf(doc, builder, true);
+    }
+    DocumentText out = builder.finish(Kind::Markdown);
     if (out.text.size() > kMaxTextCharacters)
         return tooLong(reason);
     return out;

@@ -149,6 +149,8 @@ private Q_SLOTS:
     void pdfLinesBecomeParagraphs();
     void wordProcessorRtf_data();
     void wordProcessorRtf();
+    void markdownBreaksAndNotes_data();
+    void markdownBreaksAndNotes();
     void wordProcessorFilesOpen_data();
     void wordProcessorFilesOpen();
     void opensInTheSourceEditor_data();
@@ -514,6 +516,38 @@ void TestDocumentFiles::wordProcessorRtf()
     QCOMPARE(read->text, expected);
 }
 
+void TestDocumentFiles::markdownBreaksAndNotes_data()
+{
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nominal: a hard break, by two spaces or a backslash, is a break inside the paragraph")
+        << QByteArray("Un vers  \r\net le suivant\\\nla fin.\n\nDeux.\n")
+        << QStringLiteral("Un vers et le suivant la fin.\n\nDeux.");
+    QTest::newRow("nominal: footnotes under Notes, their references read [1], a note's lines set in go on it")
+        << QByteArray(
+               "Le vent[^1] et la pluie[^pluie].\n\n[^1]: Du nord,\n    qui souffle.\n\n    Et revient.\n"
+               "[^pluie]: *Fine*.\n\nFin.\n")
+        << QStringLiteral("Le vent[1] et la pluie[pluie].\n\nFin.\n\nNotes\n\n[1] Du nord, qui "
+                          "souffle.\n\nEt revient.\n\n"
+                          "[pluie] Fine.");
+    QTest::newRow("robustness: fenced code keeps its backslashes and what looks like a note")
+        << QByteArray("```\nligne\\\n[^1]: pas une note\n```\n")
+        << QStringLiteral("ligne\\\n\n[^1]: pas une note");
+    QTest::newRow("robustness: a caret in brackets that is no reference stays, an escaped one too")
+        << QByteArray("Un [^ espace] et [^] et \\[^1\\].\n")
+        << QStringLiteral("Un [^ espace] et [^] et [^1].");
+}
+
+void TestDocumentFiles::markdownBreaksAndNotes()
+{
+    QFETCH(QByteArray, markdown);
+    QFETCH(QString, expected);
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readMarkdown(markdown, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, expected);
+}
+
 void TestDocumentFiles::wordProcessorFilesOpen_data()
 {
     QTest::addColumn<QString>("file");
@@ -532,6 +566,8 @@ void TestDocumentFiles::wordProcessorFilesOpen_data()
     QTest::newRow("nominal: HTML, its tab a blank as web pages fold them")
         << QStringLiteral("office.html") << officeParagraphs(web)
         << QStringLiteral("Page web, 16 paragraphes");
+    QTest::newRow("nominal: Markdown made from the ODT by another converter, which writes the tab as a blank")
+        << QStringLiteral("office.md") << officeParagraphs(web) << QStringLiteral("Markdown, 16 paragraphes");
     // The exporter writes the tab as fifteen no-break spaces and a space, the lists' items
     // without their bullets or numbers: the book holds no more.
     OfficeText book;
