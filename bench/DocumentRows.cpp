@@ -105,11 +105,14 @@ QByteArray pdfOfText(const QString &text)
     return pdf;
 }
 
-// The bare call: the library alone, its text thrown away (unzip and parse; the PDF library's page text).
-double bareCallMs(const QString &kind, const QByteArray &bytes)
+// The bare call: the library alone on the same file as ours, its text thrown away (read, unzip and
+// parse; the PDF library's page text).
+double bareCallMs(const QString &kind, const QString &path)
 {
     QElapsedTimer clock;
     clock.start();
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     qsizetype characters = 0;
     if (kind == QStringLiteral("pdf")) {
         const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
@@ -152,17 +155,26 @@ void documentRows(const QString &kind)
         if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
             return;
         file.close();
-        // Three turns, the bare call and ours alternating, each figure the median: on a shared
-        // machine one run of each drifts by half.
+        // Five turns on the same file, the bare call and ours alternating and taking turns to go
+        // first, each figure the median: on a shared machine one run of each drifts by half, and
+        // the one that runs second finds the heap the first left.
         std::vector<double> bares;
         std::vector<double> ourTimes;
-        for (int turn = 0; turn < 3; ++turn) {
-            bares.push_back(bareCallMs(kind, *bytes));
+        const auto ourCallMs = [&] {
             QElapsedTimer clock;
             clock.start();
             if (!sorvane::documents::readDocument(path, &reason))
                 std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(reason));
-            ourTimes.push_back(msSince(clock));
+            return msSince(clock);
+        };
+        for (int turn = 0; turn < 5; ++turn) {
+            if (turn % 2 == 0) {
+                bares.push_back(bareCallMs(kind, path));
+                ourTimes.push_back(ourCallMs());
+            } else {
+                ourTimes.push_back(ourCallMs());
+                bares.push_back(bareCallMs(kind, path));
+            }
         }
         const double bare = median(bares);
         const double ours = median(ourTimes);

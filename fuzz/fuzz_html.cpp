@@ -1,6 +1,8 @@
 // The HTML and Markdown readers, through Qt's own parsers. Any bytes are read or refused
 // without a crash. And a page written here, paragraphs with inline markup and comments between
-// words, reads back as its paragraphs (blanks folded as a page folds them).
+// words, reads back as its paragraphs (blanks folded as a page folds them); so does Markdown
+// written here, its paragraphs' lines broken softly or hard, with footnotes referred to in them
+// and defined on lines of their own, set in where they go on.
 #include "DocumentFuzz.h"
 #include "FuzzCheck.h"
 
@@ -19,10 +21,76 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+namespace {
+
+// Words of letters, a sentence's capital first.
+QStringList wordsFrom(FuzzedDataProvider &in, int most)
+{
+    QStringList words;
+    const int count = in.ConsumeIntegralInRange(1, most);
+    for (int w = 0; w < count; ++w) {
+        QString word;
+        const int letters = in.ConsumeIntegralInRange(1, 8);
+        for (int l = 0; l < letters; ++l)
+            word += QChar(u'a' + in.ConsumeIntegralInRange(0, 25));
+        if (w == 0)
+            word[0] = word[0].toUpper();
+        words.append(word);
+    }
+    return words;
+}
+
+void markdownReadsBack(FuzzedDataProvider &in)
+{
+    QByteArray markdown;
+    QStringList paragraphs;
+    QStringList notes;
+    const int count = in.ConsumeIntegralInRange(1, 8);
+    for (int p = 0; p < count; ++p) {
+        const QStringList words = wordsFrom(in, 12);
+        QString paragraph;
+        for (qsizetype w = 0; w < words.size(); ++w) {
+            paragraph += (w > 0 ? QStringLiteral(" ") : QString()) + words.at(w);
+            markdown += words.at(w).toUtf8();
+            if (in.ConsumeIntegralInRange(0, 5) == 0) {
+                const QString label = QString::number(notes.size() + 1);
+                paragraph += QLatin1Char('[') + label + QLatin1Char(']');
+                markdown += "[^" + label.toUtf8() + "]";
+                notes.append(QLatin1Char('[') + label + QStringLiteral("] ") + wordsFrom(in, 6).join(u' '));
+            }
+            if (w + 1 < words.size()) {
+                static const char *const breaks[] = {" ", "\n", "  \n", "\\\n", "\n  "};
+                markdown += breaks[in.ConsumeIntegralInRange(0, 4)];
+            }
+        }
+        markdown += ".\n\n";
+        paragraphs.append(paragraph + QLatin1Char('.'));
+    }
+    // The definitions, each on its line, some going on over a line set in or a lazy one.
+    QStringList expectedNotes;
+    for (const QString &note : notes) {
+        const qsizetype close = note.indexOf(u']');
+        QStringList words = note.mid(close + 2).split(u' ');
+        markdown += "[^" + note.mid(1, close - 1).toUtf8() + "]: " + words.takeFirst().toUtf8();
+        for (const QString &word : words) {
+            static const char *const gaps[] = {" ", "\n    ", "\n"};
+            markdown += gaps[in.ConsumeIntegralInRange(0, 2)] + word.toUtf8();
+        }
+        markdown += "\n";
+        expectedNotes.append(note);
+    }
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readMarkdown(markdown, &reason);
+    FUZZ_CHECK(read.has_value());
+    FUZZ_CHECK(read->text == fuzz::expectedText(paragraphs, expectedNotes));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    switch (in.ConsumeIntegralInRange(0, 2)) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
     case 0:
     case 1: {
         const bool html = in.ConsumeBool();
@@ -33,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(read.has_value() || !reason.isEmpty());
         return 0;
     }
+    case 2:
+        markdownReadsBack(in);
+        return 0;
     default:
         break;
     }

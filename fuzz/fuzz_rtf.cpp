@@ -1,8 +1,9 @@
 // The RTF reader. Any bytes give a document exactly when they begin as one, within the reader's
 // limits. And a plain text written as rich text in many random ways (groups, formatting,
 // destinations, hidden text, escapes of every kind, fonts of other character sets, deep
-// nesting, a byte-order mark, an escape cut by the end) reads back as that text: the
-// expectation comes from the text, never from the reader.
+// nesting, a byte-order mark, an escape cut by the end, table cells, notes and list labels)
+// reads back as that text, its notes and its labels: the expectation comes from the text,
+// never from the reader.
 #include "FuzzCheck.h"
 
 #include "text/RtfReader.h"
@@ -74,8 +75,17 @@ QByteArray formatting(Choices &choose)
     return words[choose.below(int(std::size(words)))];
 }
 
-// A group whose content is never text.
-QByteArray notText(Choices &choose)
+struct Written
+{
+    QByteArray rtf;
+    QString text;
+    QStringList notes; ///< the notes' paragraphs
+    QString labels;    ///< the list labels, one after the other
+    int marks = 0;     ///< the notes numbered at their marks
+};
+
+// A group whose content is never the body's text: a note's goes to the notes.
+QByteArray notText(Choices &choose, Written &out)
 {
     switch (choose.below(6)) {
     case 0:
@@ -89,15 +99,10 @@ QByteArray notText(Choices &choose)
     case 4:
         return "{\\pict\\bin6 {}\\\\\"x}";
     default:
+        out.notes << QStringLiteral("note ") << QStringLiteral("en bas");
         return "{\\footnote note \\par en bas}";
     }
 }
-
-struct Written
-{
-    QByteArray rtf;
-    QString text;
-};
 
 // The plain bytes (Windows-1252, line feeds as paragraphs) as a document.
 Written written(const QByteArray &plain, Choices &choose)
@@ -146,7 +151,7 @@ Written written(const QByteArray &plain, Choices &choose)
             out.rtf += formatting(choose);
             break;
         case 3:
-            out.rtf += notText(choose);
+            out.rtf += notText(choose, out);
             break;
         case 4:
             out.rtf += choose.below(2) ? "\r\n" : "\n";
@@ -161,6 +166,19 @@ Written written(const QByteArray &plain, Choices &choose)
                 out.text += word ? QStringLiteral("profond") : QStringLiteral("\u00E9");
             }
             break;
+        case 6:
+            if (choose.below(4) == 0) {
+                // A note numbered at its mark, in the text and in the note.
+                const QString mark = QStringLiteral("[%1]").arg(++out.marks);
+                out.rtf += "{\\super \\chftn}{\\*\\footnote \\chftn  Note \\u233\\'e9crite.}";
+                out.text += mark;
+                out.notes << mark + QStringLiteral(" Note \u00E9crite.");
+            } else if (choose.below(4) == 0) {
+                // A list item's label: never the paragraph's text.
+                out.rtf += "{\\listtext\\pard\\plain \\u8226\\'95\\tab}";
+                out.labels += QStringLiteral("\u2022\t");
+            }
+            break;
         default:
             break;
         }
@@ -169,8 +187,8 @@ Written written(const QByteArray &plain, Choices &choose)
         const auto b = static_cast<unsigned char>(c);
         const QString expected = text::decodeWindows1252(QByteArray(1, c));
         if (c == '\n') {
-            static const char *const breaks[] = {"\\par ", "\\par\r\n", "\\\n", "\\sect "};
-            out.rtf += breaks[choose.below(4)];
+            static const char *const breaks[] = {"\\par ", "\\par\r\n", "\\\n", "\\sect ", "\\cell "};
+            out.rtf += breaks[choose.below(5)];
         } else if (font == 1 && b >= 0x80) {
             // In the Cyrillic font, a byte escape is Cyrillic; else the character by number.
             if (choose.below(2)) {
@@ -254,5 +272,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<rtf::Document> read = rtf::read(document.rtf);
     FUZZ_CHECK(read.has_value());
     FUZZ_CHECK(read->plainText() == document.text);
+    QStringList notes;
+    for (const rtf::Paragraph &p : read->notes)
+        notes << p.text();
+    FUZZ_CHECK(notes == document.notes);
+    QString labels;
+    for (const rtf::Paragraph &p : read->paragraphs)
+        labels += p.label;
+    FUZZ_CHECK(labels == document.labels);
     return 0;
 }

@@ -8,13 +8,15 @@ set -euo pipefail
 # Building, and running the program: the SVG plugins draw the icons, the translations put
 # Qt's own dialogs in French, the font is the one the help and the about box ask for; the
 # clipboard is read on X through libxcb, found with pkg-config, on the display Xlib names;
-# the zip and PDF libraries read (and the zip library writes) documents of other kinds than text;
-# the spelling library and its French dictionary check the result and capture editors.
+# the zip and PDF libraries read (and the zip library writes) documents of other kinds than text:
+# the PDF library's text classes come with its private headers, its Qt binding is the
+# benchmark's bare call; the spelling library and its French dictionary check the result and
+# capture editors.
 packages=(
   cmake ninja-build g++ make ccache
   qt6-base-dev libxcb1-dev libx11-dev pkg-config
   libqt6svg6 qt6-translations-l10n fonts-dejavu-core
-  libzip-dev libpoppler-qt6-dev
+  libzip-dev libpoppler-private-dev libpoppler-qt6-dev
   libhunspell-dev hunspell-fr
 )
 # The tests: the end-to-end run under Xvfb (a window manager, keys sent with xdotool, the

@@ -1,6 +1,6 @@
 #include "documents/DocumentReader.h"
 
-#include "documents/PdfLayout.h"
+#include "documents/PdfReader.h"
 #include "documents/ZippedReaders.h"
 #include "text/AnsiText.h"
 #include "text/RtfReader.h"
@@ -12,10 +12,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
-
-#include <poppler-qt6.h>
-
-#include <mutex>
 
 namespace sorvane::documents {
 
@@ -42,61 +38,10 @@ void addParagraphsOf(const QTextDocument &doc, TextBuilder &out, bool notes)
     }
 }
 
-DocumentText paragraphsOf(const QTextDocument &doc, Kind kind)
-{
-    TextBuilder out;
-    addParagraphsOf(doc, out, false);
-    return out.finish(kind);
-}
-
 std::optional<DocumentText> tooLong(QString *reason)
 {
     *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
     return std::nullopt;
-}
-
-// A text after PDF's lines: each word of the library, with a space where it saw one.
-QList<PdfLine> pageLines(const Poppler::Page &page)
-{
-    QList<PdfLine> lines;
-    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
-    // Each line is built in one buffer and kept in a string of its exact size: strings grown a
-    // word at a time, kept while the library allocates and frees its own per page, scatter the
-    // heap and made a long document take twice as long as the library alone.
-    QString text;
-    const auto keepLine = [&] {
-        if (!lines.isEmpty())
-            lines.last().text = QString(text.constData(), text.size());
-        text.truncate(0);
-    };
-    const Poppler::TextBox *previous = nullptr;
-    for (const std::unique_ptr<Poppler::TextBox> &word : words) {
-        const QRectF box = word->boundingBox();
-        const bool sameLine = previous && previous->nextWord() == word.get();
-        if (!sameLine) {
-            keepLine();
-            lines.append({QString(), box.left(), box.top(), box.bottom()});
-        }
-        PdfLine &line = lines.last();
-        // The library may say no space follows a word set apart from the next by a gap.
-        if (sameLine && !text.endsWith(u' ') && box.left() - previous->boundingBox().right() > box.height() * 0.1)
-            text += u' ';
-        text += word->text();
-        if (word->hasSpaceAfter())
-            text += u' ';
-        line.top = qMin(line.top, box.top());
-        line.bottom = qMax(line.bottom, box.bottom());
-        previous = word.get();
-    }
-    keepLine();
-    lines.squeeze();
-    return lines;
-}
-
-void quietPoppler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant()); });
 }
 
 // How deep the page's elements nest, counted as Qt's parser would keep them open: elements that
@@ -237,8 +182,21 @@ bool hiddenTag(const Tag &tag)
     return style.contains(QLatin1String("display:none"));
 }
 
+// Word processors' pages mark their notes with numbered ids of their own.
+bool officeNoteId(const QString &id)
+{
+    for (const QLatin1String prefix : {QLatin1String("sdfootnote"), QLatin1String("sdendnote")}) {
+        if (id.startsWith(prefix) && id.size() > prefix.size() &&
+            std::all_of(id.cbegin() + prefix.size(), id.cend(), [](QChar c) { return c.isDigit(); }))
+            return true;
+    }
+    return false;
+}
+
 bool noteTag(const Tag &tag)
 {
+    if (officeNoteId(attribute(tag, u"id").value_or(QString())))
+        return true;
     const QString role = attribute(tag, u"role").value_or(QString());
     const QString type = attribute(tag, u"epub:type").value_or(QString());
     const QStringList classes = attribute(tag, u"class").value_or(QString()).split(u' ', Qt::SkipEmptyParts);
@@ -292,10 +250,52 @@ qsizetype elementEnd(const QString &html, const Tag &tag)
     return html.size();
 }
 
-// Takes the elements the test picks out of the page, in order, and gives their markup. The
-// content of scripts and styles is no markup and is passed over. The page is copied once, so
-// many such elements cost no more than a few.
-QStringList takeElements(QString &html, bool (*picks)(const Tag &))
+// The text of a piece of markup, its tags left out and its ends trimmed.
+QString textOfMarkup(QStringView markup)
+{
+    QString text;
+    bool inTag = false;
+    for (QChar c : markup) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>')
+            inTag = false;
+        else if (!inTag)
+            text += c;
+    }
+    return text.trimmed();
+}
+
+// A note's mark as every kind writes it: "[1]".
+QString bracketed(const QString &mark)
+{
+    return mark.startsWith(u'[') ? mark : QLatin1Char('[') + mark + QLatin1Char(']');
+}
+
+// A link to a note, as books, web pages and word processors' pages mark it.
+bool noteReferenceTag(const Tag &tag)
+{
+    if (tag.name != u"a")
+        return false;
+    const QStringList classes = attribute(tag, u"class").value_or(QString()).split(u' ', Qt::SkipEmptyParts);
+    return classes.contains(QLatin1String("sdfootnoteanc")) ||
+           classes.contains(QLatin1String("sdendnoteanc")) ||
+           attribute(tag, u"role").value_or(QString()).contains(QLatin1String("doc-noteref")) ||
+           attribute(tag, u"epub:type").value_or(QString()).contains(QLatin1String("noteref"));
+}
+
+QString noteReferenceText(const QString &element)
+{
+    const QString mark = textOfMarkup(element);
+    return mark.isEmpty() ? element : bracketed(mark);
+}
+
+// Takes the elements the test picks out of the page, in order, and gives their markup; with a
+// replacement, each is replaced by what it gives for the element's markup. The content of
+// scripts and styles is no markup and is passed over. The page is copied once, so many such
+// elements cost no more than a few.
+QStringList takeElements(QString &html, bool (*picks)(const Tag &),
+                         QString (*replacement)(const QString &) = nullptr)
 {
     QStringList taken;
     QString kept;
@@ -318,6 +318,8 @@ QStringList takeElements(QString &html, bool (*picks)(const Tag &))
             const qsizetype end = elementEnd(html, *tag);
             taken.append(html.mid(i, end - i));
             kept += QStringView(html).sliced(copied, i - copied);
+            if (replacement)
+                kept += replacement(taken.last());
             copied = end;
             i = html.indexOf(u'<', end);
             continue;
@@ -329,6 +331,133 @@ QStringList takeElements(QString &html, bool (*picks)(const Tag &))
         html = kept;
     }
     return taken;
+}
+
+// A note that opens with a short link back to its mark in the text ("1", "[1]") gets the
+// mark "[1] " in its place, so the note reads as in the other kinds.
+QString withNoteMark(const QString &note)
+{
+    for (qsizetype i = note.indexOf(u'<'); i >= 0; i = note.indexOf(u'<', i + 1)) {
+        const std::optional<Tag> tag = startTagAt(note, i);
+        if (!tag)
+            continue;
+        if (!textOfMarkup(QStringView(note).first(i)).isEmpty())
+            break; // text comes before any link
+        if (tag->name != u"a")
+            continue;
+        if (!attribute(*tag, u"href").value_or(QString()).startsWith(u'#'))
+            break;
+        const qsizetype end = elementEnd(note, *tag);
+        const QString mark = textOfMarkup(QStringView(note).sliced(i, end - i));
+        if (mark.isEmpty() || mark.size() > 6)
+            break;
+        return note.first(i) + bracketed(mark) + QLatin1Char(' ') + note.sliced(end);
+    }
+    return note;
+}
+
+struct MarkdownParts
+{
+    QString text;
+    QStringList notes; ///< each note's paragraphs, its first opened by its mark "\\[1\\]"
+};
+
+// A footnote's label at i ("[^1]", "[^note]"), its length past the caret; 0 when there is none.
+qsizetype footnoteLabelAt(QStringView line, qsizetype i)
+{
+    if (!line.sliced(i).startsWith(u"[^"))
+        return 0;
+    qsizetype end = i + 2;
+    while (end < line.size() && end - i < 40 && line.at(end) != u']' && !line.at(end).isSpace() &&
+           line.at(end) != u'[')
+        ++end;
+    return end > i + 2 && end < line.size() && line.at(end) == u']' ? end - i - 2 : 0;
+}
+
+// What Qt's parser does not read as the other kinds are read. A hard line break (two spaces or
+// a backslash at a line's end) is a line broken inside its paragraph, as a soft one: Qt would
+// make it a paragraph of its own. Footnotes: their definitions ("[^1]: text", and the lines set
+// in after it) are taken out as notes, their references ("[^1]") written "[1]". Fenced code is
+// left as it is.
+MarkdownParts markdownParts(const QString &source)
+{
+    MarkdownParts parts;
+    parts.text.reserve(source.size());
+    QString fence; // the fence that opened the code block we are in
+    bool inNote = false;
+    bool blankInNote = false;
+    for (QStringView line : QStringView(source).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        qsizetype indent = 0;
+        while (indent < line.size() && indent < 4 && line.at(indent) == u' ')
+            ++indent;
+        const QStringView body = line.sliced(indent);
+        if (indent < 4 && (body.startsWith(u"```") || body.startsWith(u"~~~"))) {
+            const QString mark = body.first(3).toString();
+            if (fence.isEmpty())
+                fence = mark;
+            else if (fence == mark)
+                fence.clear();
+        } else if (fence.isEmpty()) {
+            // A definition, or a note's own lines set in after it.
+            const qsizetype label = indent < 4 ? footnoteLabelAt(body, 0) : 0;
+            if (label > 0 && body.size() > label + 3 && body.at(label + 3) == u':') {
+                parts.notes.append(QStringLiteral("\\[") + body.sliced(2, label).toString() +
+                                   QStringLiteral("\\] ") + body.sliced(label + 4).trimmed().toString());
+                inNote = true;
+                blankInNote = false;
+                continue;
+            }
+            if (inNote && line.trimmed().isEmpty()) {
+                blankInNote = true;
+                continue;
+            }
+            if (inNote &&
+                (line.startsWith(u"    ") || line.startsWith(u'\t') || (!blankInNote && indent == 0))) {
+                // A line set in goes on the note; after a blank line, as a paragraph of its own.
+                if (blankInNote)
+                    parts.notes.append(QString());
+                QString &note = parts.notes.last();
+                if (!note.isEmpty())
+                    note += u' ';
+                note += line.trimmed();
+                blankInNote = false;
+                continue;
+            }
+            if (inNote && blankInNote)
+                parts.text += u'\n';
+            inNote = false;
+            QString kept = line.toString();
+            // References, written as marks the parser keeps as they are.
+            for (qsizetype i = kept.indexOf(u"[^"); i >= 0; i = kept.indexOf(u"[^", i + 1)) {
+                qsizetype escapes = 0;
+                while (escapes < i && kept.at(i - 1 - escapes) == u'\\')
+                    ++escapes;
+                const qsizetype label = escapes % 2 == 0 ? footnoteLabelAt(kept, i) : 0;
+                if (label > 0 && !(i + label + 3 < kept.size() && kept.at(i + label + 3) == u':'))
+                    kept.replace(i, label + 3,
+                                 QStringLiteral("\\[") + kept.mid(i + 2, label) + QStringLiteral("\\]"));
+            }
+            // A hard break made soft; code set in keeps its backslashes.
+            const bool code = line.startsWith(u"    ") || line.startsWith(u'\t');
+            qsizetype backslashes = 0;
+            while (backslashes < kept.size() && kept.at(kept.size() - 1 - backslashes) == u'\\')
+                ++backslashes;
+            if (backslashes % 2 == 1 && !code) {
+                kept.chop(1);
+            } else if (kept.endsWith(QLatin1String("  "))) {
+                while (kept.endsWith(u' '))
+                    kept.chop(1);
+            }
+            parts.text += kept;
+            parts.text += u'\n';
+            continue;
+        }
+        parts.text += line;
+        parts.text += u'\n';
+    }
+    return parts;
 }
 
 } // namespace
@@ -365,9 +494,13 @@ std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
         *reason = QStringLiteral("Ses éléments HTML sont imbriqués sur plus de %1 niveaux.").arg(kMaxXmlDepth);
         return std::nullopt;
     }
-    // Hidden elements are no text; footnotes go to the end, under "Notes", as in every kind.
+    // Hidden elements are no text; footnotes go to the end, under "Notes", as in every kind,
+    // their marks written "[1]" in the text and in the note.
     takeElements(html, hiddenTag);
-    const QStringList notes = takeElements(html, noteTag);
+    takeElements(html, noteReferenceTag, noteReferenceText);
+    QStringList notes = takeElements(html, noteTag);
+    for (QString &note : notes)
+        note = withNoteMark(note);
     TextBuilder builder;
     {
         QTextDocument doc;
@@ -393,10 +526,21 @@ std::optional<DocumentText> readMarkdown(const QByteArray &bytes, QString *reaso
         *reason = QStringLiteral("Ce n'est pas un fichier texte.");
         return std::nullopt;
     }
-    QTextDocument doc;
-    doc.setMarkdown(decoded->text, QTextDocument::MarkdownDialectGitHub);
+    MarkdownParts parts = markdownParts(decoded->text);
     decoded.reset();
-    DocumentText out = paragraphsOf(doc, Kind::Markdown);
+    TextBuilder builder;
+    {
+        QTextDocument doc;
+        doc.setMarkdown(parts.text, QTextDocument::MarkdownDialectGitHub);
+        parts.text.clear();
+        addParagraphsOf(doc, builder, false);
+    }
+    if (!parts.notes.isEmpty()) {
+        QTextDocument doc;
+        doc.setMarkdown(parts.notes.join(QStringLiteral("\n\n")), QTextDocument::MarkdownDialectGitHub);
+        addParagraphsOf(doc, builder, true);
+    }
+    DocumentText out = builder.finish(Kind::Markdown);
     if (out.text.size() > kMaxTextCharacters)
         return tooLong(reason);
     return out;
@@ -414,54 +558,15 @@ std::optional<DocumentText> readRtf(const QByteArray &bytes, QString *reason)
         return std::nullopt;
     }
     TextBuilder out;
-    for (const text::rtf::Paragraph &p : rich->paragraphs)
-        out.addParagraph(p.text());
+    for (const text::rtf::Paragraph &p : rich->paragraphs) {
+        // A list item's label is set apart from its text by one space, as in every kind; a
+        // label of blanks alone (a heading's empty number) is none.
+        const QString label = p.label.trimmed();
+        out.addParagraph(label.isEmpty() ? p.text() : label + QLatin1Char(' ') + p.text());
+    }
+    for (const text::rtf::Paragraph &p : rich->notes)
+        out.addNote(p.text());
     return out.finish(Kind::Rtf);
-}
-
-std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason, const PagesRead &pagesRead)
-{
-    quietPoppler();
-    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
-    if (!doc) {
-        *reason = damagedReason(QStringLiteral("PDF illisible"));
-        return std::nullopt;
-    }
-    if (doc->isLocked()) {
-        *reason = QStringLiteral("Le PDF est protégé par un mot de passe : il ne peut pas être lu.");
-        return std::nullopt;
-    }
-    const int count = doc->numPages();
-    if (count > kMaxPdfPages) {
-        *reason = QStringLiteral("Le PDF a %1 pages ; au-delà de %2, il n'est pas lu.").arg(count).arg(kMaxPdfPages);
-        return std::nullopt;
-    }
-    if (count <= 0) {
-        *reason = damagedReason(QStringLiteral("le PDF n'a aucune page"));
-        return std::nullopt;
-    }
-    QList<PdfPage> pages;
-    qsizetype characters = 0;
-    for (int i = 0; i < count; ++i) {
-        PdfPage page;
-        if (const std::unique_ptr<Poppler::Page> p = doc->page(i)) {
-            page.height = p->pageSizeF().height();
-            page.lines = pageLines(*p);
-        }
-        for (const PdfLine &line : page.lines)
-            characters += line.text.size() + 1;
-        if (characters > kMaxTextCharacters)
-            return tooLong(reason);
-        pages.append(std::move(page));
-        if (pagesRead)
-            pagesRead(i + 1, count);
-    }
-    if (!hasText(pages)) {
-        *reason = QStringLiteral("Le PDF ne contient pas de texte (c'est sans doute une image numérisée) : "
-                                 "il faut d'abord le passer à la reconnaissance de caractères.");
-        return std::nullopt;
-    }
-    return pdfText(pages);
 }
 
 std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason,

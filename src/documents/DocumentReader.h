@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentText.h"
+#include "documents/PdfReader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,10 +17,6 @@ namespace sorvane::documents {
 /// (the text reader then gives the reason).
 Kind kindOfFile(const QString &path);
 
-/// Told after each page a PDF's library has read: pages done, pages in all. Called on the
-/// reading thread.
-using PagesRead = std::function<void(int done, int total)>;
-
 /// Reads the bytes as a document of the given kind (any but Text). Safe on any thread.
 std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind, QString *reason,
                                               const PagesRead &pagesRead = {});
@@ -27,11 +24,10 @@ std::optional<DocumentText> readDocumentBytes(const QByteArray &bytes, Kind kind
 /// Reads the file as a document of its kind (any but Text).
 std::optional<DocumentText> readDocument(const QString &path, QString *reason, const PagesRead &pagesRead = {});
 
-/// Text from HTML and Markdown, through QTextDocument.
+/// Text from HTML and Markdown, through QTextDocument; RTF through our reader.
 std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason);
 std::optional<DocumentText> readMarkdown(const QByteArray &bytes, QString *reason);
 std::optional<DocumentText> readRtf(const QByteArray &bytes, QString *reason);
-std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason, const PagesRead &pagesRead = {});
 
 /// "PDF, 312 pages", "Document Word, 40 paragraphes".
 QString openedSummary(const DocumentText &document);

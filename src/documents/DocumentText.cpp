@@ -79,6 +79,25 @@ static void appendSpaced(QString &to, QStringView paragraph)
     }
 }
 
+// A note's mark ("[1]", "[*]") is set apart from its text by one space, whatever blanks, or
+// none, the document put there.
+static QString withSpacedMark(QStringView note)
+{
+    const qsizetype close =
+        note.startsWith(u'[') ? note.first(qMin<qsizetype>(note.size(), 16)).indexOf(u']') : -1;
+    if (close < 0)
+        return note.toString();
+    qsizetype text = close + 1;
+    while (text < note.size() && (note.at(text) == u' ' || note.at(text) == u'\t'))
+        ++text;
+    if (text >= note.size())
+        return note.toString();
+    QString spaced = note.first(close + 1).toString();
+    spaced += QLatin1Char(' ');
+    spaced += note.sliced(text);
+    return spaced;
+}
+
 void TextBuilder::addParagraph(const QString &paragraph)
 {
     const QStringView p = kept(paragraph);
@@ -95,7 +114,7 @@ void TextBuilder::addNote(const QString &paragraph)
     if (p.isEmpty())
         return;
     m_notes.append(QString());
-    appendSpaced(m_notes.last(), p);
+    appendSpaced(m_notes.last(), withSpacedMark(p));
 }
 
 DocumentText TextBuilder::finish(Kind kind, int pages) const

@@ -35,6 +35,7 @@ public:
     /// Soft breaks inside (U+2028, line feeds) become a space; spaces at either end go; a
     /// paragraph with nothing but blanks is none.
     void addParagraph(const QString &paragraph);
+    /// The same, and a mark that starts the note ("[1]") is followed by one space.
     void addNote(const QString &paragraph);
     /// Past kMaxTextCharacters.
     bool tooLong() const { return m_characters > kMaxTextCharacters; }

@@ -275,6 +275,10 @@ bool DocxText::read(const std::function<void(const QString &)> &paragraph,
             } else if (name == u"noBreakHyphen" && inRun && inParagraph) {
                 if (!hidden)
                     open.last().text += QChar(0x2011);
+            } else if (name == u"softHyphen" && inRun && inParagraph) {
+                // An optional hyphen is a character of the text, as in the other kinds.
+                if (!hidden)
+                    open.last().text += QChar(0x00AD);
             } else if (name == u"pStyle" && inParagraph && !inRun) {
                 open.last().style = wValue(r);
             } else if (name == u"numId" && inParagraph && !inRun) {

@@ -49,6 +49,8 @@ public:
 private:
     void flush()
     {
+        if (m_mark != Mark::None)
+            endMark();
         if (m_note > 0)
             m_out.addNote(m_text);
         else
@@ -64,10 +66,35 @@ private:
     };
     XmlWalk &m_walk;
     TextBuilder &m_out;
+    // A note's mark: a link to the note in the text, or the link back that opens the note.
+    enum class Mark
+    {
+        None,
+        Reference,
+        Backlink
+    };
+    void endMark();
+
     QString m_text;
     QList<List> m_lists;
     int m_note = 0;
+    Mark m_mark = Mark::None;
+    qsizetype m_markDepth = 0; ///< open elements with the mark's link
+    QString m_markText;
 };
+
+// The mark reads "[1]" as in every kind; the link back that opens a note is followed by a space.
+void Chapter::endMark()
+{
+    const QString mark = m_markText.simplified();
+    if (mark.isEmpty() || (m_mark == Mark::Backlink && mark.size() > 6))
+        append(m_markText);
+    else
+        m_text += (mark.startsWith(u'[') ? mark : QLatin1Char('[') + mark + QLatin1Char(']')) +
+                  (m_mark == Mark::Backlink ? QStringLiteral(" ") : QString());
+    m_mark = Mark::None;
+    m_markText.clear();
+}
 
 bool Chapter::read()
 {
@@ -109,11 +136,24 @@ bool Chapter::read()
                 m_text = list.ordered ? QString::number(list.next++) + QStringLiteral(". ") : QStringLiteral("\u2022 ");
             } else if (name == u"img") {
                 // Pictures are left out, their descriptions too.
+            } else if (name == u"a" && m_mark == Mark::None) {
+                const QStringList classes =
+                    r.attributes().value(QStringLiteral("class")).toString().split(u' ', Qt::SkipEmptyParts);
+                if (type.contains(QStringLiteral("noteref")) || role.contains(u"doc-noteref") ||
+                    classes.contains(QStringLiteral("sdfootnoteanc")) ||
+                    classes.contains(QStringLiteral("sdendnoteanc")))
+                    m_mark = Mark::Reference;
+                else if (m_note > 0 && m_text.trimmed().isEmpty() &&
+                         r.attributes().value(QStringLiteral("href")).startsWith(u'#'))
+                    m_mark = Mark::Backlink;
+                m_markDepth = noteElements.size();
             }
         } else if (r.isEndElement()) {
             const QStringView name = r.name();
             if (name == u"body")
                 inBody = false;
+            if (m_mark != Mark::None && noteElements.size() == m_markDepth)
+                endMark();
             if (!noteElements.isEmpty() && noteElements.takeLast())
                 flush(), --m_note;
             if (isBlock(name))
@@ -123,7 +163,10 @@ bool Chapter::read()
             if (name == u"td" || name == u"th")
                 flush();
         } else if ((r.isCharacters() || r.isEntityReference()) && inBody) {
-            append(m_walk.characters());
+            if (m_mark != Mark::None)
+                m_markText += m_walk.characters();
+            else
+                append(m_walk.characters());
         }
         if (m_out.tooLong())
             return true;

@@ -87,6 +87,8 @@ void buildDocument(const rtf::Document &source, QTextDocument *target, const std
         } else {
             cursor.insertBlock(block, blockChars);
         }
+        if (!paragraph.label.isEmpty())
+            cursor.insertText(paragraph.label, blockChars);
         for (const rtf::Run &run : paragraph.runs)
             cursor.insertText(run.text, charFormat(run.format));
     }

@@ -88,8 +88,15 @@ enum class Destination
     Text,
     FontTable,
     ColorTable,
-    Skip
+    Skip,
+    Label, ///< a list item's number or bullet, as the writer spelled it
+    Note   ///< a footnote's or an endnote's text
 };
+
+bool bearsText(Destination d)
+{
+    return d == Destination::Text || d == Destination::Label || d == Destination::Note;
+}
 
 struct State
 {
@@ -125,7 +132,6 @@ const QSet<QByteArray> &skippedDestinations()
                                            "footerl",
                                            "footerr",
                                            "footerf",
-                                           "footnote",
                                            "fldinst",
                                            "filetbl",
                                            "listtable",
@@ -251,8 +257,11 @@ private:
         if (m_overflow > 0) {
             if (state().destination == Destination::FontTable)
                 endFontEntry();
+            const Destination before = state().destination;
             if (!m_saved.isEmpty() && m_saved.last().depth == m_overflow)
                 state() = m_saved.takeLast().state;
+            if (before == Destination::Note && state().destination != Destination::Note)
+                endNote();
             --m_overflow;
             m_groupStart = false;
             return;
@@ -272,6 +281,9 @@ private:
         // A font entry in its own group ends with the group.
         if (closing == Destination::FontTable && state().destination == Destination::FontTable)
             endFontEntry();
+        // So does a note.
+        if (closing == Destination::Note && state().destination != Destination::Note)
+            endNote();
         m_groupStart = false;
     }
 
@@ -428,6 +440,21 @@ private:
             s.destination = Destination::Skip;
             return;
         }
+        // A note or a list item's label in the text: "\*" may have marked the group as one
+        // this reader skips; what it holds is text all the same.
+        if ((w == "footnote" || w == "listtext" || w == "pntext") && (groupStart || s.starred)) {
+            flushBytes();
+            const Destination outer = m_states.size() >= 2 && m_overflow == 0
+                                          ? m_states.at(m_states.size() - 2).destination
+                                          : s.destination;
+            if (outer == Destination::Text)
+                s.destination = w == "footnote" ? Destination::Note : Destination::Label;
+            else if (outer == Destination::Note && w != "footnote")
+                s.destination = Destination::Note; // a list inside a note: its label is the note's text
+            else
+                s.destination = Destination::Skip;
+            return;
+        }
 
         if (s.destination == Destination::FontTable) {
             if (w == "f" && hasParam) {
@@ -470,12 +497,19 @@ private:
             m_defaultFont = value;
         }
         // Special characters.
-        else if (w == "par" || w == "sect" || w == "page" || w == "row") {
+        else if (w == "par" || w == "sect" || w == "page" || w == "row" || w == "cell" || w == "nestcell") {
+            // A table's cells are paragraphs of their own, row by row.
             paragraph();
         } else if (w == "line") {
             character(QChar(QChar::LineSeparator));
-        } else if (w == "tab" || w == "cell") {
+        } else if (w == "tab") {
             character(QChar(u'\t'));
+        } else if (w == "chftn") {
+            // The automatic number of a note: counted at its mark in the text, repeated in
+            // the note itself.
+            if (s.destination == Destination::Text && !s.hidden)
+                ++m_notesMarked;
+            append(QStringLiteral("[%1]").arg(qMax(1, m_notesMarked)));
         } else if (w == "u" && hasParam) {
             const int code = value < 0 ? value + 65536 : value;
             if (code >= 0 && code <= 0xFFFF)
@@ -590,6 +624,8 @@ private:
     {
         switch (state().destination) {
         case Destination::Text:
+        case Destination::Label:
+        case Destination::Note:
             if (!state().hidden)
                 m_bytes.append(c);
             break;
@@ -649,7 +685,7 @@ private:
 
     void character(QChar c)
     {
-        if (state().destination != Destination::Text || state().hidden)
+        if (!bearsText(state().destination) || state().hidden)
             return;
         flushBytes();
         append(QString(c));
@@ -657,7 +693,7 @@ private:
 
     void append(const QString &text)
     {
-        if (text.isEmpty() || m_done)
+        if (text.isEmpty() || m_done || !bearsText(state().destination) || state().hidden)
             return;
         if (m_full) {
             // More text than the paragraphs allowed: the document is cut here.
@@ -665,7 +701,11 @@ private:
             m_done = true;
             return;
         }
-        Paragraph &p = current();
+        if (state().destination == Destination::Label) {
+            current().label += text;
+            return;
+        }
+        Paragraph &p = state().destination == Destination::Note ? currentNote() : current();
         const CharFormat &chars = state().chars;
         if (!p.runs.isEmpty() && p.runs.last().format == chars)
             p.runs.last().text += text;
@@ -682,12 +722,36 @@ private:
         return m_doc.paragraphs.last();
     }
 
+    Paragraph &currentNote()
+    {
+        if (!m_noteOpen) {
+            m_doc.notes.append(Paragraph{});
+            m_noteOpen = true;
+        }
+        return m_doc.notes.last();
+    }
+
     void paragraph()
     {
+        if (state().destination == Destination::Note) {
+            flushBytes();
+            endNote();
+            return;
+        }
         if (state().destination != Destination::Text)
             return;
         flushBytes();
         endParagraph(false);
+    }
+
+    void endNote()
+    {
+        if (!m_noteOpen)
+            return;
+        m_doc.notes.last().format = state().para;
+        m_noteOpen = false;
+        if (m_doc.paragraphs.size() + m_doc.notes.size() >= kMaxParagraphs)
+            m_full = true;
     }
 
     // Closes the paragraph with the formatting in force at its end. At the end of the document
@@ -705,7 +769,7 @@ private:
         Paragraph &p = current();
         p.format = state().para;
         m_open = false;
-        if (m_doc.paragraphs.size() >= kMaxParagraphs)
+        if (m_doc.paragraphs.size() + m_doc.notes.size() >= kMaxParagraphs)
             m_full = true;
     }
 
@@ -736,6 +800,8 @@ private:
     QByteArray m_bytes;
     Document m_doc;
     bool m_open = false;
+    bool m_noteOpen = false;
+    int m_notesMarked = 0;
 
     QHash<int, QString> m_fonts;
     int m_defaultFont = 0;

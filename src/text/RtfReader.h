@@ -7,10 +7,10 @@
 
 #include <optional>
 
-// A reader for the rich-text format subset that help documents use: groups, paragraphs,
-// character and paragraph formatting, font and colour tables, code-page bytes and Unicode
-// characters. Everything it does not know is skipped. It never fails on malformed input: it
-// yields what it could read.
+// A reader for the rich-text format subset that help documents and word processors use: groups,
+// paragraphs, table cells, list labels, notes, character and paragraph formatting, font and
+// colour tables, code-page bytes and Unicode characters. Everything it does not know is skipped. It never
+// fails on malformed input: it yields what it could read.
 namespace sorvane::text::rtf {
 
 enum class Align
@@ -57,6 +57,9 @@ struct Paragraph
 {
     ParaFormat format;
     QList<Run> runs;
+    /// A list item's number or bullet as the writer spelled it (often followed by a tab); not
+    /// part of text().
+    QString label;
 
     QString text() const;
 };
@@ -64,6 +67,9 @@ struct Paragraph
 struct Document
 {
     QList<Paragraph> paragraphs;
+    /// The footnotes' and endnotes' paragraphs, in the order of the text. A note's automatic
+    /// number reads "[n]", in the text where it is marked and in the note.
+    QList<Paragraph> notes;
     bool cut = false; ///< the text went on past kMaxParagraphs and was not read further
 
     /// The paragraphs' texts joined by line feeds.

@@ -60,6 +60,49 @@ QString officeText()
         .arg(kNbsp);
 }
 
+// The word processor's document (office-source.fodt, made by make-office-fixtures.py) as each of
+// its kinds keeps it. Where a kind cannot keep a thing, the difference is the kind's own.
+struct OfficeText
+{
+    QString tab = QStringLiteral("\t");          // the web page's tab is a blank, folded
+    QString noBreak = QString(QChar(0x00A0));    // a PDF's library reads it as a word's gap
+    bool labels = true;                          // the book's exporter writes its lists' items bare
+    bool cellsApart = true;                      // a PDF sets a row's cells on one line, a tab apart
+    QString softHyphen = QString(QChar(0x00AD)); // a PDF has the hyphen it set at a line's end
+};
+
+QStringList officeParagraphs(const OfficeText &kind)
+{
+    const QString bullet = kind.labels ? QStringLiteral("\u2022 ") : QString();
+    const auto number = [&](int n) { return kind.labels ? QStringLiteral("%1. ").arg(n) : QString(); };
+    QStringList paragraphs{
+        QStringLiteral("Carnet de route"),
+        QStringLiteral(
+            "Nous sommes partis de Lyon à l'aube, c'est-à-dire vers cinq heures. Le ciel était clair") +
+            kind.noBreak + QLatin1Char('!'),
+        QStringLiteral("Première ligne du poème et la seconde, sur la même strophe."),
+        QStringLiteral("Départ") + kind.noBreak + QLatin1Char(':') + kind.tab +
+            QStringLiteral("sept heures trente."),
+        QStringLiteral("Le mistral souffle fort[1] en hiver."),
+        QStringLiteral("Les étapes"),
+        bullet + QStringLiteral("Avignon et son pont"),
+        bullet + QStringLiteral("Arles"),
+        number(1) + QStringLiteral("Première journée"),
+        number(2) + QStringLiteral("Deuxième journée")};
+    for (const auto &[left, right] : {std::pair{"Ville", "Nuits"}, std::pair{"Arles", "deux"}}) {
+        if (kind.cellsApart)
+            paragraphs << QString::fromUtf8(left) << QString::fromUtf8(right);
+        else
+            paragraphs << QString::fromUtf8(left) + QLatin1Char('\t') + QString::fromUtf8(right);
+    }
+    return paragraphs +
+           QStringList{QStringLiteral(
+                           "La route suit le fleuve pendant des heures et chacun admire un paysage extra") +
+                           kind.softHyphen + QStringLiteral("ordinairement tranquille sous le soleil."),
+                       QStringLiteral("Notes"),
+                       QStringLiteral("[1] Vent du nord qui descend la vallée du Rhône.")};
+}
+
 QString webText()
 {
     return QStringLiteral("Titre du chapitre\n\n"
@@ -104,6 +147,12 @@ private Q_SLOTS:
     void deepWebPagesAndBooks();
     void pdfLinesBecomeParagraphs_data();
     void pdfLinesBecomeParagraphs();
+    void wordProcessorRtf_data();
+    void wordProcessorRtf();
+    void markdownBreaksAndNotes_data();
+    void markdownBreaksAndNotes();
+    void wordProcessorFilesOpen_data();
+    void wordProcessorFilesOpen();
     void opensInTheSourceEditor_data();
     void opensInTheSourceEditor();
     void refusalLeavesTheEditors();
@@ -193,10 +242,12 @@ void TestDocumentFiles::readsEachCase_data()
                           "2.1. Deux point un");
     QTest::newRow("HTML: elements hidden by their style or the hidden attribute left out")
         << QStringLiteral("hidden.html") << QStringLiteral("Visible et lu.\n\nFin visible.");
-    QTest::newRow("HTML: footnotes of every marking at the end, under Notes")
+    QTest::newRow(
+        "HTML: footnotes of every marking at the end, under Notes; a link marked as a note's reads [1]")
         << QStringLiteral("notes.html")
-        << QStringLiteral("Un appel1 et un autre2.\n\nLa suite du texte.\n\nNotes\n\n1. La première note.\n\n"
-                          "1. La seconde note.\n\n* Une note de livre.");
+        << QStringLiteral(
+               "Un appel[1] et un autre2.\n\nLa suite du texte.\n\nNotes\n\n1. La première note.\n\n"
+               "1. La seconde note.\n\n* Une note de livre.");
     QTest::newRow("PDF: paragraphs marked only by the indent of their first line")
         << QStringLiteral("indent.pdf")
         << QStringLiteral("Le premier paragraphe commence par un retrait et continue sur la ligne suivante.\n\n"
@@ -360,6 +411,64 @@ void TestDocumentFiles::pdfLinesBecomeParagraphs_data()
                                        line(QStringLiteral("lignes et"), 142)}},
                                      {842, {line(QStringLiteral("la suite."), 100), line(QStringLiteral("Fin."), 130)}}}
         << QStringLiteral("Un.\n\nDeux lignes et la suite.\n\nFin.");
+
+    // Lines with their right edges and first words' widths, 14 points apart, no gap between
+    // paragraphs: the column's right edge is that of its longest line, 500.
+    const auto placed = [](const QString &text, double top, double right, double firstWord, int flow = 0) {
+        return documents::PdfLine{text, 72, top, top + 12, right, firstWord, flow, flow};
+    };
+    QTest::newRow(
+        "a line ended with room for the next line's first word ends its paragraph, unless lower case follows")
+        << QList<documents::PdfPage>{{842,
+                                      {placed(QStringLiteral("Une ligne pleine jusqu'au bord de la colonne"),
+                                              100, 500, 20),
+                                       placed(QStringLiteral("et finie court."), 114, 200, 10),
+                                       placed(QStringLiteral("Titre sans point"), 128, 180, 30),
+                                       placed(QStringLiteral("Le texte continue jusqu'au bord de la"), 142,
+                                              498, 20),
+                                       placed(QStringLiteral("Colonne, ce mot long n'y tenait pas."), 156,
+                                              300, 60),
+                                       placed(QStringLiteral("Un vers coupé court"), 170, 200, 15),
+                                       placed(QStringLiteral("et sa suite."), 184, 150, 15)}}}
+        << QStringLiteral(
+               "Une ligne pleine jusqu'au bord de la colonne et finie court.\n\nTitre sans point\n\n"
+               "Le texte continue jusqu'au bord de la Colonne, ce mot long n'y tenait pas.\n\n"
+               "Un vers coupé court et sa suite.");
+    QTest::newRow("text the library does not see running on, as a heading, starts a paragraph")
+        << QList<documents::PdfPage>{{842,
+                                      {placed(QStringLiteral("Chapitre un"), 100, 500, 60, 0),
+                                       placed(QStringLiteral("il commence en minuscule."), 114, 500, 10, 1)}}}
+        << QStringLiteral("Chapitre un\n\nil commence en minuscule.");
+    const auto piece = [](const QString &text, double left, double right, double top) {
+        return documents::PdfLine{text, left, top, top + 12, right, right - left};
+    };
+    QTest::newRow("pieces of one line read apart: a tab across a wide gap, a space across a narrow one")
+        << QList<documents::PdfPage>{{842,
+                                      {piece(QStringLiteral("1"), 72, 78, 100),
+                                       piece(QStringLiteral("et un."), 86, 120, 100),
+                                       piece(QStringLiteral("Départ :"), 72, 120, 114),
+                                       piece(QStringLiteral("sept heures."), 150, 220, 114),
+                                       piece(QStringLiteral("Ville"), 72, 100, 128),
+                                       piece(QStringLiteral("Nuits"), 300, 330, 128)}}}
+        << QStringLiteral("1 et un.\n\nDépart :\tsept heures.\n\nVille\tNuits");
+    const auto small = [](const QString &text, double top) {
+        return documents::PdfLine{text, 72, top, top + 9, 300, 10};
+    };
+    QTest::newRow(
+        "footnotes at the foot of the page, set small and opened by a mark's number, go under Notes "
+        "with the small lines after them")
+        << QList<documents::PdfPage>{{842,
+                                      {line(QStringLiteral("Le vent[1] souffle, et[2] fort."), 100),
+                                       line(QStringLiteral("Deux"), 128),
+                                       line(QStringLiteral("lignes."), 142),
+                                       line(QStringLiteral("1914 ne fut pas une note."), 700),
+                                       small(QStringLiteral("1 Une note sur"), 760),
+                                       small(QStringLiteral("deux lignes."), 770),
+                                       small(QStringLiteral("2. La seconde."), 780),
+                                       small(QStringLiteral("3 Sans appel."), 790)}}}
+        << QStringLiteral(
+               "Le vent[1] souffle, et[2] fort.\n\nDeux lignes.\n\n1914 ne fut pas une note.\n\nNotes\n\n"
+               "[1] Une note sur deux lignes.\n\n[2] La seconde. 3 Sans appel.");
 }
 
 void TestDocumentFiles::pdfLinesBecomeParagraphs()
@@ -367,6 +476,138 @@ void TestDocumentFiles::pdfLinesBecomeParagraphs()
     QFETCH(QList<documents::PdfPage>, pages);
     QFETCH(QString, expected);
     QCOMPARE(documents::pdfText(pages).text, expected);
+}
+
+void TestDocumentFiles::wordProcessorRtf_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nominal: a table's cells are paragraphs, row by row")
+        << QByteArray("{\\rtf1 \\trowd\\intbl Ville\\cell Nuits\\cell\\row\\trowd\\intbl Arles\\cell "
+                      "deux\\cell\\row Fin.\\par}")
+        << QStringLiteral("Ville\n\nNuits\n\nArles\n\ndeux\n\nFin.");
+    QTest::newRow("nominal: list labels set apart by one space, a heading's empty label none")
+        << QByteArray(
+               "{\\rtf1 {\\listtext\\pard\\plain \\tab}Titre\\par"
+               "{\\listtext\\pard\\plain  \\u8226\\'95\\tab}pomme\\par{\\*\\pntext 2.\\tab}poire\\par}")
+        << QStringLiteral("Titre\n\n\u2022 pomme\n\n2. poire");
+    QTest::newRow("nominal: notes numbered at their marks, under Notes, their mark set apart by one space")
+        << QByteArray(
+               "{\\rtf1 Un{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain \\tab Premi\\'e8re.}} et "
+               "deux{\\super \\chftn}{\\footnote {\\super \\chftn} Seconde,\\par en deux.}.\\par Fin.\\par}")
+        << QStringLiteral("Un[1] et deux[2].\n\nFin.\n\nNotes\n\n[1] Première.\n\n[2] Seconde,\n\nen deux.");
+    QTest::newRow("robustness: a note inside a header is left out with it; hidden marks are no marks")
+        << QByteArray(
+               "{\\rtf1 {\\header En-t\\'eate{\\footnote cach\\'e9e}}{\\v \\chftn}Texte{\\super \\chftn}"
+               "{\\*\\footnote \\chftn  Note.}\\par}")
+        << QStringLiteral("Texte[1]\n\nNotes\n\n[1] Note.");
+    QTest::newRow("robustness: a note never closed ends the document")
+        << QByteArray("{\\rtf1 Texte{\\footnote Note sans fin")
+        << QStringLiteral("Texte\n\nNotes\n\nNote sans fin");
+}
+
+void TestDocumentFiles::wordProcessorRtf()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readRtf(rtf, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, expected);
+}
+
+void TestDocumentFiles::markdownBreaksAndNotes_data()
+{
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nominal: a hard break, by two spaces or a backslash, is a break inside the paragraph")
+        << QByteArray("Un vers  \r\net le suivant\\\nla fin.\n\nDeux.\n")
+        << QStringLiteral("Un vers et le suivant la fin.\n\nDeux.");
+    QTest::newRow("nominal: footnotes under Notes, their references read [1], a note's lines set in go on it")
+        << QByteArray(
+               "Le vent[^1] et la pluie[^pluie].\n\n[^1]: Du nord,\n    qui souffle.\n\n    Et revient.\n"
+               "[^pluie]: *Fine*.\n\nFin.\n")
+        << QStringLiteral("Le vent[1] et la pluie[pluie].\n\nFin.\n\nNotes\n\n[1] Du nord, qui "
+                          "souffle.\n\nEt revient.\n\n"
+                          "[pluie] Fine.");
+    QTest::newRow("robustness: fenced code keeps its backslashes and what looks like a note")
+        << QByteArray("```\nligne\\\n[^1]: pas une note\n```\n")
+        << QStringLiteral("ligne\\\n\n[^1]: pas une note");
+    QTest::newRow("robustness: a caret in brackets that is no reference stays, an escaped one too")
+        << QByteArray("Un [^ espace] et [^] et \\[^1\\].\n")
+        << QStringLiteral("Un [^ espace] et [^] et [^1].");
+}
+
+void TestDocumentFiles::markdownBreaksAndNotes()
+{
+    QFETCH(QByteArray, markdown);
+    QFETCH(QString, expected);
+    QString reason;
+    const std::optional<documents::DocumentText> read = documents::readMarkdown(markdown, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QCOMPARE(read->text, expected);
+}
+
+void TestDocumentFiles::wordProcessorFilesOpen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("summary");
+
+    const QStringList office = officeParagraphs({});
+    QTest::newRow("nominal: ODT") << QStringLiteral("office.odt") << office
+                                  << QStringLiteral("Document ODF, 16 paragraphes");
+    QTest::newRow("nominal: DOCX") << QStringLiteral("office.docx") << office
+                                   << QStringLiteral("Document Word, 16 paragraphes");
+    QTest::newRow("nominal: RTF") << QStringLiteral("office.rtf") << office
+                                  << QStringLiteral("RTF, 16 paragraphes");
+    OfficeText web;
+    web.tab = QStringLiteral(" ");
+    QTest::newRow("nominal: HTML, its tab a blank as web pages fold them")
+        << QStringLiteral("office.html") << officeParagraphs(web)
+        << QStringLiteral("Page web, 16 paragraphes");
+    QTest::newRow("nominal: Markdown made from the ODT by another converter, which writes the tab as a blank")
+        << QStringLiteral("office.md") << officeParagraphs(web) << QStringLiteral("Markdown, 16 paragraphes");
+    // The exporter writes the tab as fifteen no-break spaces and a space, the lists' items
+    // without their bullets or numbers: the book holds no more.
+    OfficeText book;
+    book.tab = QString(15, QChar(0x00A0)) + QLatin1Char(' ');
+    book.labels = false;
+    QTest::newRow("nominal: EPUB, as its exporter writes tabs and lists")
+        << QStringLiteral("office.epub") << officeParagraphs(book)
+        << QStringLiteral("Livre EPUB, 16 paragraphes");
+    OfficeText pdf;
+    pdf.noBreak = QStringLiteral(" ");
+    pdf.cellsApart = false;
+    pdf.softHyphen.clear();
+    QTest::newRow("nominal: PDF, paragraphs by the room left at their lines' end, the hyphen joined, the "
+                  "note at the end")
+        << QStringLiteral("office.pdf") << officeParagraphs(pdf) << QStringLiteral("PDF, 1 page");
+}
+
+// The documents of a real word processor, opened through the open dialog: their paragraphs,
+// then a first block that takes the heading, the no-break spaces, the soft break and the tab.
+void TestDocumentFiles::wordProcessorFilesOpen()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, summary);
+    const QString shown = paragraphs.join(QStringLiteral("\r\n\r\n"));
+
+    sorvane::testsupport::MainFixture f;
+    TMain &m = f.main;
+    f.services.answerFileDialog(kFixtures + QLatin1Char('/') + file);
+    m.btnOpenClick();
+    QTRY_COMPARE(ui(m).richEdBrut->wholeText(), shown);
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(f.panel(2), summary);
+
+    const QString first = paragraphs.first(4).join(QStringLiteral("\r\n\r\n"));
+    ui(m).CheckBoxCapture->setChecked(true);
+    ui(m).EdtNbrChars->setText(QString::number(first.size()));
+    ui(m).BtnCopy->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), first);
+    QCOMPARE(ui(m).richEdBrut->wholeText(), shown.mid(first.size()));
 }
 
 void TestDocumentFiles::opensInTheSourceEditor_data()
