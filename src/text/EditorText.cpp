@@ -36,6 +36,11 @@ QString rangeText(const QTextDocument *doc, int from, int to)
 
 } // namespace
 
+QString range(const QTextDocument *doc, int from, int to)
+{
+    return to > from ? rangeText(doc, from, to) : QString();
+}
+
 qsizetype length(const QTextDocument *doc)
 {
     // characterCount counts each paragraph break once, plus one after the last paragraph.

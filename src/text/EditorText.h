@@ -35,6 +35,10 @@ bool endsWith(const QTextDocument *doc, QStringView text);
 /// through a cursor (one undo step); the caller checked endsWith().
 void removeTail(QTextDocument *doc, QStringView text);
 
+/// The characters between document positions `from` and `to`, breaks as CR LF, no-break spaces
+/// kept. Lays nothing out.
+QString range(const QTextDocument *doc, int from, int to);
+
 /// The whole text, breaks as CR LF, no-break spaces kept.
 QString wholeText(const QTextDocument *doc);
 
