@@ -27,8 +27,8 @@ struct BlockCounter::Job
     int revision = 0;
     qsizetype total = 0; // the text's length, line breaks counted as CR LF
     qsizetype trailingBlanks = 0;
-    QTextBlock next;     // the next paragraph to read
-    QString window;      // read and not yet walked past, from `from`
+    QTextBlock next; // the next paragraph to read
+    QString window;  // read and not yet walked past, from `from`
     qsizetype from = 0;
     qsizetype at = 0; // where the walk stands in the whole text
     BlockCount result;
@@ -96,9 +96,8 @@ bool BlockCounter::walk(Job &job, qint64 budgetMs)
             if (job.next.isValid())
                 job.window += QLatin1String("\r\n");
         }
-        const qsizetype step =
-            walkStep(QStringView(job.window).sliced(job.from), left, job.settings, kShortestCapture,
-                     job.trailingBlanks);
+        const qsizetype step = walkStep(QStringView(job.window).sliced(job.from), left, job.settings,
+                                        kShortestCapture, job.trailingBlanks);
         if (step < 0)
             job.result.stopAt = job.at;
         if (step <= 0)
@@ -175,6 +174,10 @@ void BlockCounter::show()
     all.blocks += m_ws.walk.blockOnShow() ? 1 : 0;
     m_ws.sourceStatus->setPanelText(kPanel,
                                     m_rest ? counterText(m_ws.pairs.size(), all) : QStringLiteral("…"));
+    // Shown at every edit: the panel's looks change only when the stop comes or goes.
+    if (m_shownStop && *m_shownStop == stops)
+        return;
+    m_shownStop = stops;
     QPalette palette = m_ws.sourceStatus->palette();
     if (stops)
         palette.setColor(QPalette::WindowText, Qt::red);

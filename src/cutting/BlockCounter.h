@@ -17,10 +17,10 @@ class Workspace;
 namespace sorvane::cutting {
 
 /// The fourth panel of the source status bar: "Bloc k / m", k the blocks taken since the text
-/// came in (on the days before too, for a document resumed), m what the walk will have given at its end, and where it will stop when a cut will
-/// be refused before the end. It follows every edit and every change of the block size or the
-/// separators; large texts are counted a slice at a time between the interface's events, the
-/// panel showing "…".
+/// came in (on the days before too, for a document resumed), m what the walk will have given at its end, and
+/// where it will stop when a cut will be refused before the end. It follows every edit and every change of
+/// the block size or the separators; large texts are counted a slice at a time between the interface's
+/// events, the panel showing "…".
 class BlockCounter : public QObject
 {
     Q_OBJECT
@@ -60,6 +60,7 @@ private:
     QLabel *m_panel = nullptr;
     QTimer *m_delay = nullptr;
     std::optional<BlockCount> m_rest;
+    std::optional<bool> m_shownStop;
     std::shared_ptr<Job> m_job;
     qsizetype m_backgroundFrom = 200000;
 };
