@@ -32,6 +32,9 @@ struct BlockCounter::Job
     qsizetype from = 0;
     qsizetype at = 0; // where the walk stands in the whole text
     BlockCount result;
+    // Past the capture button's shortest text, the engine's walk takes the last few characters too.
+    qsizetype shortest = kShortestCapture;
+    qsizetype toTheEnd = 0;
 };
 
 QString counterText(qsizetype taken, const BlockCount &rest)
@@ -97,12 +100,19 @@ bool BlockCounter::walk(Job &job, qint64 budgetMs)
                 job.window += QLatin1String("\r\n");
         }
         const qsizetype step = walkStep(QStringView(job.window).sliced(job.from), left, job.settings,
-                                        kShortestCapture, job.trailingBlanks);
-        if (step < 0)
+                                        job.shortest, job.trailingBlanks);
+        if (step < 0 && job.shortest > 0)
             job.result.stopAt = job.at;
+        if (step == 0 && job.shortest > 0 && left > 0) {
+            // Fewer characters left than a capture takes: the engine's walk goes on over them.
+            job.shortest = 0;
+            continue;
+        }
         if (step <= 0)
             return true;
-        ++job.result.blocks;
+        if (job.shortest > 0)
+            ++job.result.blocks;
+        ++job.toTheEnd;
         job.at += step;
         job.from += step;
         // Dropping what was walked past costs a move of the rest: only once it is the larger part.
@@ -144,6 +154,7 @@ void BlockCounter::recount()
     if (job->total < m_backgroundFrom) {
         walk(*job, -1);
         m_rest = job->result;
+        m_toTheEnd = job->toTheEnd;
         show();
         Q_EMIT counted();
         return;
@@ -160,6 +171,7 @@ void BlockCounter::finish(const std::shared_ptr<Job> &job)
         return;
     m_job.reset();
     m_rest = job->result;
+    m_toTheEnd = job->toTheEnd;
     show();
     Q_EMIT counted();
 }

@@ -35,6 +35,12 @@ public:
     void setBackgroundFrom(qsizetype characters) { m_backgroundFrom = characters; }
     /// The last count of the rest, none while a count runs.
     std::optional<BlockCount> rest() const { return m_rest; }
+    /// The blocks a walk that takes the last few characters too (the engine's, which has no
+    /// shortest capture) will cut from the source as it is now; none while a count runs.
+    std::optional<qsizetype> blocksToTheEnd() const
+    {
+        return m_rest ? std::optional(m_toTheEnd) : std::nullopt;
+    }
     /// Puts the caret where the walk will stop and scrolls it into view; false when it will not.
     bool showStop();
     /// Counts again now (or starts the background count).
@@ -60,6 +66,7 @@ private:
     QLabel *m_panel = nullptr;
     QTimer *m_delay = nullptr;
     std::optional<BlockCount> m_rest;
+    qsizetype m_toTheEnd = 0;
     std::optional<bool> m_shownStop;
     std::shared_ptr<Job> m_job;
     qsizetype m_backgroundFrom = 200000;
