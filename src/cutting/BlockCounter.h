@@ -3,6 +3,8 @@
 #include "cutting/BlockCutter.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QTextDocument>
 
 #include <memory>
 #include <optional>
@@ -61,6 +63,10 @@ private:
     void walkSlice(const std::shared_ptr<Job> &job);
     void finish(const std::shared_ptr<Job> &job);
     void show();
+    void follow(const QTextDocument *doc);
+    void sourceChanged(int from, int removed, int added);
+    /// The counted first block was taken off the head: the count follows without a walk.
+    bool followHeadTaken();
 
     workspace::Workspace &m_ws;
     QLabel *m_panel = nullptr;
@@ -68,6 +74,16 @@ private:
     std::optional<BlockCount> m_rest;
     qsizetype m_toTheEnd = 0;
     std::optional<bool> m_shownStop;
+    // What the last count was made on, so that a block taken off the head needs no new walk.
+    struct Counted
+    {
+        QPointer<const QTextDocument> doc;
+        qsizetype length = 0;    // the text's length then
+        qsizetype firstStep = 0; // the block a capture takes first
+        bool headTaken = false;  // that block is gone, nothing else changed
+    };
+    Counted m_counted;
+    QPointer<const QTextDocument> m_followed;
     std::shared_ptr<Job> m_job;
     qsizetype m_backgroundFrom = 200000;
 };
