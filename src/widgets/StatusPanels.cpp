@@ -47,7 +47,9 @@ void StatusPanels::setPanelText(int index, const QString &text)
     if (!panel || panel->text() == text)
         return;
     panel->setText(text);
-    fitLastPanel();
+    // Only the last panel and the one before it share room by their texts.
+    if (index >= m_panels.size() - 2)
+        fitLastPanel();
 }
 
 void StatusPanels::resizeEvent(QResizeEvent *event)
