@@ -31,6 +31,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <sys/resource.h>
+
 using sorvane::testsupport::ui;
 
 using sorvane::platform::ScriptedServices;
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void templates_data();
     void templates();
     void blankBlockSkipsTheEngine();
+    void engineRunsBelowTheWindow();
     void chainShowsNoCaptureBoxAndSaysWhenDone();
     void captureWhileATranslationIsAwaitedAsksFirst();
     void lateAnswersArePlacedByTheirBlock();
@@ -956,6 +960,28 @@ void TestTranslation::blankBlockSkipsTheEngine()
     QTest::keyClick(&f.main, Qt::Key_F7);
     QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
     QVERIFY(f.services.boxes.isEmpty());
+}
+
+void TestTranslation::engineRunsBelowTheWindow()
+{
+    // The engine and what it starts are nicer than the program: the window's thread is served
+    // first on a busy machine.
+    const QString path =
+        script(QStringLiteral("nice.sh"), "cat >/dev/null; echo \"Nice $(nice) $(sh -c nice).\"");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\n"));
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, 0);
+    QCOMPARE(errno, 0);
+    setSource(f.main, QStringLiteral("Una frase."));
+    QTest::keyClick(&f.main, Qt::Key_F7);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QVERIFY2(f.services.boxes.isEmpty(), qPrintable(f.services.boxes.value(0).text));
+    const QStringList words = resultText(f.main).trimmed().chopped(1).split(QLatin1Char(' '));
+    QCOMPARE(words.size(), 3);
+    QCOMPARE(words.at(0), QStringLiteral("Nice"));
+    QVERIFY2(words.at(1).toInt() > own || own == 19, qPrintable(resultText(f.main)));
+    QCOMPARE(words.at(2), words.at(1)); // what the engine starts is as nice
+    QCOMPARE(getpriority(PRIO_PROCESS, 0), own);
 }
 
 // Maj+F5 after F7: the block goes back to the source and its translation leaves the result, so
