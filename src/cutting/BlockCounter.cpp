@@ -101,7 +101,8 @@ void BlockCounter::sourceChanged(int from, int removed, int added)
 bool BlockCounter::followHeadTaken()
 {
     const QTextDocument *doc = m_ws.source->document();
-    if (!m_counted.headTaken || m_counted.doc != doc || !m_rest)
+    const CutSettings settings = cutSettings(m_ws);
+    if (!m_counted.headTaken || m_counted.doc != doc || !m_rest || !(settings == m_counted.settings))
         return false;
     const qsizetype taken = m_counted.firstStep;
     --m_rest->blocks;
@@ -111,7 +112,6 @@ bool BlockCounter::followHeadTaken()
     m_counted.length -= taken;
     m_counted.headTaken = false;
     // The block the next capture will take: the first step of the walk from the new head.
-    const CutSettings settings = cutSettings(m_ws);
     const qsizetype span = qMax<qsizetype>(settings.blockSize, 0);
     m_counted.firstStep = walkStep(text::head(doc, span), m_counted.length, settings, kShortestCapture,
                                    text::trailingBlankLength(doc));
@@ -215,7 +215,7 @@ void BlockCounter::recount()
         walk(*job, -1);
         m_rest = job->result;
         m_toTheEnd = job->toTheEnd;
-        m_counted = {doc, job->total, job->firstStep, false};
+        m_counted = {doc, job->settings, job->total, job->firstStep, false};
         show();
         Q_EMIT counted();
         return;
@@ -233,7 +233,7 @@ void BlockCounter::finish(const std::shared_ptr<Job> &job)
     m_job.reset();
     m_rest = job->result;
     m_toTheEnd = job->toTheEnd;
-    m_counted = {job->doc, job->total, job->firstStep, false};
+    m_counted = {job->doc, job->settings, job->total, job->firstStep, false};
     show();
     Q_EMIT counted();
 }

@@ -78,6 +78,7 @@ private:
     struct Counted
     {
         QPointer<const QTextDocument> doc;
+        CutSettings settings;    // the rule it was made with
         qsizetype length = 0;    // the text's length then
         qsizetype firstStep = 0; // the block a capture takes first
         bool headTaken = false;  // that block is gone, nothing else changed
