@@ -114,7 +114,7 @@ fuzz-ci-run:
 	FUZZ_SECONDS=4 $(FUZZ_CI) bash scripts/fuzz.sh --no-build
 
 bench: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(ROWS)
+	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/sorvane-bench $(BENCH_ARGS) $(ROWS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PROGRAM_BUILD) build-fuzz

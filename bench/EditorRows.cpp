@@ -160,7 +160,11 @@ double vadelAcceptance(qsizetype size, const QString &result)
     const QString text = frenchText(size);
     ui(main).richEdBrut->setWholeText(text);
     ui(main).richEdTrad->setWholeText(result);
-    QCoreApplication::processEvents();
+    // The acceptances alone: the counts of the text just put in are over before the window opens.
+    runUntil([&main] {
+        return !ui(main).richEdBrut->isCounting() && !ui(main).richEdTrad->isCounting() &&
+               main.blockCounter().rest().has_value();
+    });
 
     std::vector<double> times;
     {
@@ -172,7 +176,9 @@ double vadelAcceptance(qsizetype size, const QString &result)
             // A small text runs out: put it back, untimed, so every timed press cuts a block.
             if (ui(main).richEdBrut->textLength() < 2000) {
                 ui(main).richEdBrut->setWholeText(text);
-                QCoreApplication::processEvents();
+                runUntil([&main] {
+                    return !ui(main).richEdBrut->isCounting() && main.blockCounter().rest().has_value();
+                });
             }
             timer.start();
             box.btnOK->click();

@@ -21,6 +21,7 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -333,24 +334,39 @@ void bigSaveRow()
     TMain main(dir.path());
     main.show();
     const QString text = frenchText(50 * 1000 * 1000);
-    ui(main).richEdTrad->setWholeText(text);
-    QCoreApplication::processEvents();
     QElapsedTimer timer;
-    timer.start();
-    {
-        QFile file(dir.filePath(QStringLiteral("bare.txt")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(ui(main).richEdTrad->toPlainText().toUtf8());
-    }
-    const double bare = msSince(timer);
-    services.answerFileDialog(dir.filePath(QStringLiteral("traduit.txt")));
-    timer.restart();
-    const double stall = longestStall([&main] { main.btnEnregistrerClick(); },
-                                      [&main] { return ui(main).richEdTrad->textLength() == 0; });
-    const double total = msSince(timer);
-    std::printf("\nsave of a 50 MB result: longest stall %.1f ms, on disk after %.1f ms (bare toPlainText + "
-                "write, all blocking: %.1f ms, stall ratio %.2f)\n",
-                stall, total, bare, stall / bare);
+    double bare = 0;
+    // One save of the 50 MB result: its longest stall and the time to the emptied editor.
+    const auto save = [&](bool laidOut, int turn, double &total) {
+        ui(main).richEdTrad->setWholeText(text);
+        QCoreApplication::processEvents();
+        // The editor lays a new text out a slice at a time between events; laid out first, the
+        // stalls are the save's own.
+        if (laidOut)
+            ui(main).richEdTrad->document()->documentLayout()->documentSize();
+        if (bare == 0) {
+            timer.start();
+            QFile file(dir.filePath(QStringLiteral("bare.txt")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(ui(main).richEdTrad->toPlainText().toUtf8());
+            bare = msSince(timer);
+        }
+        services.answerFileDialog(dir.filePath(QStringLiteral("traduit%1.txt").arg(turn)));
+        timer.restart();
+        const double stall = longestStall([&main] { main.btnEnregistrerClick(); },
+                                          [&main] { return ui(main).richEdTrad->textLength() == 0; });
+        total = msSince(timer);
+        return stall;
+    };
+    double total = 0;
+    double layingOutTotal = 0;
+    const double stall = save(true, 0, total);
+    const double layingOut = save(false, 1, layingOutTotal);
+    std::printf(
+        "\nsave of a 50 MB result: longest stall %.1f ms, on disk and emptied after %.1f ms (bare "
+        "toPlainText + write, all blocking: %.1f ms, stall ratio %.2f); saved at once after it came in, "
+        "the editor still laying it out: longest stall %.1f ms, %.1f ms\n",
+        stall, total, bare, stall / bare, layingOut, layingOutTotal);
 }
 
 } // namespace bench

@@ -166,9 +166,11 @@ struct EngineRun
     int blocks = 0;
     double ms = 0;
     double longestStallMs = 0;
+    qsizetype translated = 0; // blocks that reached the result
 };
 
-EngineRun runEngine(const QString &text, const QString &engine)
+// stopAfterMs >= 0: the run is asked to stop after that long, as the user's "Arrêter" would.
+EngineRun runEngine(const QString &text, const QString &engine, int stopAfterMs = -1)
 {
     sorvane::platform::ScriptedServices quietBoxes;
     QTemporaryDir dir;
@@ -196,10 +198,16 @@ EngineRun runEngine(const QString &text, const QString &engine)
     tick.start();
     ticker.start();
     ui(main).itemTraduireTout->trigger();
+    if (stopAfterMs >= 0) {
+        runUntil([&] { return !main.translator().running() || timer.elapsed() >= stopAfterMs; });
+        main.translator().stop();
+    }
     runUntil([&main] { return !main.translator().running(); });
     ticker.stop();
     run.ms = msSince(timer);
-    run.blocks = int(sorvane::cutting::countBlocks(text, {500, QStringLiteral("500"), false, {}}, 0).blocks);
+    run.translated = main.workspace().walk.taken();
+    if (stopAfterMs < 0)
+        run.blocks = int(sorvane::cutting::countBlocks(text, {500, QStringLiteral("500"), false, {}}, 0).blocks);
     if (!quietBoxes.boxes.isEmpty())
         std::printf("  (stopped: %s)\n", qPrintable(quietBoxes.boxes.first().text.left(120)));
     ui(main).richEdBrut->clear();
@@ -258,6 +266,17 @@ void engineRows()
                 withApertium.ms / 1000, withApertium.blocks ? withApertium.ms / withApertium.blocks : 0.0,
                 withApertium.longestStallMs,
                 withApertium.ms > 0 ? withApertium.blocks * 1000.0 / withApertium.ms : 0.0);
+
+    // A 50 MB source: the run starts at once (its total comes from the block counter) and each
+    // block costs the same as in a small one. Stopped after 3 s.
+    QString large;
+    large.reserve(50 * 1000 * 1000 + spanish.size());
+    while (large.size() < 50 * 1000 * 1000)
+        large += spanish;
+    const EngineRun big = runEngine(large, QStringLiteral("apertium es-fr"), 3000);
+    std::printf("%-44s %8lld %10.2f %14.3f %16.1f   (stopped after 3 s)\n",
+                "\"Traduire tout le texte\", apertium es-fr, 50 MB", static_cast<long long>(big.translated),
+                big.ms / 1000, big.translated ? big.ms / double(big.translated) : 0.0, big.longestStallMs);
 }
 
 } // namespace bench

@@ -95,6 +95,60 @@ QString savedFormatName(const QString &path, const std::optional<text::FileForma
     return text::formatName(sourceFormat);
 }
 
+// Empties a large result a slice at a time from its end, one slice per turn of the event loop,
+// the editor read-only meanwhile: a whole laid-out document freed at once held the window for
+// tens of milliseconds, several times that on a busy machine. No undo step is kept, as for a
+// clear: the file holds the text now.
+void emptyInSlices(workspace::Workspace &ws, std::function<void()> done)
+{
+    struct Emptying
+    {
+        QPointer<text::ResultEditor> editor;
+        QPointer<QTextDocument> doc;
+        std::function<void()> done;
+        std::function<void()> step;
+    };
+    auto e = std::make_shared<Emptying>();
+    e->editor = ws.result;
+    e->doc = ws.result->document();
+    e->done = std::move(done);
+    ws.result->setReadOnly(true);
+    // Without an undo history the removed text is let go as the slices go.
+    e->doc->setUndoRedoEnabled(false);
+    e->step = [weak = std::weak_ptr<Emptying>(e)] {
+        const std::shared_ptr<Emptying> e = weak.lock();
+        if (!e || !e->editor)
+            return;
+        QTextDocument *doc = e->doc;
+        // Another text came in meanwhile (a load): it stays.
+        if (doc != e->editor->document()) {
+            if (doc)
+                doc->setUndoRedoEnabled(true);
+            e->editor->setReadOnly(false);
+            e->done();
+            return;
+        }
+        constexpr int kSlice = 512 * 1024;
+        const int end = doc->characterCount() - 1;
+        // Taken from the end, a slice moves no paragraph after it.
+        if (end > kSlice) {
+            QTextCursor slice(doc);
+            slice.beginEditBlock();
+            slice.setPosition(end - kSlice);
+            slice.setPosition(end, QTextCursor::KeepAnchor);
+            slice.removeSelectedText();
+            slice.endEditBlock();
+            QTimer::singleShot(0, doc, [e] { e->step(); });
+            return;
+        }
+        e->editor->clear();
+        doc->setUndoRedoEnabled(true);
+        e->editor->setReadOnly(false);
+        e->done();
+    };
+    QTimer::singleShot(0, e->doc, [e] { e->step(); });
+}
+
 void finishSave(workspace::Workspace &ws, DocumentState &state, const QString &path, bool append, bool saved,
                 const QString &reason)
 {
@@ -108,16 +162,24 @@ void finishSave(workspace::Workspace &ws, DocumentState &state, const QString &p
     // The translations as saved are the document's record's from now on.
     if (state.book)
         state.book->resultSaving();
+    QPointer<workspace::Workspace> owner(&ws);
+    DocumentState *documents = &state;
+    const auto emptied = [owner, documents, path] {
+        if (!owner)
+            return;
+        owner->resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
+        if (documents->book)
+            documents->book->resultSaved(path, savedFormatName(path, owner->sourceFormat));
+        documents->resumedSaveTo.clear();
+    };
     // Only now that the file is safely on disk. A large result is cleared without an undo step:
     // keeping it would copy the whole text into the undo stack, and the file holds it now.
-    if (ws.result->textLength() >= kBackgroundSaveFrom)
-        ws.result->clear();
-    else
-        ws.result->clearAsOneUndoStep();
-    ws.resultStatus->setPanelText(workspace::Workspace::ResultCharacters, savedMessage(path));
-    if (state.book)
-        state.book->resultSaved(path, savedFormatName(path, ws.sourceFormat));
-    state.resumedSaveTo.clear();
+    if (ws.result->textLength() >= kBackgroundSaveFrom) {
+        emptyInSlices(ws, emptied);
+        return;
+    }
+    ws.result->clearAsOneUndoStep();
+    emptied();
 }
 
 // Copies a document's text (paragraph breaks as U+2029) a slice of paragraphs per turn of the
@@ -166,7 +228,6 @@ bool askToClear(workspace::Workspace &ws, const QString &which)
                                            QStringLiteral("Tout effacer..."), platform::Icon::Question,
                                            platform::Buttons::YesNo, 1) == platform::Button::Yes;
 }
-
 
 // What an open learns while the document is read, away from the interface: the text's
 // fingerprint and length, and the walk it may resume.
@@ -351,12 +412,15 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
         auto reason = std::make_shared<QString>();
         auto summary = std::make_shared<QString>();
         // A PDF tells its pages as they are read: the line panel shows how far the load got.
-        auto progressed = std::make_shared<QMetaObject::Connection>(
-            QObject::connect(ws.source, &text::SourceEditor::loadProgressed, &ws, [&ws] { showSourceCounts(ws); }));
+        auto progressed = std::make_shared<QMetaObject::Connection>(QObject::connect(
+            ws.source, &text::SourceEditor::loadProgressed, &ws, [&ws] { showSourceCounts(ws); }));
         ws.source->loadInBackground(
-            [path, reason, summary, following](const text::SourceEditor::LoadProgress &progress) -> std::optional<QString> {
-                std::optional<documents::DocumentText> read = documents::readDocument(
-                    path, reason.get(), [&progress](int done, int total) { progress(int(qint64(done) * 100 / total)); });
+            [path, reason, summary,
+             following](const text::SourceEditor::LoadProgress &progress) -> std::optional<QString> {
+                std::optional<documents::DocumentText> read =
+                    documents::readDocument(path, reason.get(), [&progress](int done, int total) {
+                        progress(int(qint64(done) * 100 / total));
+                    });
                 if (!read)
                     return std::nullopt;
                 *summary = documents::openedSummary(*read);
@@ -385,7 +449,8 @@ void openDocumentFile(workspace::Workspace &ws, DocumentState &state, const QStr
         auto notice = std::make_shared<QString>();
         ws.source->loadInBackground(
             [path, reason, format, notice, following] {
-                std::optional<QString> text = text::readTextFile(path, reason.get(), format.get(), notice.get());
+                std::optional<QString> text =
+                    text::readTextFile(path, reason.get(), format.get(), notice.get());
                 if (text)
                     learn(*following, *text);
                 return text;
@@ -450,7 +515,8 @@ void saveResult(workspace::Workspace &ws, DocumentState &state)
         state.resumedSaveTo.isEmpty() ? dialogStartFolder(state.lastFolder) : resumedTo.absolutePath(),
         state.resumedSaveTo.isEmpty() ? QString() : resumedTo.fileName()};
     QString filter;
-    const std::optional<QString> chosen = platform::services().saveFileDialog(ws.mainWindow, request, &filter);
+    const std::optional<QString> chosen =
+        platform::services().saveFileDialog(ws.mainWindow, request, &filter);
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = QFileInfo(withFilterSuffix(*chosen, filter)).absoluteFilePath();
@@ -523,7 +589,8 @@ platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path, 
         QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
             QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
         QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-        canAppend ? platform::Buttons::YesNoCancelAppend : platform::Buttons::YesNoCancel, canAppend && appendFirst ? 3 : 1);
+        canAppend ? platform::Buttons::YesNoCancelAppend : platform::Buttons::YesNoCancel,
+        canAppend && appendFirst ? 3 : 1);
     return answer;
 }
 

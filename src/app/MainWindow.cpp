@@ -3,17 +3,14 @@
 #include "app/ClientLayout.h"
 #include "app/DocumentCommands.h"
 #include "app/EditMenu.h"
+#include "app/EditorAppearance.h"
 #include "app/RecentDocuments.h"
 #include "app/ReviewMenu.h"
-#include "app/SpellingBinding.h"
-#include "book/BookKeeper.h"
-#include "widgets/Keys.h"
-#include "widgets/ScreenReaderNames.h"
-#include "widgets/TextFit.h"
-#include "app/EditorAppearance.h"
 #include "app/SettingsBinding.h"
+#include "app/SpellingBinding.h"
 #include "app/StatusCounts.h"
 #include "app/TranslationWiring.h"
+#include "book/BookKeeper.h"
 #include "capture/CaptureWindow.h"
 #include "capture/TradCapture.h"
 #include "cutting/BlockCounter.h"
@@ -35,14 +32,16 @@
 #include "widgets/FramedPlacement.h"
 #include "widgets/Hints.h"
 #include "widgets/Icons.h"
+#include "widgets/Keys.h"
 #include "widgets/MouseMoves.h"
+#include "widgets/ScreenReaderNames.h"
 #include "widgets/StatusPanels.h"
+#include "widgets/TextFit.h"
 #include "widgets/UpDown.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -56,6 +55,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -774,9 +774,8 @@ void TMain::BtnCopyClick()
         return;
     using sorvane::cutting::CaptureStep;
     sorvane::workspace::Workspace &ws = *m_workspace;
-    const sorvane::cutting::CaptureRequest request =
-        sorvane::cutting::captureRequest(richEdBrut->textLength(), ws.mirror.modeTrad, ws.mirror.modeVadel,
-                                         ws.walk.taken());
+    const sorvane::cutting::CaptureRequest request = sorvane::cutting::captureRequest(
+        richEdBrut->textLength(), ws.mirror.modeTrad, ws.mirror.modeVadel, ws.walk.taken());
     switch (request.step) {
     case CaptureStep::Refuse:
         platform::services().messageBox(this, request.message, QStringLiteral("Mode Trad"),
@@ -1047,6 +1046,7 @@ void TMain::buildTranslation(QWidget *central)
         },
         this);
     m_translator = &m_translation->translator();
+    m_translator->followCount(m_counter);
     BtnMoteur = m_translation->engineButton();
 }
 

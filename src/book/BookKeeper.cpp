@@ -59,11 +59,16 @@ BookKeeper::BookKeeper(workspace::Workspace &ws, const QString &folder, QObject 
         m_index = store::summaries(m_folder);
 
     workspace::BlockPairs &pairs = ws.pairs;
+    // A text that belongs to no record (pasted, typed) costs its blocks nothing here.
     connect(&pairs, &workspace::BlockPairs::added, this, [this](qsizetype i) {
+        if (m_id.isEmpty())
+            return;
         queue(encodePair(recordOf(m_ws.pairs.list().at(i))));
         noteProgress();
     });
     connect(&pairs, &workspace::BlockPairs::answered, this, [this](qsizetype i) {
+        if (m_id.isEmpty())
+            return;
         queue(encodeAnswer(i, m_ws.pairs.list().at(i).translation));
         noteProgress();
     });
@@ -160,7 +165,7 @@ std::optional<ResumeOffer> BookKeeper::offerFor(const QString &folder, const QLi
     offer.index = indexAt(text, offer.position);
     offer.pairs.reserve(offer.record.pairs.size());
     for (const PairRecord &p : std::as_const(offer.record.pairs))
-        offer.pairs.append({p.block, p.first, p.last, p.translation, p.answered, QTextCursor()});
+        offer.pairs.append({p.block, p.first, p.last, p.translation, p.answered, -1, -1});
     for (qsizetype i = offer.record.savedPairs; i < offer.record.pairs.size(); ++i)
         offer.unsaved += offer.record.pairs.at(i).translation;
     return offer;
@@ -435,7 +440,7 @@ void BookKeeper::reattach(const QString &id, qint64 count, qint64 headAt)
                     record.pairs.resize(count);
                 QList<workspace::BlockPair> pairs;
                 for (const PairRecord &p : std::as_const(record.pairs))
-                    pairs.append({p.block, p.first, p.last, p.translation, p.answered, QTextCursor()});
+                    pairs.append({p.block, p.first, p.last, p.translation, p.answered, -1, -1});
                 self->m_replacing = true;
                 self->m_ws.pairs.restore(std::move(pairs), headAt);
                 self->m_replacing = false;

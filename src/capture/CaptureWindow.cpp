@@ -181,8 +181,8 @@ void TBoxCapture::buildControls()
     btnTraduire->setText(QStringLiteral("Traduire"));
     // The main window's key for the engine, named in the hint.
     {
-        const QString hint = sorvane::widgets::keys::hintWithKey(btnTraduire->toolTip(),
-                                                                 sorvane::widgets::keys::engine());
+        const QString hint =
+            sorvane::widgets::keys::hintWithKey(btnTraduire->toolTip(), sorvane::widgets::keys::engine());
         btnTraduire->setToolTip(hint);
         StandardToolBar->widgetForAction(btnTraduire)->setToolTip(hint);
     }
@@ -411,11 +411,14 @@ void TBoxCapture::PP()
     // "Bloc précédent" takes back exactly this block.
     QTextCursor place;
     if (!text.isEmpty()) {
+        // Moved inside an edit block, a cursor does not lay the result out up to where it goes.
         QTextCursor end(m_ws.result->document());
+        end.beginEditBlock();
         end.movePosition(QTextCursor::End);
         const int from = end.position();
         place = m_ws.result->insertAsOneUndoStep(end, text);
         place.setPosition(from, QTextCursor::KeepAnchor);
+        end.endEditBlock();
     }
     m_ws.walk.take(sorvane::workspace::CaptureWalk::Kind::Acceptance, m_block, m_panelBeforeCut, text, false,
                    place);

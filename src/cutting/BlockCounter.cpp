@@ -28,11 +28,15 @@ struct BlockCounter::Job
     int revision = 0;
     qsizetype total = 0; // the text's length, line breaks counted as CR LF
     qsizetype trailingBlanks = 0;
-    QTextBlock next;     // the next paragraph to read
-    QString window;      // read and not yet walked past, from `from`
+    QTextBlock next; // the next paragraph to read
+    QString window;  // read and not yet walked past, from `from`
     qsizetype from = 0;
     qsizetype at = 0; // where the walk stands in the whole text
     BlockCount result;
+    // Past the capture button's shortest text, the engine's walk takes the last few characters too.
+    qsizetype shortest = kShortestCapture;
+    qsizetype toTheEnd = 0;
+    qsizetype firstStep = 0; // the block the next capture takes
 };
 
 QString counterText(qsizetype taken, const BlockCount &rest)
@@ -58,18 +62,75 @@ BlockCounter::BlockCounter(workspace::Workspace &ws, QObject *parent)
     m_delay->setInterval(120);
     connect(m_delay, &QTimer::timeout, this, &BlockCounter::recount);
     connect(ws.source, &QPlainTextEdit::textChanged, this, &BlockCounter::schedule);
-    connect(ws.blockSizeField, &QLineEdit::textChanged, this, &BlockCounter::schedule);
-    connect(&ws, &workspace::Workspace::settingsChanged, this, &BlockCounter::schedule);
-    connect(&ws.walk, &workspace::CaptureWalk::changed, this, &BlockCounter::schedule);
+    // A new rule: the count made with the old one says nothing of the next.
+    const auto newRule = [this] {
+        m_counted = {};
+        schedule();
+    };
+    connect(ws.blockSizeField, &QLineEdit::textChanged, this, newRule);
+    connect(&ws, &workspace::Workspace::settingsChanged, this, newRule);
+    // The blocks taken and the block on show change the panel, not the count of the rest.
+    connect(&ws.walk, &workspace::CaptureWalk::changed, this, &BlockCounter::show);
     // A document resumed brings the blocks of its earlier days back.
-    connect(&ws.pairs, &workspace::BlockPairs::replaced, this, &BlockCounter::schedule);
+    connect(&ws.pairs, &workspace::BlockPairs::replaced, this, &BlockCounter::show);
+    follow(ws.source->document());
     recount();
+}
+
+void BlockCounter::follow(const QTextDocument *doc)
+{
+    if (m_followed)
+        disconnect(m_followed, &QTextDocument::contentsChange, this, nullptr);
+    m_followed = doc;
+    m_counted = {};
+    connect(doc, &QTextDocument::contentsChange, this, &BlockCounter::sourceChanged);
+}
+
+void BlockCounter::sourceChanged(int from, int removed, int added)
+{
+    // The first block the count walked, taken off the head (a capture, an acceptance, a block
+    // translated): the walk from what is left is the one already counted, less that block.
+    const QTextDocument *doc = m_ws.source->document();
+    if (m_counted.doc == doc && m_rest && m_rest->blocks > 0 && m_counted.firstStep > 0 && from == 0 &&
+        added == 0 && removed > 0 && m_counted.length - text::length(doc) == m_counted.firstStep) {
+        m_counted.headTaken = true;
+        return;
+    }
+    m_counted = {};
+}
+
+bool BlockCounter::followHeadTaken()
+{
+    const QTextDocument *doc = m_ws.source->document();
+    const CutSettings settings = cutSettings(m_ws);
+    if (!m_counted.headTaken || m_counted.doc != doc || !m_rest || !(settings == m_counted.settings))
+        return false;
+    const qsizetype taken = m_counted.firstStep;
+    --m_rest->blocks;
+    --m_toTheEnd;
+    if (m_rest->stopAt >= 0)
+        m_rest->stopAt -= taken;
+    m_counted.length -= taken;
+    m_counted.headTaken = false;
+    // The block the next capture will take: the first step of the walk from the new head.
+    const qsizetype span = qMax<qsizetype>(settings.blockSize, 0);
+    m_counted.firstStep = walkStep(text::head(doc, span), m_counted.length, settings, kShortestCapture,
+                                   text::trailingBlankLength(doc));
+    m_delay->stop();
+    show();
+    Q_EMIT counted();
+    return true;
 }
 
 BlockCounter::~BlockCounter() = default;
 
 void BlockCounter::schedule()
 {
+    if (m_ws.source->document() != m_followed)
+        follow(m_ws.source->document());
+    if (followHeadTaken())
+        return;
+    m_counted = {};
     if (text::length(m_ws.source->document()) < m_backgroundFrom) {
         m_delay->stop();
         recount();
@@ -97,14 +158,22 @@ bool BlockCounter::walk(Job &job, qint64 budgetMs)
             if (job.next.isValid() && !text::continuesParagraph(job.next))
                 job.window += QLatin1String("\r\n");
         }
-        const qsizetype step =
-            walkStep(QStringView(job.window).sliced(job.from), left, job.settings, kShortestCapture,
-                     job.trailingBlanks);
-        if (step < 0)
+        const qsizetype step = walkStep(QStringView(job.window).sliced(job.from), left, job.settings,
+                                        job.shortest, job.trailingBlanks);
+        if (step < 0 && job.shortest > 0)
             job.result.stopAt = job.at;
+        if (step == 0 && job.shortest > 0 && left > 0) {
+            // Fewer characters left than a capture takes: the engine's walk goes on over them.
+            job.shortest = 0;
+            continue;
+        }
+        if (job.at == 0 && job.shortest > 0)
+            job.firstStep = step;
         if (step <= 0)
             return true;
-        ++job.result.blocks;
+        if (job.shortest > 0)
+            ++job.result.blocks;
+        ++job.toTheEnd;
         job.at += step;
         job.from += step;
         // Dropping what was walked past costs a move of the rest: only once it is the larger part.
@@ -146,6 +215,8 @@ void BlockCounter::recount()
     if (job->total < m_backgroundFrom) {
         walk(*job, -1);
         m_rest = job->result;
+        m_toTheEnd = job->toTheEnd;
+        m_counted = {doc, job->settings, job->total, job->firstStep, false};
         show();
         Q_EMIT counted();
         return;
@@ -162,6 +233,8 @@ void BlockCounter::finish(const std::shared_ptr<Job> &job)
         return;
     m_job.reset();
     m_rest = job->result;
+    m_toTheEnd = job->toTheEnd;
+    m_counted = {job->doc, job->settings, job->total, job->firstStep, false};
     show();
     Q_EMIT counted();
 }
@@ -176,6 +249,10 @@ void BlockCounter::show()
     all.blocks += m_ws.walk.blockOnShow() ? 1 : 0;
     m_ws.sourceStatus->setPanelText(kPanel,
                                     m_rest ? counterText(m_ws.pairs.size(), all) : QStringLiteral("…"));
+    // Shown at every edit: the panel's looks change only when the stop comes or goes.
+    if (m_shownStop && *m_shownStop == stops)
+        return;
+    m_shownStop = stops;
     QPalette palette = m_ws.sourceStatus->palette();
     if (stops)
         palette.setColor(QPalette::WindowText, Qt::red);

@@ -12,9 +12,11 @@ struct CutSettings
 {
     qsizetype blockSize = settings::kDefaultBlockSize;        // N
     QString blockSizeText = settings::defaultBlockSizeText(); // quoted unchanged in refusals
-    bool unique = false;                           // the unique separator replaces . ? !
-    QString uniqueSeparator;                       // first character of the stored separator; may be empty
-    bool fallback = false; // with no separator in the span, cut after its last line break, else blank
+    bool unique = false;                                      // the unique separator replaces . ? !
+    QString uniqueSeparator; // first character of the stored separator; may be empty
+    bool fallback = false;   // with no separator in the span, cut after its last line break, else blank
+
+    friend bool operator==(const CutSettings &, const CutSettings &) = default;
 };
 
 enum class CutKind

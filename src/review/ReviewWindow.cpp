@@ -22,6 +22,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextCursor>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace sorvane::review {
@@ -266,7 +268,7 @@ void TReview::showCurrent()
     btnRetraduire->setToolTip(refusal.isEmpty()
                                   ? QStringLiteral(" Traduire ce bloc à nouveau avec le moteur ")
                                   : QLatin1Char(' ') + refusal + QLatin1Char(' '));
-    const bool placed = any && !m_ws.pairs.list().at(pair).place.isNull();
+    const bool placed = any && m_ws.pairs.list().at(pair).placeStart >= 0;
     btnAllerAuBloc->setEnabled(placed);
 }
 
@@ -358,20 +360,21 @@ bool TReview::replaceTranslation(qsizetype pair, const QString &translation)
     QTextDocument *doc = m_ws.result->document();
     int from = -1;
     int to = -1;
-    const QTextCursor &place = pairs.at(pair).place;
-    if (!place.isNull() && place.document() == doc) {
-        from = place.selectionStart();
-        to = place.selectionEnd();
+    // The places are positions in the result's document.
+    const workspace::BlockPair &own = pairs.at(pair);
+    if (own.placeStart >= 0) {
+        from = std::min(own.placeStart, own.placeEnd);
+        to = std::max(own.placeStart, own.placeEnd);
     } else {
         // No translation of its own in the result: it goes after the one before it, or before
         // the one after it.
         for (qsizetype i = pair - 1; i >= 0 && from < 0; --i) {
-            if (!pairs.at(i).place.isNull() && pairs.at(i).place.document() == doc)
-                from = to = pairs.at(i).place.selectionEnd();
+            if (pairs.at(i).placeStart >= 0)
+                from = to = std::max(pairs.at(i).placeStart, pairs.at(i).placeEnd);
         }
         for (qsizetype i = pair + 1; i < pairs.size() && from < 0; ++i) {
-            if (!pairs.at(i).place.isNull() && pairs.at(i).place.document() == doc)
-                from = to = pairs.at(i).place.selectionStart();
+            if (pairs.at(i).placeStart >= 0)
+                from = to = std::min(pairs.at(i).placeStart, pairs.at(i).placeEnd);
         }
     }
     if (from < 0) {
@@ -399,11 +402,11 @@ void TReview::btnAllerAuBlocClick()
     const qsizetype pair = currentPair();
     if (pair < 0)
         return;
-    const QTextCursor &place = m_ws.pairs.list().at(pair).place;
-    if (place.isNull())
+    const workspace::BlockPair &place = m_ws.pairs.list().at(pair);
+    if (place.placeStart < 0)
         return;
-    QTextCursor caret(place.document());
-    caret.setPosition(place.selectionStart());
+    QTextCursor caret(m_ws.result->document());
+    caret.setPosition(std::min(place.placeStart, place.placeEnd));
     m_ws.result->setTextCursor(caret);
     m_ws.result->ensureCursorVisible();
     m_ws.result->setFocus();

@@ -6,14 +6,18 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <QStandardPaths>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
-#include <QStandardPaths>
 
 namespace sorvane::translation {
 
 namespace {
+
+// How much nicer than the program the engine runs (see setpriority).
+constexpr int kEngineNice = 5;
 
 // The error output is read for its first lines only.
 constexpr qsizetype kErrorBytes = 64 * 1024;
@@ -113,8 +117,13 @@ bool Engine::translate(const QString &commandLine, int delaySeconds, const QStri
     m_cap = outputCap(input.size());
     m_delay = qMax(delaySeconds, 1);
     m_process = new QProcess;
-    // A group of its own, so that what the engine starts ends with it.
-    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A group of its own, so that what the engine starts ends with it. Below the window in
+    // priority, it and all it starts: on a machine short of cores the window's thread is
+    // served first when it has work, instead of waiting for the engine's processes to yield.
+    m_process->setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::setpriority(PRIO_PROCESS, 0, kEngineNice);
+    });
     m_process->setProgram(path);
     m_process->setArguments(words->mid(1));
     connect(m_process, &QProcess::readyReadStandardOutput, this, &Engine::readOutput);

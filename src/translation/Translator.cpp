@@ -1,5 +1,6 @@
 #include "translation/Translator.h"
 
+#include "cutting/BlockCounter.h"
 #include "cutting/BlockSpacing.h"
 #include "cutting/SourceCut.h"
 #include "platform/Services.h"
@@ -93,11 +94,37 @@ void Translator::translateAll()
     m_whole = true;
     m_stopAsked = false;
     m_done = 0;
-    m_total =
-        cutting::countBlocks(text::wholeText(m_ws.source->document()), cutting::cutSettings(m_ws), 0).blocks;
+    // The counter walks the source between the interface's events and knows the total already,
+    // unless the text has just changed: then the total shows once its count ends.
+    if (m_counter)
+        m_total = m_counter->blocksToTheEnd().value_or(-1);
+    else
+        m_total =
+            cutting::countBlocks(text::wholeText(m_ws.source->document()), cutting::cutSettings(m_ws), 0)
+                .blocks;
     m_clock.start();
     showProgress();
     startBlock();
+}
+
+void Translator::followCount(const cutting::BlockCounter *counter)
+{
+    if (m_counter)
+        disconnect(m_counter, nullptr, this, nullptr);
+    m_counter = counter;
+    if (counter)
+        connect(counter, &cutting::BlockCounter::counted, this, &Translator::blocksCounted);
+}
+
+void Translator::blocksCounted()
+{
+    if (!m_whole || m_total >= 0 || !m_counter)
+        return;
+    // The source still holds the block under way: it is among those counted.
+    if (const std::optional<qsizetype> left = m_counter->blocksToTheEnd()) {
+        m_total = m_done + *left;
+        updateProgress();
+    }
 }
 
 void Translator::stop()
@@ -222,11 +249,18 @@ void Translator::updateProgress()
 {
     if (!m_progress)
         return;
-    const qsizetype total = qMax(m_total, m_done + 1);
-    m_blockLabel->setText(QStringLiteral("Bloc %1 / %2").arg(qMin(m_done + 1, total)).arg(total));
     const qint64 elapsed = m_clock.elapsed();
     // One line each, so neither is cut short in a narrow window.
     m_timeLabel->setText(QStringLiteral("Temps écoulé : ") + clockText(elapsed));
+    if (m_total < 0) {
+        // Still counted: the bar moves without an end until the total is known.
+        m_blockLabel->setText(QStringLiteral("Bloc %1 / …").arg(m_done + 1));
+        m_leftLabel->clear();
+        m_bar->setRange(0, 0);
+        return;
+    }
+    const qsizetype total = qMax(m_total, m_done + 1);
+    m_blockLabel->setText(QStringLiteral("Bloc %1 / %2").arg(qMin(m_done + 1, total)).arg(total));
     m_leftLabel->setText(m_done > 0 ? QStringLiteral("Temps restant estimé : ") +
                                           clockText(elapsed / m_done * (total - m_done))
                                     : QString());

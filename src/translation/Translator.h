@@ -16,6 +16,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
+namespace sorvane::cutting {
+class BlockCounter;
+}
 namespace sorvane::workspace {
 class Workspace;
 }
@@ -39,6 +42,9 @@ public:
 
     /// The Mode Trad capture the watch runs after an automatic paste, when asked to.
     std::function<void()> captureNext;
+    /// The block counter whose count of the source a whole run shows as its total, instead of
+    /// counting the whole source again on this thread.
+    void followCount(const cutting::BlockCounter *counter);
 
     /// Captures the next block, runs the engine on it and appends its answer. The block leaves
     /// the source only when the answer is appended.
@@ -72,6 +78,7 @@ private:
     void updateProgress();
     void setRunning(bool running);
     void warn(const QString &text);
+    void blocksCounted();
 
     workspace::Workspace &m_ws;
     Engine *m_engine = nullptr;
@@ -86,7 +93,8 @@ private:
     /// What the cut takes off the source with the block (a blank rest that ends the walk).
     qsizetype m_removed = 0;
     qsizetype m_done = 0;
-    qsizetype m_total = 0;
+    qsizetype m_total = 0; // -1 until the counter knows it
+    QPointer<const cutting::BlockCounter> m_counter;
     QElapsedTimer m_clock;
     QPointer<QDialog> m_progress;
     QLabel *m_blockLabel = nullptr;

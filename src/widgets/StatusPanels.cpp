@@ -42,10 +42,14 @@ StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(
 
 void StatusPanels::setPanelText(int index, const QString &text)
 {
-    if (QLabel *panel = m_panels.value(index)) {
-        panel->setText(text);
+    QLabel *panel = m_panels.value(index);
+    // The same text again (a count still under way, the same report): nothing to measure.
+    if (!panel || panel->text() == text)
+        return;
+    panel->setText(text);
+    // Only the last panel and the one before it share room by their texts.
+    if (index >= m_panels.size() - 2)
         fitLastPanel();
-    }
 }
 
 void StatusPanels::resizeEvent(QResizeEvent *event)

@@ -1,30 +1,90 @@
 #include "workspace/BlockPairs.h"
 
-#include "text/AnsiText.h"
+#include "text/EditorText.h"
 
 #include <QTextDocument>
-#include <QTextDocumentFragment>
+
+#include <algorithm>
 
 namespace sorvane::workspace {
 
 namespace {
 
-// Text typed at the very end of a translation is not taken into it: the next one is appended
-// there, and must not swell the one before.
-QTextCursor placeFollowing(const QTextCursor &place)
+// Where a place's start and end go when the document's characters from `from` on, `removed` of
+// them, give way to `added` new ones: as the start and the end of a selection would, the end
+// keeping its place on an insertion there, so that text typed at the very end of a translation
+// is not taken into it (the next one is appended there, and must not swell the one before).
+int movedStart(int at, int from, int removed, int added)
 {
-    if (place.isNull() || !place.hasSelection())
-        return {};
-    // The anchor at the start, the position at the end: only the position can keep its place
-    // on an insertion there.
-    QTextCursor kept(place.document());
-    kept.setPosition(place.selectionStart());
-    kept.setPosition(place.selectionEnd(), QTextCursor::KeepAnchor);
-    kept.setKeepPositionOnInsert(true);
-    return kept;
+    if (at < from)
+        return at;
+    return (at < from + removed ? from : at - removed) + added;
+}
+
+int movedEnd(int at, int from, int removed, int added)
+{
+    if (at <= from)
+        return at;
+    return at <= from + removed ? from : at - removed + added;
 }
 
 } // namespace
+
+void BlockPairs::setPlaceOf(BlockPair &pair, const QTextCursor &place)
+{
+    pair.placeStart = -1;
+    pair.placeEnd = -1;
+    if (place.isNull() || !place.hasSelection())
+        return;
+    if (place.document() != m_placesIn)
+        follow(place.document());
+    pair.placeStart = place.selectionStart();
+    pair.placeEnd = place.selectionEnd();
+    m_lastStart = std::max(m_lastStart, pair.placeStart);
+    m_lastEnd = std::max(m_lastEnd, pair.placeEnd);
+}
+
+void BlockPairs::follow(QTextDocument *doc)
+{
+    if (m_placesIn)
+        disconnect(m_placesIn, nullptr, this, nullptr);
+    // The places in another document are gone with it, as a cursor's would be.
+    forgetPlaces();
+    m_placesIn = doc;
+    connect(doc, &QTextDocument::contentsChange, this, &BlockPairs::resultChanged);
+}
+
+void BlockPairs::forgetPlaces()
+{
+    for (BlockPair &pair : m_pairs) {
+        pair.placeStart = -1;
+        pair.placeEnd = -1;
+    }
+    m_lastStart = -1;
+    m_lastEnd = -1;
+}
+
+void BlockPairs::resultChanged(int from, int removed, int added)
+{
+    // As many characters out as in: a change of format (a font, a colour), which moves no
+    // cursor. A text put in place of one of the same length is taken as such a change too.
+    if (removed == added || !m_placesIn)
+        return;
+    if (m_lastStart < from && m_lastEnd <= from)
+        return;
+    // Qt may count the document's closing paragraph mark in the change: keep within the text.
+    const int end = std::max(0, m_placesIn->characterCount() - 1);
+    m_lastStart = -1;
+    m_lastEnd = -1;
+    for (BlockPair &pair : m_pairs) {
+        if (pair.placeStart < 0)
+            continue;
+        pair.placeStart = std::clamp(movedStart(pair.placeStart, from, removed, added), 0, end);
+        pair.placeEnd = std::clamp(movedEnd(pair.placeEnd, from, removed, added), 0, end);
+        m_lastStart = std::max(m_lastStart, pair.placeStart);
+        m_lastEnd = std::max(m_lastEnd, pair.placeEnd);
+    }
+}
 
 qsizetype BlockPairs::add(const QString &block, const QString &translation, bool answered,
                           const QTextCursor &place)
@@ -35,7 +95,7 @@ qsizetype BlockPairs::add(const QString &block, const QString &translation, bool
     pair.last = m_headAt + block.size();
     pair.translation = translation;
     pair.answered = answered;
-    pair.place = placeFollowing(place);
+    setPlaceOf(pair, place);
     m_headAt += block.size();
     m_pairs.append(std::move(pair));
     Q_EMIT added(m_pairs.size() - 1);
@@ -49,7 +109,7 @@ void BlockPairs::answer(qsizetype i, const QString &translation, const QTextCurs
     BlockPair &pair = m_pairs[i];
     pair.translation = translation;
     pair.answered = true;
-    pair.place = placeFollowing(place);
+    setPlaceOf(pair, place);
     pair.fromMemory = false;
     Q_EMIT answered(i);
 }
@@ -65,6 +125,8 @@ void BlockPairs::removeLast()
 void BlockPairs::reset(qint64 headAt)
 {
     m_pairs.clear();
+    m_lastStart = -1;
+    m_lastEnd = -1;
     m_headAt = headAt;
     Q_EMIT replaced();
 }
@@ -72,6 +134,13 @@ void BlockPairs::reset(qint64 headAt)
 void BlockPairs::restore(QList<BlockPair> pairs, qint64 headAt)
 {
     m_pairs = std::move(pairs);
+    // Pairs brought back come without places in this document.
+    for (BlockPair &pair : m_pairs) {
+        pair.placeStart = -1;
+        pair.placeEnd = -1;
+    }
+    m_lastStart = -1;
+    m_lastEnd = -1;
     m_headAt = headAt;
     Q_EMIT replaced();
 }
@@ -79,27 +148,31 @@ void BlockPairs::restore(QList<BlockPair> pairs, qint64 headAt)
 QString BlockPairs::translationOf(qsizetype i) const
 {
     const BlockPair &pair = m_pairs.at(i);
-    if (pair.place.isNull() || !pair.place.hasSelection())
+    if (!pair.hasPlace() || !m_placesIn)
         return pair.translation;
-    // The raw text keeps no-break spaces; its paragraph breaks become CR LF.
-    return text::withCrLf(pair.place.selection().toRawText());
+    // No-break spaces kept; paragraph breaks become CR LF.
+    return text::textBetween(m_placesIn, std::min(pair.placeStart, pair.placeEnd),
+                       std::max(pair.placeStart, pair.placeEnd));
 }
 
 bool BlockPairs::settleTranslations()
 {
     bool changed = false;
     for (qsizetype i = 0; i < m_pairs.size(); ++i) {
-        BlockPair &pair = m_pairs[i];
-        if (pair.place.isNull())
+        if (m_pairs.at(i).placeStart < 0)
             continue;
         const QString now = translationOf(i);
+        BlockPair &pair = m_pairs[i];
+        pair.placeStart = -1;
+        pair.placeEnd = -1;
         if (now != pair.translation) {
             pair.translation = now;
             changed = true;
             Q_EMIT answered(i);
         }
-        pair.place = QTextCursor();
     }
+    m_lastStart = -1;
+    m_lastEnd = -1;
     return changed;
 }
 
@@ -120,7 +193,7 @@ void BlockPairs::setFromMemory(qsizetype i)
 void BlockPairs::setPlace(qsizetype i, const QTextCursor &place)
 {
     if (i >= 0 && i < m_pairs.size())
-        m_pairs[i].place = placeFollowing(place);
+        setPlaceOf(m_pairs[i], place);
 }
 
 } // namespace sorvane::workspace

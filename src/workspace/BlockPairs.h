@@ -2,8 +2,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTextCursor>
+
+class QTextDocument;
 
 namespace sorvane::workspace {
 
@@ -15,9 +18,13 @@ struct BlockPair
     qint64 last = 0;     // break counting two
     QString translation; // as it went into the result editor; empty until one comes
     bool answered = false;
-    /// The translation's place in the result editor; it follows the edits made around it. Empty
-    /// once the result was saved and emptied, or for a pair brought back from another day.
-    QTextCursor place;
+    /// The translation's place in the result editor, as document positions: it follows the
+    /// edits made around it as a selection would whose end keeps its place on an insertion
+    /// there. -1 once the result was saved and emptied, or for a pair brought back from another
+    /// day.
+    int placeStart = -1;
+    int placeEnd = -1;
+    bool hasPlace() const { return placeStart >= 0 && placeStart != placeEnd; }
     /// The translation came from the translation memory and was taken as it stood.
     bool fromMemory = false;
 };
@@ -80,9 +87,21 @@ Q_SIGNALS:
     void replaced();
 
 private:
+    void setPlaceOf(BlockPair &pair, const QTextCursor &place);
+    void follow(QTextDocument *doc);
+    void forgetPlaces();
+    void resultChanged(int from, int removed, int added);
+
     QList<BlockPair> m_pairs;
     qint64 m_headAt = 0;
     QString m_recordId;
+    // The places are kept as numbers, not as a cursor each: the document moves every cursor it
+    // has at every edit, which with thousands of pairs made each edit cost thousands of steps.
+    QPointer<QTextDocument> m_placesIn;
+    // The furthest place any pair starts and ends at, or beyond: an edit past them all (a
+    // translation appended at the end) moves none.
+    int m_lastStart = -1;
+    int m_lastEnd = -1;
 };
 
 } // namespace sorvane::workspace

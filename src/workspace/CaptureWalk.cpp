@@ -40,6 +40,8 @@ void CaptureWalk::take(Kind kind, const QString &block, const QString &reportBef
             m_steps[i].answered = true;
     }
     m_steps.append({kind, block, reportBefore, sourceHead(), resultText});
+    if (byModeTrad(m_steps.last()))
+        ++m_tradSteps;
     // Undoing the result's edit alone would lose the block: in neither editor any more. Such a
     // step is taken back by its own command, never by the result's undo.
     if (kind != Kind::TradCapture && m_ws.result)
@@ -58,8 +60,8 @@ qsizetype CaptureWalk::firstAwaited() const
     // run of Mode Trad captures that ends the walk, is the one the next answer belongs to. The
     // captures still waiting are always the last ones.
     qsizetype first = -1;
-    for (qsizetype i = m_steps.size() - 1; i >= 0 && m_steps[i].kind == Kind::TradCapture && !m_steps[i].answered;
-         --i)
+    for (qsizetype i = m_steps.size() - 1;
+         i >= 0 && m_steps[i].kind == Kind::TradCapture && !m_steps[i].answered; --i)
         first = i;
     return first;
 }
@@ -124,7 +126,7 @@ QString CaptureWalk::undoRefusal() const
 
 QString CaptureWalk::takeBackRefusal() const
 {
-    if (std::none_of(m_steps.cbegin(), m_steps.cend(), byModeTrad))
+    if (m_tradSteps == 0)
         return QStringLiteral("Aucune capture à annuler");
     // The block goes back before what the capture left; an edit there would be mixed with it.
     // Blocks accepted in the capture window since then have taken that head away too.
@@ -144,6 +146,7 @@ bool CaptureWalk::takeBack()
     if (!takeBackRefusal().isEmpty())
         return false;
     const Step last = m_steps.takeLast();
+    --m_tradSteps;
     QTextCursor cursor(m_ws.source->document());
     cursor.beginEditBlock();
     cursor.setPosition(0);
@@ -183,6 +186,7 @@ void CaptureWalk::reset()
 {
     ++m_resets;
     m_steps.clear();
+    m_tradSteps = 0;
     m_ws.pairs.reset();
     Q_EMIT changed();
     Q_EMIT openBlockChanged();

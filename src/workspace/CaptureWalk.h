@@ -29,10 +29,10 @@ public:
     struct Step
     {
         Kind kind = Kind::TradCapture;
-        QString block;        // as it was cut
-        QString reportBefore; // the capture report before it
-        QString headAfter;    // the head of the source text just after it
-        QString resultText;   // what went to the result editor (acceptance, translation, paste)
+        QString block;         // as it was cut
+        QString reportBefore;  // the capture report before it
+        QString headAfter;     // the head of the source text just after it
+        QString resultText;    // what went to the result editor (acceptance, translation, paste)
         bool answered = false; // Mode Trad: its translation reached the result editor
         qsizetype pair = -1;   // its pair among the workspace's pairs
     };
@@ -111,6 +111,8 @@ private:
 
     Workspace &m_ws;
     QList<Step> m_steps;
+    // Steps among them taken in Mode Trad or by the engine: known without a look at them all.
+    qsizetype m_tradSteps = 0;
     bool m_blockOnShow = false;
     QString m_shownBlock;
     quint64 m_resets = 0;

@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void pastedResultIsSavedAsUtf8();
     void newTextByKeysForgetsTheFile_data();
     void newTextByKeysForgetsTheFile();
+    void largeResultIsSavedInTheBackground_data();
     void largeResultIsSavedInTheBackground();
     void failedBackgroundSaveKeepsTheText();
     void nameWithoutExtensionGetsTxt();
@@ -446,8 +448,9 @@ void TestDocuments::saveDialogSettings()
     QVERIFY(first.save);
     QCOMPARE(first.owner.data(), static_cast<QWidget *>(&f.main));
     QCOMPARE(first.request.title, QStringLiteral("Enregistrer votre document traduit"));
-    QCOMPARE(first.request.filter, QStringLiteral("Fichiers TXT (*.txt);;Document ODF (*.odt);;Document Word (*.docx);;"
-                                                  "Page web (*.html);;Markdown (*.md)"));
+    QCOMPARE(first.request.filter,
+             QStringLiteral("Fichiers TXT (*.txt);;Document ODF (*.odt);;Document Word (*.docx);;"
+                            "Page web (*.html);;Markdown (*.md)"));
     QCOMPARE(first.request.defaultSuffix, QStringLiteral("TXT"));
     QCOMPARE(QDir(first.request.folder),
              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
@@ -609,7 +612,8 @@ void TestDocuments::newTextByKeysForgetsTheFile_data()
     QTest::newRow("Ctrl+A, Delete, Ctrl+V: a new text") << QStringLiteral("all delete paste") << asPasted;
     QTest::newRow("Ctrl+A, Ctrl+V: a new text") << QStringLiteral("all paste") << asPasted;
     QTest::newRow("Ctrl+A, then typing: a new text") << QStringLiteral("all type") << asPasted;
-    QTest::newRow("Ctrl+A, Delete, Ctrl+Z: the file's text again") << QStringLiteral("all delete undo") << asFile;
+    QTest::newRow("Ctrl+A, Delete, Ctrl+Z: the file's text again")
+        << QStringLiteral("all delete undo") << asFile;
     QTest::newRow("typing inside the text: still the file's") << QStringLiteral("type") << asFile;
     QTest::newRow("the last block captured, then Maj+F5: still the file's")
         << QStringLiteral("capture takeback") << asFile;
@@ -660,12 +664,27 @@ void TestDocuments::newTextByKeysForgetsTheFile()
     QCOMPARE(readFile(f.path(QStringLiteral("sortie.txt"))), saved);
 }
 
+void TestDocuments::largeResultIsSavedInTheBackground_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("laidOut");
+    const int large = int(sorvane::app::kBackgroundSaveFrom);
+    QTest::newRow("nominal: just above the size saved in the background") << large + 300 << false;
+    // Emptied a slice at a time from its end once laid out; at once while it is not yet.
+    QTest::newRow("several slices, laid out") << 6 * large + 1000 << true;
+    QTest::newRow("several slices, not laid out yet") << 6 * large + 1000 << false;
+}
+
 void TestDocuments::largeResultIsSavedInTheBackground()
 {
+    QFETCH(int, size);
+    QFETCH(bool, laidOut);
     Fixture f;
     const QString sentence = QStringLiteral("Une phrase traduite\u00A0! Été.\r\n");
-    const QString result = sentence.repeated(int(sorvane::app::kBackgroundSaveFrom / sentence.size()) + 10);
+    const QString result = sentence.repeated(size / int(sentence.size()) + 1);
     ui(f.main).richEdTrad->setWholeText(result);
+    if (laidOut)
+        ui(f.main).richEdTrad->document()->documentLayout()->documentSize();
     f.services.answerFileDialog(f.path(QStringLiteral("grand.txt")));
     f.main.btnEnregistrerClick();
     // Until the file is on disk, the text stays and cannot be changed.
@@ -679,6 +698,15 @@ void TestDocuments::largeResultIsSavedInTheBackground()
     QCOMPARE(readFile(f.path(QStringLiteral("grand.txt"))), expected.toUtf8());
     QCOMPARE(f.resultPanel(1),
              QStringLiteral("Fichier grand.txt enregistré dans ") + nativePath(f.dir.path()));
+    // Emptied without an undo step, the editor edits and undoes as before.
+    QTextDocument *doc = ui(f.main).richEdTrad->document();
+    QVERIFY(!doc->isUndoAvailable());
+    ui(f.main).richEdTrad->setFocus();
+    QTest::keyClicks(ui(f.main).richEdTrad, QStringLiteral("abc"));
+    QCOMPARE(ui(f.main).richEdTrad->wholeText(), QStringLiteral("abc"));
+    QVERIFY(doc->isUndoAvailable());
+    ui(f.main).richEdTrad->undo();
+    QCOMPARE(ui(f.main).richEdTrad->textLength(), qsizetype(0));
 }
 
 void TestDocuments::failedBackgroundSaveKeepsTheText()

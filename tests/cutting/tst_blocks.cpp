@@ -66,6 +66,7 @@ private Q_SLOTS:
     void counterMatchesTheWalk();
     void counterInTheBackground();
     void counterInSlicesKeepsTheRule();
+    void counterFollowsEachCaptureWithoutAWalk();
     void walkStepRule_data();
     void walkStepRule();
     void counterCountsByHand_data();
@@ -363,6 +364,71 @@ void TestBlocks::counterInSlicesKeepsTheRule()
     QCOMPARE(m.blockCounter().rest()->stopAt, expected.stopAt);
 }
 
+void TestBlocks::counterFollowsEachCaptureWithoutAWalk()
+{
+    // A block taken off the head leaves the walk already counted, less that block: the count
+    // follows at once, even for a text counted in the background, and stays the rule's own.
+    Fixture f;
+    TMain &m = f.main;
+    m.blockCounter().setBackgroundFrom(0);
+    ui(m).CheckBoxCapture->setChecked(true);
+    QRandomGenerator random(23);
+    const QStringList pieces = {
+        QStringLiteral("Une phrase. "), QStringLiteral("mot "), QStringLiteral("sans-point"),
+        QStringLiteral("Fin\u00A0! "),  QStringLiteral("#"),    QStringLiteral("  ")};
+    const auto expected = [&m](qsizetype shortest) {
+        return sorvane::cutting::countBlocks(ui(m).richEdBrut->wholeText(),
+                                             sorvane::cutting::cutSettings(m.workspace()), shortest);
+    };
+    for (int round = 0; round < 12; ++round) {
+        QString text;
+        const int paragraphs = 1 + int(random.bounded(20));
+        for (int p = 0; p < paragraphs; ++p) {
+            const int count = int(random.bounded(14));
+            for (int i = 0; i < count; ++i)
+                text += pieces.at(int(random.bounded(pieces.size())));
+            if (p + 1 < paragraphs)
+                text += QStringLiteral("\r\n");
+        }
+        m.workspace().mirror.separUnique = random.bounded(4) == 0;
+        m.workspace().mirror.uniqueSeparator = QStringLiteral("#");
+        m.workspace().mirror.fallbackCut = random.bounded(2) == 0;
+        m.workspace().notifySettingsChanged();
+        ui(m).EdtNbrChars->setText(QString::number(10 + random.bounded(50)));
+        ui(m).richEdBrut->setWholeText(text);
+        QTRY_VERIFY(m.blockCounter().rest().has_value());
+        for (int capture = 0; f.services.boxes.isEmpty() && capture < 200; ++capture) {
+            const qsizetype before = ui(m).richEdBrut->textLength();
+            ui(m).BtnCopy->click();
+            if (!f.services.boxes.isEmpty() || ui(m).richEdBrut->textLength() == before)
+                break;
+            // No walk ran: the count is there as the capture returns.
+            QVERIFY(m.blockCounter().rest().has_value());
+            const sorvane::cutting::BlockCount rule = expected(kShortestCapture);
+            QCOMPARE(m.blockCounter().rest()->blocks, rule.blocks);
+            QCOMPARE(m.blockCounter().rest()->stopAt, rule.stopAt);
+            QCOMPARE(m.blockCounter().blocksToTheEnd(), std::optional<qsizetype>(expected(0).blocks));
+            QVERIFY(f.panel(3).startsWith(QStringLiteral("Bloc %1 / %2")
+                                              .arg(m.workspace().walk.taken())
+                                              .arg(m.workspace().walk.taken() + rule.blocks)));
+        }
+        f.services.boxes.clear();
+    }
+    // Any other edit needs a walk again, and gets the rule's count.
+    ui(m).EdtNbrChars->setText(QStringLiteral("30"));
+    ui(m).richEdBrut->setWholeText(
+        QStringLiteral("Un. Deux trois. Quatre cinq six. Sept huit neuf dix.").repeated(20));
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    ui(m).BtnCopy->click();
+    QVERIFY(m.blockCounter().rest().has_value());
+    QTextCursor middle(ui(m).richEdBrut->document());
+    middle.setPosition(200);
+    middle.insertText(QStringLiteral("Ajout. "));
+    QVERIFY(!m.blockCounter().rest().has_value());
+    QTRY_VERIFY(m.blockCounter().rest().has_value());
+    QCOMPARE(m.blockCounter().rest()->blocks, expected(kShortestCapture).blocks);
+}
+
 void TestBlocks::walkStepRule_data()
 {
     // Lengths counted by hand, positions from 1; a capture takes at least 10 characters.
@@ -375,7 +441,8 @@ void TestBlocks::walkStepRule_data()
     QTest::addColumn<int>("blanks"); // blanks that end the whole text
     const QString sentences = QStringLiteral("Une phrase. Deux phrases. Trois"); // 31, dots at 11 and 25
     QTest::newRow("nominal: last dot within N") << sentences << 31 << 20 << false << false << 11 << 0;
-    QTest::newRow("nominal: a wider N reaches the next dot") << sentences << 31 << 30 << false << false << 25 << 0;
+    QTest::newRow("nominal: a wider N reaches the next dot")
+        << sentences << 31 << 30 << false << false << 25 << 0;
     QTest::newRow("nominal: ? and ! cut too")
         << QStringLiteral("Quoi? Oui! Non") << 14 << 500 << false << false << 10 << 0;
     QTest::newRow("edge: exactly ten characters")
@@ -405,14 +472,16 @@ void TestBlocks::walkStepRule_data()
         << QStringLiteral("abcdefghij#k") << 12 << 5 << true << false << -1 << 0;
     // Five empty lines end the text: the last block takes them along, then the walk is over.
     const QString tail = QStringLiteral("Une phrase.\r\n\r\n\r\n\r\n\r\n"); // 11 + 10
-    QTest::newRow("blanks: the last block takes the blank tail") << tail << 21 << 80 << false << false << 21 << 10;
+    QTest::newRow("blanks: the last block takes the blank tail")
+        << tail << 21 << 80 << false << false << 21 << 10;
     QTest::newRow("blanks: the same with the fallback") << tail << 21 << 80 << false << true << 21 << 10;
     QTest::newRow("blanks: only blanks left end the walk")
         << QStringLiteral("\r\n\r\n\r\n\r\n\r\n") << 10 << 80 << false << true << 0 << 10;
     QTest::newRow("blanks: more text after the blanks, no end")
         << QStringLiteral("Une phrase.\r\n\r\nDeux.") << 20 << 80 << false << false << 20 << 0;
     QTest::newRow("blanks: a tail past N still goes with the last block")
-        << QStringLiteral("Une phrase.") + QString(20, QLatin1Char(' ')) << 31 << 15 << false << false << 31 << 20;
+        << QStringLiteral("Une phrase.") + QString(20, QLatin1Char(' ')) << 31 << 15 << false << false << 31
+        << 20;
 }
 
 void TestBlocks::walkStepRule()
@@ -470,7 +539,8 @@ void TestBlocks::counterCountsByHand_data()
         // "Un. Deux." then five empty lines at N = 6: 3, then " Deux." with the blank tail.
         QTest::newRow(qPrintable(QStringLiteral("empty lines at the end%1").arg(QLatin1String(how))))
             << QStringLiteral("Un. Deux.\r\n\r\n\r\n\r\n\r\n") << 6 << false << background << 2 << -1;
-        QTest::newRow(qPrintable(QStringLiteral("empty lines at the end, fallback%1").arg(QLatin1String(how))))
+        QTest::newRow(
+            qPrintable(QStringLiteral("empty lines at the end, fallback%1").arg(QLatin1String(how))))
             << QStringLiteral("Un. Deux.\r\n\r\n\r\n\r\n\r\n") << 6 << true << background << 2 << -1;
     }
 }

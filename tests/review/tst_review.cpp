@@ -273,7 +273,7 @@ void TestReview::goToBlockPutsTheCaretOnTheTranslation()
     QVERIFY(!review.isVisible());
     QCOMPARE(review.result(), int(QDialog::Accepted));
     const QTextCursor caret = ui(f.main).richEdTrad->textCursor();
-    QCOMPARE(caret.position(), ws.pairs.list().at(2).place.selectionStart());
+    QCOMPARE(caret.position(), ws.pairs.list().at(2).placeStart);
     QVERIFY(ui(f.main).richEdTrad->cursorRect().intersects(ui(f.main).richEdTrad->viewport()->rect()));
 }
 

@@ -6,6 +6,7 @@
 #include "Modal.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureWindow.h"
+#include "cutting/BlockCounter.h"
 #include "platform/ScriptedServices.h"
 #include "platform/ShellTarget.h"
 #include "sites/SiteTemplate.h"
@@ -29,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
+#include <sys/resource.h>
 
 using sorvane::testsupport::ui;
 
@@ -77,6 +81,7 @@ private Q_SLOTS:
     void templates_data();
     void templates();
     void blankBlockSkipsTheEngine();
+    void engineRunsBelowTheWindow();
     void chainShowsNoCaptureBoxAndSaysWhenDone();
     void captureWhileATranslationIsAwaitedAsksFirst();
     void lateAnswersArePlacedByTheirBlock();
@@ -100,6 +105,8 @@ private Q_SLOTS:
     void engineButtonShownWithACommand();
     void engineBlockByBlock();
     void wholeTextToTheEnd();
+    void wholeTextTotalFromTheCounter_data();
+    void wholeTextTotalFromTheCounter();
     void wholeTextTimeLines();
     void wholeTextStopped();
     void wholeTextStoppedByARefusal();
@@ -193,15 +200,15 @@ void TestTranslation::longAddresses_data()
     QTest::addColumn<bool>("opened");
     // A block of 499 "é" and a full stop takes 2,995 characters in the address.
     QTest::newRow("one: no warning") << 1 << QString() << QString() << true;
-    QTest::newRow("past 8,000: warned, opened on Oui") << 3 << QStringLiteral("Oui")
-                                                       << QStringLiteral("Avec le bloc, l'adresse fait 9") << true;
-    QTest::newRow("past 8,000: warned, kept on Non") << 3 << QStringLiteral("Non")
-                                                     << QStringLiteral("Avec le bloc, l'adresse fait 9") << false;
-    QTest::newRow("past what a browser takes") << 22 << QString()
-                                               << QStringLiteral("Avec le bloc, l'adresse ferait 65") << false;
+    QTest::newRow("past 8,000: warned, opened on Oui")
+        << 3 << QStringLiteral("Oui") << QStringLiteral("Avec le bloc, l'adresse fait 9") << true;
+    QTest::newRow("past 8,000: warned, kept on Non")
+        << 3 << QStringLiteral("Non") << QStringLiteral("Avec le bloc, l'adresse fait 9") << false;
+    QTest::newRow("past what a browser takes")
+        << 22 << QString() << QStringLiteral("Avec le bloc, l'adresse ferait 65") << false;
     // Refused from its length alone, before the address is built.
-    QTest::newRow("20,000 placeholders") << 20000 << QString()
-                                         << QStringLiteral("Avec le bloc, l'adresse ferait 59") << false;
+    QTest::newRow("20,000 placeholders")
+        << 20000 << QString() << QStringLiteral("Avec le bloc, l'adresse ferait 59") << false;
 }
 
 void TestTranslation::longAddresses()
@@ -535,6 +542,45 @@ void TestTranslation::wholeTextToTheEnd()
     QVERIFY(f.services.boxes.isEmpty());
 }
 
+void TestTranslation::wholeTextTotalFromTheCounter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<int>("total");
+    // The capture button refuses fewer than 10 characters; the engine's run takes them too.
+    const QString shortTail = QStringLiteral("El gato come pescado en la casa grande. Sí.");
+    QTest::newRow("rule: a last sentence shorter than a capture is a block of the run")
+        << shortTail << false << 2;
+    QTest::newRow("nominal: counted at once") << kSpanish << false << 3;
+    // Still counted when the run starts: the total shows once its count ends.
+    QTest::newRow("nominal: counted in the background") << kSpanish << true << 3;
+    QTest::newRow("rule: counted in the background, a last sentence shorter than a capture")
+        << shortTail << true << 2;
+}
+
+void TestTranslation::wholeTextTotalFromTheCounter()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, background);
+    QFETCH(int, total);
+    const QString path = script(QStringLiteral("lent.sh"), "sleep 0.4; cat");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\n"));
+    if (background)
+        f.main.blockCounter().setBackgroundFrom(1);
+    setSource(f.main, text);
+    ui(f.main).itemTraduireTout->trigger();
+    QDialog *progress = f.main.translator().progressWindow();
+    QVERIFY(progress);
+    auto *label = child<QLabel>(progress, QStringLiteral("lblBloc"));
+    QCOMPARE(label->text(),
+             background ? QStringLiteral("Bloc 1 / …") : QStringLiteral("Bloc 1 / %1").arg(total));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Bloc 1 / %1").arg(total), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QVERIFY(f.services.boxes.isEmpty());
+    QCOMPARE(sourceText(f.main), QString());
+    QCOMPARE(f.main.workspace().walk.taken(), qsizetype(total));
+}
+
 // The progress window's time lines: the estimate appears after the first block, as hours,
 // minutes and seconds, each line whole in its window.
 void TestTranslation::wholeTextTimeLines()
@@ -548,12 +594,13 @@ void TestTranslation::wholeTextTimeLines()
     auto *left = child<QLabel>(progress, QStringLiteral("lblRestant"));
     auto *elapsed = child<QLabel>(progress, QStringLiteral("lblTemps"));
     QCOMPARE(left->text(), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(progress, QStringLiteral("lblBloc"))->text(), QStringLiteral("Bloc 2 / 3"),
-                              kEngineWait);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(progress, QStringLiteral("lblBloc"))->text(),
+                              QStringLiteral("Bloc 2 / 3"), kEngineWait);
     const QRegularExpression clock(QStringLiteral("^Temps restant estimé : 00:00:0[1-9]$"));
     QVERIFY2(clock.match(left->text()).hasMatch(), qPrintable(left->text()));
-    QVERIFY2(QRegularExpression(QStringLiteral("^Temps écoulé : 00:00:0[1-9]$")).match(elapsed->text()).hasMatch(),
-             qPrintable(elapsed->text()));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^Temps écoulé : 00:00:0[1-9]$")).match(elapsed->text()).hasMatch(),
+        qPrintable(elapsed->text()));
     for (QLabel *label : {left, elapsed})
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
                  qPrintable(label->text()));
@@ -645,8 +692,10 @@ void TestTranslation::longChainWithAnUnrulySite()
     QClipboard *clipboard = QApplication::clipboard();
     QString source;
     for (int i = 0; i < 569; ++i)
-        source += QStringLiteral("Frase numero %1 del texto.").arg(i) +
-                  (i % 7 == 0 ? QStringLiteral("\r\n\r\n") : i % 3 == 0 ? QStringLiteral("\r\n") : QStringLiteral(" "));
+        source +=
+            QStringLiteral("Frase numero %1 del texto.").arg(i) + (i % 7 == 0   ? QStringLiteral("\r\n\r\n")
+                                                                   : i % 3 == 0 ? QStringLiteral("\r\n")
+                                                                                : QStringLiteral(" "));
     source += QStringLiteral("Fin.");
     setSource(f.main, source);
     ui(f.main).CheckBoxCapture->setChecked(true);
@@ -663,13 +712,15 @@ void TestTranslation::longChainWithAnUnrulySite()
     };
     QObject::connect(clipboard, &QClipboard::dataChanged, &site, [&] {
         const QString text = clipboard->text();
-        if (sent.contains(text) || (!text.contains(QStringLiteral("Frase")) && !text.contains(QStringLiteral("Fin"))))
+        if (sent.contains(text) ||
+            (!text.contains(QStringLiteral("Frase")) && !text.contains(QStringLiteral("Fin"))))
             return;
         if (text == lastSeen)
             return;
         lastSeen = text;
         ++answered;
-        const QString translation = text.trimmed().toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
+        const QString translation =
+            text.trimmed().toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
         // As on a real site, a second copy comes sooner after the first than the next answer
         // could: the site takes longer to translate than a double Ctrl+C takes.
         const int delay = 6 + int(random.bounded(4));
@@ -692,7 +743,8 @@ void TestTranslation::longChainWithAnUnrulySite()
         }
     });
     f.main.BtnCopyClick();
-    QTRY_VERIFY_WITH_TIMEOUT(sourceText(f.main).isEmpty() && !f.main.translator().clipboardWatchArmed(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(sourceText(f.main).isEmpty() && !f.main.translator().clipboardWatchArmed(),
+                             120000);
     QTest::qWait(50); // a last double copy would land now
     QString expected = source;
     expected = expected.toUpper().replace(QStringLiteral("FRASE"), QStringLiteral("PHRASE"));
@@ -910,6 +962,28 @@ void TestTranslation::blankBlockSkipsTheEngine()
     QVERIFY(f.services.boxes.isEmpty());
 }
 
+void TestTranslation::engineRunsBelowTheWindow()
+{
+    // The engine and what it starts are nicer than the program: the window's thread is served
+    // first on a busy machine.
+    const QString path =
+        script(QStringLiteral("nice.sh"), "cat >/dev/null; echo \"Nice $(nice) $(sh -c nice).\"");
+    MainFixture f(settings("Moteur='" + path.toUtf8() + "'\r\n"));
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, 0);
+    QCOMPARE(errno, 0);
+    setSource(f.main, QStringLiteral("Una frase."));
+    QTest::keyClick(&f.main, Qt::Key_F7);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.main.translator().running(), kEngineWait);
+    QVERIFY2(f.services.boxes.isEmpty(), qPrintable(f.services.boxes.value(0).text));
+    const QStringList words = resultText(f.main).trimmed().chopped(1).split(QLatin1Char(' '));
+    QCOMPARE(words.size(), 3);
+    QCOMPARE(words.at(0), QStringLiteral("Nice"));
+    QVERIFY2(words.at(1).toInt() > own || own == 19, qPrintable(resultText(f.main)));
+    QCOMPARE(words.at(2), words.at(1)); // what the engine starts is as nice
+    QCOMPARE(getpriority(PRIO_PROCESS, 0), own);
+}
+
 // Maj+F5 after F7: the block goes back to the source and its translation leaves the result, so
 // the next F7 does not double it. Once the user has changed the result's end, the step back is
 // refused rather than cutting into the user's text.
@@ -930,7 +1004,8 @@ void TestTranslation::takingBackTakesTheTranslationToo()
     // Ctrl+Z in the result would leave the block in neither editor: refused, and said.
     QTest::keyClick(ui(f.main).richEdTrad, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(resultText(f.main), QStringLiteral("Avant.UNA FRASE.\r\nOTRA FRASE."));
-    QCOMPARE(f.panel(2), QStringLiteral("Ctrl+Z n'enlève pas un bloc traduit : Maj+F5 le remet dans le texte source"));
+    QCOMPARE(f.panel(2),
+             QStringLiteral("Ctrl+Z n'enlève pas un bloc traduit : Maj+F5 le remet dans le texte source"));
     ui(f.main).richEdBrut->setFocus();
     QTest::keyClick(ui(f.main).richEdBrut, Qt::Key_F5, Qt::ShiftModifier);
     QCOMPARE(sourceText(f.main), QStringLiteral("Una frase.\r\nOtra frase."));

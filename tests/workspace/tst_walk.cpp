@@ -101,6 +101,7 @@ private Q_SLOTS:
     void walk();
     void pairs_data();
     void pairs();
+    void placesFollowEditsAsSelectionsDo();
 };
 
 void TestWalk::walk_data()
@@ -247,7 +248,8 @@ struct PairFixture : Fixture
         QTextDocument *doc = source.document();
         const QString block = sorvane::text::head(doc, n);
         sorvane::text::removeHead(doc, n);
-        const QString translated = kind == Kind::TradCapture ? QString() : QLatin1Char('[') + block + QLatin1Char(']');
+        const QString translated =
+            kind == Kind::TradCapture ? QString() : QLatin1Char('[') + block + QLatin1Char(']');
         const QTextCursor place = translated.isEmpty() ? QTextCursor() : append(translated);
         ws.walk.take(kind, block, QString(), translated, keepAwaited, place);
     }
@@ -279,6 +281,20 @@ struct PairFixture : Fixture
             QTextCursor at(result.document());
             at.setPosition(arg.section(QLatin1Char(' '), 0, 0).toInt());
             at.insertText(arg.section(QLatin1Char(' '), 1));
+        } else if (what == QLatin1String("edit")) {
+            // "edit 3 7 x": the result's characters 3 to 7 give way to x, as typed over them
+            QTextCursor range(result.document());
+            range.setPosition(arg.section(QLatin1Char(' '), 0, 0).toInt());
+            range.setPosition(arg.section(QLatin1Char(' '), 1, 1).toInt(), QTextCursor::KeepAnchor);
+            range.insertText(arg.section(QLatin1Char(' '), 2));
+        } else if (what == QLatin1String("bold")) {
+            // "bold 2 8": a change of format only
+            QTextCursor range(result.document());
+            range.setPosition(arg.section(QLatin1Char(' '), 0, 0).toInt());
+            range.setPosition(arg.section(QLatin1Char(' '), 1, 1).toInt(), QTextCursor::KeepAnchor);
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            range.mergeCharFormat(bold);
         } else if (what == QLatin1String("saveclear")) {
             ws.pairs.settleTranslations();
             result.clear();
@@ -321,8 +337,8 @@ void TestWalk::pairs_data()
         << kText << list({"trad 3", "tradkeep 5", "paste A", "paste B"})
         << list({"1-3 Un. => A", "4-8  Deux => B"}) << 8 << "AB";
     QTest::newRow("rule: a capture stops the earlier ones waiting; their pairs stay unanswered")
-        << kText << list({"trad 3", "trad 5", "paste B"})
-        << list({"1-3 Un. =>  (waiting)", "4-8  Deux => B"}) << 8 << "B";
+        << kText << list({"trad 3", "trad 5", "paste B"}) << list({"1-3 Un. =>  (waiting)", "4-8  Deux => B"})
+        << 8 << "B";
     QTest::newRow("rule: a translation pasted twice answers once; the second copy belongs to no pair")
         << kText << list({"trad 3", "paste A", "paste A"}) << list({"1-3 Un. => A"}) << 3 << "AA";
     QTest::newRow("rule: a paste with no block before it belongs to no pair")
@@ -331,22 +347,32 @@ void TestWalk::pairs_data()
         << kText << list({"trad 3", "paste A", "trad 5", "back", "trad 5", "paste C"})
         << list({"1-3 Un. => A", "4-8  Deux => C"}) << 8 << "AC";
     QTest::newRow("rule: the capture window's step back takes its pair")
-        << kText << list({"show", "accept 3", "show", "accept 5", "backAccept"}) << list({"1-3 Un. => [Un.]"}) << 3
-        << "[Un.][ Deux]"; // the window itself takes the text out of the result
+        << kText << list({"show", "accept 3", "show", "accept 5", "backAccept"}) << list({"1-3 Un. => [Un.]"})
+        << 3 << "[Un.][ Deux]"; // the window itself takes the text out of the result
     QTest::newRow("rule: a new text forgets the pairs")
         << kText << list({"trad 3", "paste A", "reset"}) << QStringList() << 0 << "A";
     QTest::newRow("place: a line break counts two")
-        << QStringLiteral("Un.\nDeux.") << list({"trad 5", "paste A"}) << list({"1-5 Un.\r\n => A"}) << 5 << "A";
+        << QStringLiteral("Un.\nDeux.") << list({"trad 5", "paste A"}) << list({"1-5 Un.\r\n => A"}) << 5
+        << "A";
     QTest::newRow("place: an edit inside a translation is part of it")
         << kText << list({"show", "accept 3", "type 2 x"}) << list({"1-3 Un. => [Uxn.]"}) << 3 << "[Uxn.]";
     QTest::newRow("place: text typed at a translation's end or before it is not")
         << kText << list({"show", "accept 3", "type 5 x", "type 0 y"}) << list({"1-3 Un. => [Un.]"}) << 3
         << "y[Un.]x";
     QTest::newRow("place: the next translation stays out of the one before")
-        << kText << list({"trad 3", "paste A", "trad 5", "paste B"}) << list({"1-3 Un. => A", "4-8  Deux => B"})
-        << 8 << "AB";
+        << kText << list({"trad 3", "paste A", "trad 5", "paste B"})
+        << list({"1-3 Un. => A", "4-8  Deux => B"}) << 8 << "AB";
+    QTest::newRow("place: a translation typed over whole becomes the text typed")
+        << kText << list({"show", "accept 3", "edit 0 5 Z"}) << list({"1-3 Un. => Z"}) << 3 << "Z";
+    QTest::newRow("place: text removed across two translations leaves each its own part")
+        << kText << list({"show", "accept 3", "show", "accept 5", "edit 3 7 "})
+        << list({"1-3 Un. => [Un", "4-8  Deux => Deux]"}) << 8 << "[UnDeux]";
+    QTest::newRow("place: a change of format moves no translation")
+        << kText << list({"show", "accept 3", "show", "accept 5", "bold 2 8"})
+        << list({"1-3 Un. => [Un.]", "4-8  Deux => [ Deux]"}) << 8 << "[Un.][ Deux]";
     QTest::newRow("place: a result saved and emptied keeps the translations as saved")
-        << kText << list({"show", "accept 3", "type 2 x", "saveclear"}) << list({"1-3 Un. => [Uxn.]"}) << 3 << "";
+        << kText << list({"show", "accept 3", "type 2 x", "saveclear"}) << list({"1-3 Un. => [Uxn.]"}) << 3
+        << "";
 }
 
 void TestWalk::pairs()
@@ -366,6 +392,62 @@ void TestWalk::pairs()
     QCOMPARE(f.shown(), pairs);
     QCOMPARE(f.ws.pairs.headAt(), qint64(headAt));
     QCOMPARE(f.result.wholeText(), result);
+}
+
+void TestWalk::placesFollowEditsAsSelectionsDo()
+{
+    // Each pair's place against a real selection made the same way, over random edits: typing,
+    // removals and replacements anywhere, line breaks among them.
+    PairFixture f(QStringLiteral("Un. Deux. Trois. Quatre. Cinq. Six. Sept. Huit. Neuf. Dix."));
+    QTextDocument *doc = f.result.document();
+    QList<QTextCursor> selections;
+    for (const int n : {3, 6, 7, 8, 6, 5, 6, 6, 6}) {
+        f.takeWith(Kind::Acceptance, n);
+        QTextCursor selection(doc);
+        const qsizetype i = f.ws.pairs.size() - 1;
+        const int length = int(sorvane::text::toEditorText(f.ws.pairs.list().at(i).translation).size());
+        selection.setPosition(doc->characterCount() - 1 - length);
+        selection.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
+        selection.setKeepPositionOnInsert(true);
+        selections.append(selection);
+    }
+    QRandomGenerator random(7);
+    const QStringList inserts = {QStringLiteral("x"), QStringLiteral("ab\ncd"), QStringLiteral("\n"),
+                                 QStringLiteral("\u00A0;"), QString()};
+    for (int step = 0; step < 400; ++step) {
+        const int end = doc->characterCount() - 1;
+        const int a = int(random.bounded(end + 1));
+        const int b = std::min(end, a + int(random.bounded(6)));
+        QString text = inserts.at(int(random.bounded(inserts.size())));
+        // A text of the very length it replaces is taken as a change of format.
+        if (text.size() == b - a)
+            text += QLatin1Char('y');
+        QTextCursor edit(doc);
+        edit.setPosition(a);
+        edit.setPosition(b, QTextCursor::KeepAnchor);
+        if (text.isEmpty())
+            edit.removeSelectedText();
+        else
+            edit.insertText(text);
+        for (qsizetype i = 0; i < selections.size(); ++i) {
+            const QTextCursor &s = selections.at(int(i));
+            const QString expected = s.hasSelection()
+                                         ? sorvane::text::textBetween(doc, s.selectionStart(), s.selectionEnd())
+                                         : f.ws.pairs.list().at(i).translation;
+            QVERIFY2(f.ws.pairs.translationOf(i) == expected,
+                     qPrintable(QStringLiteral("step %1, pair %2: %3 / %4")
+                                    .arg(step)
+                                    .arg(i)
+                                    .arg(f.ws.pairs.translationOf(i), expected)));
+        }
+        if (doc->characterCount() > 400) {
+            // Kept small; the places are gone with the text, as a selection's would be.
+            doc->clear();
+            for (qsizetype i = 0; i < selections.size(); ++i)
+                QCOMPARE(f.ws.pairs.translationOf(i), f.ws.pairs.list().at(i).translation);
+            return;
+        }
+    }
 }
 
 QTEST_MAIN(TestWalk)
