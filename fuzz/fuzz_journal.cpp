@@ -80,6 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         from = in.ConsumeIntegralInRange<qsizetype>(0, bytes.size());
         damaged = bytes.left(from) +
                   QByteArray(in.ConsumeIntegralInRange(1, 4096), in.ConsumeBool() ? '\0' : '\xFF');
+        // Filler equal to the bytes it stands for changes nothing: the damage starts at the
+        // first byte that differs.
+        while (from < bytes.size() && from < damaged.size() && damaged[from] == bytes[from])
+            ++from;
         break;
     case 2:
         from = in.ConsumeIntegralInRange<qsizetype>(0, bytes.size() - 1);
