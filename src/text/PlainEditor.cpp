@@ -457,8 +457,13 @@ void PlainEditor::dropEvent(QDropEvent *event)
     // A move within the editor: Qt copies what was dragged to the drop, then the dragged text is
     // removed here, the break before it keeping its kind.
     QTextCursor dragged = textCursor();
-    const bool move = event->source() == this && event->dropAction() == Qt::MoveAction &&
-                      dragged.hasSelection() && displayBreakCount(document()) > 0;
+    // Qt's drag from this editor has its viewport for source. Dropped onto itself, nothing
+    // moves: Qt's own handling keeps the text as it was.
+    const int at = cursorForPosition(event->position().toPoint()).position();
+    const bool move = (event->source() == viewport() || event->source() == this) &&
+                      event->dropAction() == Qt::MoveAction && dragged.hasSelection() &&
+                      displayBreakCount(document()) > 0 &&
+                      (at < dragged.selectionStart() || at > dragged.selectionEnd());
     if (move)
         event->setDropAction(Qt::CopyAction);
     QPlainTextEdit::dropEvent(event);
