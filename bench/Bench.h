@@ -25,6 +25,9 @@ double msSince(const QElapsedTimer &timer);
 void runUntil(const std::function<bool()> &done, int timeoutMs = 600000);
 void settle(int ms);
 qint64 peakMemoryKb();
+/// Median time of `keys` keystrokes typed into the editor where its caret is, each handled to
+/// its end.
+double typedKeyMs(QWidget *editor, int keys);
 /// Runs each step on its own turn of the event loop, then the loop until done holds; returns the
 /// longest time the loop was held, the steps' own times included.
 double longestStall(const std::vector<std::function<void()>> &steps, const std::function<bool()> &done);

@@ -171,4 +171,20 @@ double longestStall(const std::function<void()> &action, const std::function<boo
     return longestStall(std::vector<std::function<void()>>{action}, done);
 }
 
+double typedKeyMs(QWidget *editor, int keys)
+{
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::sendEvent(editor, &press);
+        QApplication::sendEvent(editor, &release);
+        QCoreApplication::processEvents();
+        times.push_back(msSince(timer));
+    }
+    return median(times);
+}
+
 } // namespace bench

@@ -39,22 +39,6 @@ qint64 residentKb()
     return -1;
 }
 
-double keystrokeMs(QWidget *editor)
-{
-    std::vector<double> keys;
-    for (int i = 0; i < 50; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-        QElapsedTimer timer;
-        timer.start();
-        QApplication::sendEvent(editor, &press);
-        QApplication::sendEvent(editor, &release);
-        QCoreApplication::processEvents();
-        keys.push_back(msSince(timer));
-    }
-    return median(keys);
-}
-
 } // namespace
 
 // Prints: open ms, stall ms, exact count ms, capture ms, keystroke ms, save stall ms, and the peak
@@ -89,7 +73,7 @@ int bigChild(const QString &kind, const QString &path)
         editor.setTextCursor(middle);
         editor.setFocus();
         takeMemory();
-        keyMs = keystrokeMs(&editor);
+        keyMs = typedKeyMs(&editor, 50);
     } else {
         QTemporaryDir dir;
         TMain main(dir.path());
@@ -122,7 +106,7 @@ int bigChild(const QString &kind, const QString &path)
         middle.setPosition(editor->document()->characterCount() / 2);
         editor->setTextCursor(middle);
         editor->setFocus();
-        keyMs = keystrokeMs(editor);
+        keyMs = typedKeyMs(editor, 50);
         // The whole book as its result, saved in the background.
         auto *result = ui(main).richEdTrad;
         result->setWholeText(editor->wholeText());

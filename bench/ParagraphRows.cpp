@@ -30,22 +30,6 @@ QString oneParagraph(qsizetype size)
     return text;
 }
 
-double typedKeyMs(QWidget *editor, int keys)
-{
-    std::vector<double> times;
-    for (int i = 0; i < keys; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-        QElapsedTimer timer;
-        timer.start();
-        QApplication::sendEvent(editor, &press);
-        QApplication::sendEvent(editor, &release);
-        QCoreApplication::processEvents();
-        times.push_back(msSince(timer));
-    }
-    return median(times);
-}
-
 } // namespace
 
 void paragraphRows()

@@ -323,26 +323,31 @@ QByteArray encodeForFile(QStringView text)
     return encode(text, encodingFor(text, Encoding::Windows1252));
 }
 
-QString withCrLf(QStringView text)
+QString withBreaksAs(QStringView text, QLatin1StringView lineBreak)
 {
     // Runs between line breaks are copied whole: this runs over whole documents.
     const QChar *data = text.data();
     const qsizetype size = text.size();
     QString out;
-    out.reserve(size + size / 32);
+    out.reserve(size + (lineBreak.size() > 1 ? size / 32 : 0));
     qsizetype run = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
         if (c != u'\r' && c != u'\n' && c != u'\u2029')
             continue;
         out.append(data + run, i - run);
-        out += QLatin1String("\r\n");
+        out += lineBreak;
         if (c == u'\r' && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
             ++i;
         run = i + 1;
     }
     out.append(data + run, size - run);
     return out;
+}
+
+QString withCrLf(QStringView text)
+{
+    return withBreaksAs(text, QLatin1StringView("\r\n"));
 }
 
 FileFormat formatOf(const QByteArray &bytes)

@@ -73,6 +73,8 @@ QByteArray encodeForFile(QStringView text);
 
 /// Every line break (CR LF, LF, CR, paragraph separator) written as CR LF.
 QString withCrLf(QStringView text);
+/// The same with each line break (CR LF, CR, LF or U+2029) made `lineBreak`.
+QString withBreaksAs(QStringView text, QLatin1StringView lineBreak);
 
 enum class LineBreaks
 {

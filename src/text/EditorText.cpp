@@ -160,25 +160,7 @@ int textPosition(const QTextDocument *doc, int position)
 
 QString toEditorText(QStringView text)
 {
-    // One pass, runs between breaks copied whole: translations and documents of many megabytes
-    // come through here.
-    const QChar *data = text.data();
-    const qsizetype size = text.size();
-    QString out;
-    out.reserve(size);
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\r' && c != u'\n' && c != u'\u2029')
-            continue;
-        out.append(data + run, i - run);
-        out += QLatin1Char('\n');
-        if (c == u'\r' && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
-            ++i;
-        run = i + 1;
-    }
-    out.append(data + run, size - run);
-    return out;
+    return withBreaksAs(text, QLatin1StringView("\n"));
 }
 
 } // namespace sorvane::text

@@ -537,31 +537,22 @@ bool PlainEditor::displayBreakKey(QKeyEvent *event)
     }
     if (!(event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier))
         return false;
-    const QTextDocument *doc = document();
-    if (event->key() == Qt::Key_Backspace && afterBreak) {
-        // The character before the break goes, not the break.
-        int at = cursor.position() - 1;
-        while (at >= 0 && isDisplayBreak(doc, at))
-            --at;
-        if (at < 0)
-            return true;
-        QTextCursor remove(document());
-        remove.setPosition(at);
-        remove.setPosition(at + 1, QTextCursor::KeepAnchor);
-        remove.removeSelectedText();
-        return true;
-    }
-    if (event->key() == Qt::Key_Delete && beforeBreak) {
-        int at = cursor.position();
+    // The character before the break goes for Backspace, the one after it for Delete, not the
+    // break; none when only display breaks stand that way up to the end.
+    const bool backspace = event->key() == Qt::Key_Backspace && afterBreak;
+    if (backspace || (event->key() == Qt::Key_Delete && beforeBreak)) {
+        const QTextDocument *doc = document();
+        const int step = backspace ? -1 : 1;
         const int end = doc->characterCount() - 1;
-        while (at < end && isDisplayBreak(doc, at))
-            ++at;
-        if (at >= end)
-            return true;
-        QTextCursor remove(document());
-        remove.setPosition(at);
-        remove.setPosition(at + 1, QTextCursor::KeepAnchor);
-        remove.removeSelectedText();
+        int at = backspace ? cursor.position() - 1 : cursor.position();
+        while (at >= 0 && at < end && isDisplayBreak(doc, at))
+            at += step;
+        if (at >= 0 && at < end) {
+            QTextCursor remove(document());
+            remove.setPosition(at);
+            remove.setPosition(at + 1, QTextCursor::KeepAnchor);
+            remove.removeSelectedText();
+        }
         return true;
     }
     return false;
