@@ -24,6 +24,8 @@ double msSince(const QElapsedTimer &timer);
 /// Runs the event loop, sleeping while there is nothing to do, until done holds.
 void runUntil(const std::function<bool()> &done, int timeoutMs = 600000);
 void settle(int ms);
+/// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+qint64 statusKb(const char *field);
 qint64 peakMemoryKb();
 /// Median time of `keys` keystrokes typed into the editor where its caret is, each handled to
 /// its end.

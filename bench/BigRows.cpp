@@ -25,22 +25,6 @@ using sorvane::testsupport::ui;
 
 namespace bench {
 
-namespace {
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-} // namespace
-
 // Prints: open ms, stall ms, exact count ms, capture ms, keystroke ms, save stall ms, and the peak
 // and settled memory in kB once the book is open and counted.
 int bigChild(const QString &kind, const QString &path)
@@ -53,7 +37,7 @@ int bigChild(const QString &kind, const QString &path)
     const auto takeMemory = [&peakKb, &settledKb] {
         settle(500);
         peakKb = peakMemoryKb();
-        settledKb = residentKb();
+        settledKb = statusKb("VmRSS");
     };
     if (kind == QStringLiteral("bare")) {
         QPlainTextEdit editor;
