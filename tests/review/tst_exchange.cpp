@@ -11,20 +11,12 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "TextLists.h"
+
 using namespace sorvane::review;
 using sorvane::settings::LanguagePair;
 
-namespace {
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
-}
-
-} // namespace
+using sorvane::testsupport::texts;
 
 class TestExchange : public QObject
 {

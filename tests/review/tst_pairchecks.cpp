@@ -3,19 +3,11 @@
 
 #include <QtTest>
 
+#include "TextLists.h"
+
 using namespace sorvane::review;
 
-namespace {
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
-}
-
-} // namespace
+using sorvane::testsupport::texts;
 
 class TestPairChecks : public QObject
 {

@@ -9,19 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TextLists.h"
+
 using namespace sorvane::spelling;
 
-namespace {
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
-}
-
-} // namespace
+using sorvane::testsupport::texts;
 
 class TestSpellingRules : public QObject
 {
