@@ -145,18 +145,25 @@ double bareAcceptance(const QString &result, const QString &block)
     return median(times);
 }
 
-// Median time of one acceptance (block appended, next block cut and shown), the result editor
-// holding `result` when the window opens.
-double vadelAcceptance(qsizetype size, const QString &result)
+// The main window shown, in Mode Vadel, its capture window not full screen.
+sorvane::workspace::Workspace &inModeVadel(TMain &main)
 {
-    QTemporaryDir dir;
-    TMain main(dir.path());
     main.show();
     QCoreApplication::processEvents();
     sorvane::workspace::Workspace &ws = main.workspace();
     ws.mirror.modeTrad = false;
     ws.mirror.modeVadel = true;
     ws.mirror.fullScreen = false;
+    return ws;
+}
+
+// Median time of one acceptance (block appended, next block cut and shown), the result editor
+// holding `result` when the window opens.
+double vadelAcceptance(qsizetype size, const QString &result)
+{
+    QTemporaryDir dir;
+    TMain main(dir.path());
+    sorvane::workspace::Workspace &ws = inModeVadel(main);
     const QString text = frenchText(size);
     ui(main).richEdBrut->setWholeText(text);
     ui(main).richEdTrad->setWholeText(result);
@@ -215,12 +222,7 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
     // A whole 10 MB text walked through the window to its end.
     QTemporaryDir dir;
     TMain main(dir.path());
-    main.show();
-    QCoreApplication::processEvents();
-    sorvane::workspace::Workspace &ws = main.workspace();
-    ws.mirror.modeTrad = false;
-    ws.mirror.modeVadel = true;
-    ws.mirror.fullScreen = false;
+    sorvane::workspace::Workspace &ws = inModeVadel(main);
     ui(main).richEdBrut->setWholeText(frenchText(10 * 1000 * 1000));
     QCoreApplication::processEvents();
     quietBoxes.boxes.clear();
