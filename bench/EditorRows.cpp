@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -45,6 +46,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -121,30 +123,6 @@ Row measure(const QString &label, qsizetype size)
 
 // ---- Mode Vadel: acceptances through the capture window ----------------------------------------
 
-// A bare editor doing the least an acceptance must: a block appended to 1 MB of text in one
-// editor, the next block set into another.
-double bareAcceptance(const QString &result, const QString &block)
-{
-    QTextEdit resultEditor;
-    QTextEdit blockEditor;
-    resultEditor.show();
-    blockEditor.show();
-    resultEditor.setPlainText(result);
-    QCoreApplication::processEvents();
-    std::vector<double> times;
-    QElapsedTimer timer;
-    for (int i = 0; i < 200; ++i) {
-        timer.start();
-        QTextCursor end(resultEditor.document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(block);
-        blockEditor.setPlainText(block);
-        QCoreApplication::processEvents();
-        times.push_back(msSince(timer));
-    }
-    return median(times);
-}
-
 // The main window shown, in Mode Vadel, its capture window not full screen.
 sorvane::workspace::Workspace &inModeVadel(TMain &main)
 {
@@ -155,6 +133,75 @@ sorvane::workspace::Workspace &inModeVadel(TMain &main)
     ws.mirror.modeVadel = true;
     ws.mirror.fullScreen = false;
     return ws;
+}
+
+// What a bare editor copies from one of the program's: its size and its font, for the bare
+// acceptance to lay out and paint as many lines as the program's.
+struct EditorShape
+{
+    QSize size;
+    QFont font;
+};
+
+template <typename Editor> void shapeLike(Editor &editor, const EditorShape &shape)
+{
+    editor.resize(shape.size);
+    editor.setFont(shape.font);
+    editor.show();
+}
+
+// Bare editors of the program's kinds and sizes doing the least an acceptance must: the block
+// taken off the head of the source, appended to the result, the next block set into the capture
+// editor, and the windows painted. With no source, `block` is appended and set each time.
+double bareAcceptance(const QString &source, const QString &result, const EditorShape &sourceShape,
+                      const EditorShape &resultShape, const EditorShape &captureShape, const QString &block)
+{
+    QPlainTextEdit sourceEditor;
+    QPlainTextEdit resultEditor;
+    QTextEdit blockEditor;
+    if (!source.isEmpty())
+        shapeLike(sourceEditor, sourceShape);
+    shapeLike(resultEditor, resultShape);
+    shapeLike(blockEditor, captureShape);
+    sourceEditor.setPlainText(source);
+    resultEditor.setPlainText(result);
+    QCoreApplication::processEvents();
+    const auto head = [&sourceEditor, &block] {
+        QTextCursor cursor(sourceEditor.document());
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, int(block.size()));
+        return cursor;
+    };
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < 200; ++i) {
+        timer.start();
+        QString taken = block;
+        if (!source.isEmpty()) {
+            QTextCursor cursor = head();
+            taken = cursor.selectedText();
+            cursor.removeSelectedText();
+        }
+        QTextCursor end(resultEditor.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(taken);
+        blockEditor.setPlainText(source.isEmpty() ? block : head().selectedText());
+        QCoreApplication::processEvents();
+        times.push_back(msSince(timer));
+    }
+    return median(times);
+}
+
+// The program's editors as they are shown in Mode Vadel: source, result and capture editor.
+std::array<EditorShape, 3> programShapes()
+{
+    QTemporaryDir dir;
+    TMain main(dir.path());
+    sorvane::workspace::Workspace &ws = inModeVadel(main);
+    TBoxCapture box(ws, &main);
+    box.show();
+    QCoreApplication::processEvents();
+    const auto shape = [](const QWidget *editor) { return EditorShape{editor->size(), editor->font()}; };
+    return {shape(ui(main).richEdBrut), shape(ui(main).richEdTrad), shape(box.richEdCapture)};
 }
 
 // Median time of one acceptance (block appended, next block cut and shown), the result editor
@@ -202,9 +249,18 @@ double vadelAcceptance(qsizetype size, const QString &result)
 void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
 {
     const QString result = frenchText(1000 * 1000);
-    const double bare = bareAcceptance(result, frenchText(400).left(400));
-    std::printf("\nMode Vadel, one acceptance with 1 MB in the result editor (bare editor: %.3f ms)\n", bare);
-    std::printf("%-8s %14s %10s %14s\n", "size", "accept (ms)", "x 10 KB", "x bare editor");
+    const auto [sourceShape, resultShape, captureShape] = programShapes();
+    const double bare =
+        bareAcceptance(frenchText(1000 * 1000), result, sourceShape, resultShape, captureShape,
+                       frenchText(400).left(400));
+    // The first baseline of this row, kept beside: two editors of Qt's default size, which paint
+    // about a sixth of the area the program's do, and nothing taken off a source.
+    const EditorShape small{QSize(256, 192), QApplication::font()};
+    const double smallBare = bareAcceptance(QString(), result, small, small, small, frenchText(400).left(400));
+    std::printf("\nMode Vadel, one acceptance with 1 MB in the result editor (bare editors of the same kinds, "
+                "sizes and fonts: %.3f ms; small bare editors, append and set only: %.3f ms)\n",
+                bare, smallBare);
+    std::printf("%-8s %14s %10s %14s %14s\n", "size", "accept (ms)", "x 10 KB", "x bare editor", "x small bare");
     const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
                                                     {QStringLiteral("1 MB"), 1000 * 1000},
                                                     {QStringLiteral("10 MB"), 10 * 1000 * 1000},
@@ -214,8 +270,8 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
         const double ms = vadelAcceptance(size, result);
         if (first == 0)
             first = ms;
-        std::printf("%-8s %14.3f %10.2f %14.2f\n", qPrintable(label), ms, first > 0 ? ms / first : 0.0,
-                    bare > 0 ? ms / bare : 0.0);
+        std::printf("%-8s %14.3f %10.2f %14.2f %14.2f\n", qPrintable(label), ms, first > 0 ? ms / first : 0.0,
+                    bare > 0 ? ms / bare : 0.0, smallBare > 0 ? ms / smallBare : 0.0);
         std::fflush(stdout);
     }
 
