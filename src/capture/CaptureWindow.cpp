@@ -440,7 +440,7 @@ bool TBoxCapture::BlocPrecedent()
         if (!text.isEmpty()) {
             QTextCursor head(m_ws.source->document());
             head.beginEditBlock();
-            sorvane::text::insertEditorText(head, sorvane::text::toEditorText(text));
+            sorvane::text::insertEditorText(head, text);
             head.endEditBlock();
         }
     }

@@ -146,16 +146,18 @@ KeptBreak::~KeptBreak()
     m_place.endEditBlock();
 }
 
-void insertEditorText(QTextCursor &cursor, QStringView editorText)
+void insertEditorText(QTextCursor &cursor, const QString &text)
 {
     if (cursor.hasSelection())
         removeSelection(cursor);
     // Qt's own insertion gives a new block the format of the one it splits: right unless that
-    // one continues a paragraph, or the text itself holds a paragraph too long.
-    if (!continuesParagraph(cursor.block()) && !hasLongParagraph(editorText)) {
-        cursor.insertText(editorText.toString());
+    // one continues a paragraph, or the text itself holds a paragraph too long. It reads every
+    // kind of break as the editors do, so a large paste goes in without a converted copy.
+    if (!continuesParagraph(cursor.block()) && !hasLongParagraph(text)) {
+        cursor.insertText(text);
         return;
     }
+    const QStringView editorText(text);
     const QTextCharFormat chars = cursor.charFormat();
     const QTextBlockFormat continuing = continuingFormat();
     bool first = true;

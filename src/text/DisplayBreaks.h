@@ -40,11 +40,12 @@ DisplayBlocks cutIntoDisplayBlocks(QString editorText);
 /// anything watches it; no undo step.
 void markContinued(QTextDocument *doc, const std::vector<int> &continued);
 
-/// Inserts a text with breaks as '\n' at the cursor, in place of its selection: each '\n' a
-/// paragraph break, each paragraph of it longer than a display block cut into several. The
-/// caller makes it one edit block. Every program's insertion into an editor goes through here:
-/// a plain insertion of a break into a continuing block would make the new block continue too.
-void insertEditorText(QTextCursor &cursor, QStringView editorText);
+/// Inserts a text at the cursor, in place of its selection: each break (CR LF, CR, LF or U+2029,
+/// as the document reads them) a paragraph break, each paragraph of it longer than a display
+/// block cut into several. The caller makes it one edit block. Every program's insertion into
+/// an editor goes through here: a plain insertion of a break into a continuing block would make
+/// the new block continue too.
+void insertEditorText(QTextCursor &cursor, const QString &text);
 
 /// Removes the cursor's selection, the break before it keeping its kind. The caller makes it
 /// part of an edit block when more goes with it.

@@ -30,9 +30,9 @@ QTextCursor editAsOneUndoStep(QTextCursor cursor, const QString &text, bool disp
     if (text.isEmpty())
         cursor.removeSelectedText();
     else if (displayBlocks)
-        insertEditorText(cursor, toEditorText(text));
+        insertEditorText(cursor, text);
     else
-        cursor.insertText(toEditorText(text));
+        cursor.insertText(text);
     cursor.document()->appendUndoItem(new EndOfEdit);
     cursor.endEditBlock();
     return cursor;

@@ -246,7 +246,7 @@ void PlainEditor::setWholeText(const QString &text)
         all.select(QTextCursor::Document);
         all.removeSelectedText();
         all.setBlockFormat(QTextBlockFormat());
-        insertEditorText(all, toEditorText(text));
+        insertEditorText(all, text);
         all.endEditBlock();
         doc->setUndoRedoEnabled(true);
         setTextCursor(QTextCursor(doc));

@@ -150,7 +150,7 @@ bool CaptureWalk::takeBack()
     QTextCursor cursor(m_ws.source->document());
     cursor.beginEditBlock();
     cursor.setPosition(0);
-    text::insertEditorText(cursor, text::toEditorText(last.block));
+    text::insertEditorText(cursor, last.block);
     cursor.endEditBlock();
     // Its translation leaves the result with it, so a new translation does not double it.
     if (!last.resultText.isEmpty() && m_ws.result)
