@@ -220,9 +220,18 @@ void DisplayBreaks::scan(int from, int to)
     QTextBlock block = m_doc->findBlock(qMax(0, from + 1));
     if (block.isValid() && block.position() < from + 1)
         block = block.next();
-    for (; block.isValid() && block.position() - 1 < to; block = block.next()) {
-        if (block.position() > 0 && continuesParagraph(block))
-            found.push_back(block.position() - 1);
+    // Positions follow from the lengths, and a block format is looked into once: a large paste
+    // brings thousands of blocks that share one.
+    int position = block.isValid() ? block.position() : 0;
+    int lastFormat = -1;
+    bool continues = false;
+    for (; block.isValid() && position - 1 < to; position += block.length(), block = block.next()) {
+        if (block.blockFormatIndex() != lastFormat) {
+            lastFormat = block.blockFormatIndex();
+            continues = continuesParagraph(block);
+        }
+        if (position > 0 && continues)
+            found.push_back(position - 1);
     }
     m_positions.insert(at, found.begin(), found.end());
 }

@@ -177,18 +177,34 @@ std::optional<int> PlainEditor::knownLineCount()
 {
     if (m_replacing)
         return std::nullopt;
-    // A large paste or change goes to the background like a load: its paragraphs only.
+    // A large paste or change goes to the background like a load: its paragraphs only, copied
+    // at the next turn of the event loop, not in the same one as the change.
     if (countState() == CountState::Pending && m_pendingTo - m_pendingFrom >= m_backgroundFrom) {
-        const QTextDocument *doc = document();
-        const int first = doc->findBlock(m_pendingFrom).blockNumber();
-        const QTextBlock last = doc->findBlock(m_pendingTo);
-        std::vector<int> changed(size_t((last.isValid() ? last.blockNumber() : doc->blockCount() - 1) - first + 1));
-        std::iota(changed.begin(), changed.end(), first);
-        startPartialCount(std::move(changed));
+        if (!m_pendingCountQueued) {
+            m_pendingCountQueued = true;
+            QMetaObject::invokeMethod(this, &PlainEditor::countPending, Qt::QueuedConnection);
+        }
+        return std::nullopt;
     }
     if (countState() == CountState::Counting)
         return std::nullopt;
     return lineCount();
+}
+
+void PlainEditor::countPending()
+{
+    m_pendingCountQueued = false;
+    // An exact count asked for meanwhile laid the change out already, or a whole count began.
+    if (countState() != CountState::Pending || m_pendingTo - m_pendingFrom < m_backgroundFrom) {
+        Q_EMIT lineCountChanged();
+        return;
+    }
+    const QTextDocument *doc = document();
+    const int first = doc->findBlock(m_pendingFrom).blockNumber();
+    const QTextBlock last = doc->findBlock(m_pendingTo);
+    std::vector<int> changed(size_t((last.isValid() ? last.blockNumber() : doc->blockCount() - 1) - first + 1));
+    std::iota(changed.begin(), changed.end(), first);
+    startPartialCount(std::move(changed));
 }
 
 qsizetype PlainEditor::textLength() const

@@ -34,7 +34,7 @@ public:
     /// The same, or none while a background count runs.
     std::optional<int> knownLineCount();
     /// Whether the exact line count is being computed in the background.
-    bool isCounting() const { return bool(m_count); }
+    bool isCounting() const { return m_count || m_pendingCountQueued; }
     /// How far the background count got, in percent.
     int countProgress() const;
     /// Characters, a line break counting two.
@@ -133,6 +133,7 @@ private:
     void startCount(QString snapshot, bool fromDocument);
     /// Counts these paragraphs (their numbers, in order) from a copy of theirs alone.
     void startPartialCount(std::vector<int> paragraphs);
+    void countPending();
     void runCount(QString snapshot, bool fromDocument, int paragraphs, std::vector<int> origin);
     /// Counts the whole document from a copy taken a slice at a time (copySlice).
     void startSlicedCount();
@@ -166,6 +167,7 @@ private:
     LineLayoutSetup m_countedSetup;
     /// The whole text is being replaced; its count follows.
     bool m_replacing = false;
+    bool m_pendingCountQueued = false;
     bool m_busy = false;
     std::shared_ptr<LoadJob> m_load;
     bool m_loadsHeld = false;
