@@ -88,6 +88,7 @@ private Q_SLOTS:
     void longParagraphsEditAsOne();
     void backgroundCountKeepsEditsMadeMeanwhile();
     void backgroundCountFollowsFontChange();
+    void exactCountAskedBeforeALargePasteIsCopied();
     void loadInBackgroundReplacesTheText();
     void backgroundLoadTellsItsProgress();
     void failedBackgroundLoadLeavesTheText();
@@ -919,6 +920,28 @@ void TestText::backgroundCountFollowsFontChange()
     QTRY_VERIFY(!pair.counted->isCounting());
     QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
     QCOMPARE(changes.count(), 2);
+}
+
+void TestText::exactCountAskedBeforeALargePasteIsCopied()
+{
+    // A large paste's count starts at the next turn of the event loop; an exact count asked for
+    // before it lays the paste out, and the count that was to start only tells the count again.
+    EditorPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+    pair.counted->setBackgroundCountFrom(20000);
+    pair.counted->setWholeText(variedText(300));
+    QTRY_VERIFY(!pair.counted->isCounting());
+    QTextCursor cursor(pair.counted->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n") + variedText(400));
+    QCOMPARE(pair.counted->knownLineCount(), std::nullopt);
+    QVERIFY(pair.counted->isCounting());
+    const int expected = pair.referenceCount(pair.counted->wholeText());
+    QCOMPARE(pair.counted->lineCount(), expected);
+    QSignalSpy changes(pair.counted, &SourceEditor::lineCountChanged);
+    QTRY_VERIFY(!pair.counted->isCounting());
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
 }
 
 void TestText::loadInBackgroundReplacesTheText()
