@@ -1,5 +1,6 @@
 #include "text/AnsiText.h"
 #include "text/DisplayBreaks.h"
+#include "text/EditSteps.h"
 #include "text/EditorText.h"
 #include "text/LineCounter.h"
 #include "text/TextEditors.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
 
     void editorTextBreaks_data();
     void editorTextBreaks();
+    void insertionReadsEveryBreakAsTheConversion();
     void documentCounts_data();
     void documentCounts();
     void removeHeadNeverSplitsABreak_data();
@@ -295,6 +297,35 @@ void TestText::editorTextBreaks()
     QTextDocument doc;
     doc.setPlainText(sorvane::text::toEditorText(text));
     QCOMPARE(sorvane::text::wholeText(&doc), sorvane::text::withCrLf(text));
+}
+
+void TestText::insertionReadsEveryBreakAsTheConversion()
+{
+    // A program's insertion hands the text to the document as it comes: the document must read
+    // every kind of break as the conversion to the editors' breaks does, with paragraphs long
+    // enough to be cut into display blocks or not, at the start, the middle and the end.
+    QRandomGenerator random(29);
+    const QList<QString> pieces = {QStringLiteral("\r\n"), QStringLiteral("\r"), QStringLiteral("\n"),
+                                   QStringLiteral("\u2029"), QStringLiteral("mot "), QStringLiteral("été\u00A0!"),
+                                   QStringLiteral("x")};
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        const int count = int(random.bounded(30));
+        for (int i = 0; i < count; ++i)
+            text += pieces.at(int(random.bounded(pieces.size())));
+        if (round % 10 == 0)
+            text.insert(int(random.bounded(text.size() + 1)), QString(9000, QLatin1Char('z')));
+        const QString before = QStringLiteral("Avant.\r\nDébut ");
+        const QString after = QStringLiteral(" fin.\r\nAprès.");
+        for (const bool displayBlocks : {false, true}) {
+            QTextDocument doc;
+            doc.setPlainText(sorvane::text::toEditorText(before + after));
+            QTextCursor cursor(&doc);
+            cursor.setPosition(int(sorvane::text::toEditorText(before).size()));
+            sorvane::text::editAsOneUndoStep(cursor, text, displayBlocks);
+            QCOMPARE(sorvane::text::wholeText(&doc), sorvane::text::withCrLf(before + text + after));
+        }
+    }
 }
 
 void TestText::documentCounts_data()
