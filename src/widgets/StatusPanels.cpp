@@ -7,18 +7,6 @@
 
 namespace sorvane::widgets {
 
-namespace {
-
-// What a panel needs for its whole text: the text, its margins and its frame.
-int neededWidth(const QLabel *panel)
-{
-    const QMargins m = panel->contentsMargins();
-    return panel->fontMetrics().horizontalAdvance(panel->text()) + m.left() + m.right() +
-           2 * panel->frameWidth() + 2;
-}
-
-} // namespace
-
 StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent), m_widths(widths)
 {
     auto *layout = new QHBoxLayout(this);
@@ -64,6 +52,18 @@ QString StatusPanels::panelText(int index) const
     return panel ? panel->text() : QString();
 }
 
+// What a panel needs for its whole text: the text, its margins and its frame.
+int StatusPanels::neededWidth(const QLabel *panel, Measured &measured) const
+{
+    if (measured.width < 0 || measured.text != panel->text() || measured.font != panel->font()) {
+        measured.text = panel->text();
+        measured.font = panel->font();
+        measured.width = panel->fontMetrics().horizontalAdvance(measured.text);
+    }
+    const QMargins m = panel->contentsMargins();
+    return measured.width + m.left() + m.right() + 2 * panel->frameWidth() + 2;
+}
+
 void StatusPanels::fitLastPanel()
 {
     if (m_widths.isEmpty())
@@ -76,8 +76,8 @@ void StatusPanels::fitLastPanel()
     for (const int w : m_widths)
         room -= w;
     // The last panel's text comes first; the one before it may use what the last leaves.
-    const int spare = room - neededWidth(last);
-    const int need = neededWidth(before);
+    const int spare = room - neededWidth(last, m_last);
+    const int need = neededWidth(before, m_beforeLast);
     int width = designed;
     if (spare < 0)
         width = qMax(designed + spare, qMin(designed, need));
@@ -99,9 +99,10 @@ bool StatusPanels::eventFilter(QObject *watched, QEvent *event)
 {
     // A text cut short by its panel shows whole in a hint, unless the panel has a hint of its own.
     if (event->type() == QEvent::ToolTip) {
+        Measured hinted;
         const auto *panel = qobject_cast<QLabel *>(watched);
         if (panel && m_panels.contains(panel) && panel->toolTip().isEmpty() &&
-            neededWidth(panel) > panel->width()) {
+            neededWidth(panel, hinted) > panel->width()) {
             QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), panel->text(),
                                const_cast<QLabel *>(panel));
             return true;

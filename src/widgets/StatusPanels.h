@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -27,10 +29,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A text's width, measured again only when the text or the font changed: the counts
+    // change the last panels at each capture.
+    struct Measured
+    {
+        QString text;
+        QFont font;
+        int width = -1;
+    };
+
     void fitLastPanel();
+    int neededWidth(const QLabel *panel, Measured &measured) const;
 
     QList<QLabel *> m_panels;
     QList<int> m_widths;
+    Measured m_last;
+    Measured m_beforeLast;
 };
 
 } // namespace sorvane::widgets
