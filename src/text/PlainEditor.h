@@ -133,6 +133,7 @@ private:
     void startCount(QString snapshot, bool fromDocument);
     /// Counts these paragraphs (their numbers, in order) from a copy of theirs alone.
     void startPartialCount(std::vector<int> paragraphs);
+    /// Starts the count of a large change's paragraphs, queued by knownLineCount.
     void countPending();
     void runCount(QString snapshot, bool fromDocument, int paragraphs, std::vector<int> origin);
     /// Counts the whole document from a copy taken a slice at a time (copySlice).
@@ -167,6 +168,7 @@ private:
     LineLayoutSetup m_countedSetup;
     /// The whole text is being replaced; its count follows.
     bool m_replacing = false;
+    /// countPending is queued: the count is as good as under way.
     bool m_pendingCountQueued = false;
     bool m_busy = false;
     std::shared_ptr<LoadJob> m_load;
