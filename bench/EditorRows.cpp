@@ -250,17 +250,19 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
 {
     const QString result = frenchText(1000 * 1000);
     const auto [sourceShape, resultShape, captureShape] = programShapes();
-    const double bare =
-        bareAcceptance(frenchText(1000 * 1000), result, sourceShape, resultShape, captureShape,
-                       frenchText(400).left(400));
+    const double bare = bareAcceptance(frenchText(1000 * 1000), result, sourceShape, resultShape,
+                                       captureShape, frenchText(400).left(400));
     // The first baseline of this row, kept beside: two editors of Qt's default size, which paint
     // about a sixth of the area the program's do, and nothing taken off a source.
     const EditorShape small{QSize(256, 192), QApplication::font()};
-    const double smallBare = bareAcceptance(QString(), result, small, small, small, frenchText(400).left(400));
-    std::printf("\nMode Vadel, one acceptance with 1 MB in the result editor (bare editors of the same kinds, "
-                "sizes and fonts: %.3f ms; small bare editors, append and set only: %.3f ms)\n",
-                bare, smallBare);
-    std::printf("%-8s %14s %10s %14s %14s\n", "size", "accept (ms)", "x 10 KB", "x bare editor", "x small bare");
+    const double smallBare =
+        bareAcceptance(QString(), result, small, small, small, frenchText(400).left(400));
+    std::printf(
+        "\nMode Vadel, one acceptance with 1 MB in the result editor (bare editors of the same kinds, "
+        "sizes and fonts: %.3f ms; small bare editors, append and set only: %.3f ms)\n",
+        bare, smallBare);
+    std::printf("%-8s %14s %10s %14s %14s\n", "size", "accept (ms)", "x 10 KB", "x bare editor",
+                "x small bare");
     const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
                                                     {QStringLiteral("1 MB"), 1000 * 1000},
                                                     {QStringLiteral("10 MB"), 10 * 1000 * 1000},

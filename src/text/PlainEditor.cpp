@@ -202,7 +202,8 @@ void PlainEditor::countPending()
     const QTextDocument *doc = document();
     const int first = doc->findBlock(m_pendingFrom).blockNumber();
     const QTextBlock last = doc->findBlock(m_pendingTo);
-    std::vector<int> changed(size_t((last.isValid() ? last.blockNumber() : doc->blockCount() - 1) - first + 1));
+    std::vector<int> changed(
+        size_t((last.isValid() ? last.blockNumber() : doc->blockCount() - 1) - first + 1));
     std::iota(changed.begin(), changed.end(), first);
     startPartialCount(std::move(changed));
 }

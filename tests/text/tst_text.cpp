@@ -305,9 +305,9 @@ void TestText::insertionReadsEveryBreakAsTheConversion()
     // every kind of break as the conversion to the editors' breaks does, with paragraphs long
     // enough to be cut into display blocks or not, at the start, the middle and the end.
     QRandomGenerator random(29);
-    const QList<QString> pieces = {QStringLiteral("\r\n"), QStringLiteral("\r"), QStringLiteral("\n"),
-                                   QStringLiteral("\u2029"), QStringLiteral("mot "), QStringLiteral("été\u00A0!"),
-                                   QStringLiteral("x")};
+    const QList<QString> pieces = {
+        QStringLiteral("\r\n"), QStringLiteral("\r"),         QStringLiteral("\n"), QStringLiteral("\u2029"),
+        QStringLiteral("mot "), QStringLiteral("été\u00A0!"), QStringLiteral("x")};
     for (int round = 0; round < 200; ++round) {
         QString text;
         const int count = int(random.bounded(30));
