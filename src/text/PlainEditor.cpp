@@ -712,7 +712,10 @@ void PlainEditor::startSlicedCount()
     m_origin.assign(size_t(m_trackedBlocks), kChanged);
     m_pendingFrom = m_pendingTo = -1;
     m_snapshotNext = 0;
-    copySlice(job, false);
+    // The first slice too waits for the next turn: what started the count (a font change, a
+    // paste's new font) has its own turn to take.
+    QMetaObject::invokeMethod(
+        this, [this, job] { copySlice(job, false); }, Qt::QueuedConnection);
     Q_EMIT lineCountChanged();
 }
 
