@@ -153,6 +153,12 @@ void PlainEditor::documentChanged(int from, int added)
         m_snapshotNext += delta;
     else if (m_snapshotNext > first)
         m_snapshotNext = first;
+    // A partial copy's last paragraph moves with the text after the change, and takes in the
+    // changed paragraphs when it stood among them.
+    if (m_snapshotEnd >= 0 && m_snapshotEnd > oldLast)
+        m_snapshotEnd += delta;
+    else if (m_snapshotEnd >= 0 && m_snapshotEnd >= first)
+        m_snapshotEnd = last;
     m_origin.erase(m_origin.begin() + first, m_origin.begin() + oldLast + 1);
     m_origin.insert(m_origin.begin() + first, size_t(last - first + 1), kChanged);
     Q_ASSERT(originFollowsDocument());
@@ -177,35 +183,18 @@ std::optional<int> PlainEditor::knownLineCount()
 {
     if (m_replacing)
         return std::nullopt;
-    // A large paste or change goes to the background like a load: its paragraphs only, copied
-    // at the next turn of the event loop, not in the same one as the change.
+    // A large paste or change goes to the background like a load: its paragraphs only, copied a
+    // slice at a time from the next turn of the event loop on.
     if (countState() == CountState::Pending && m_pendingTo - m_pendingFrom >= m_backgroundFrom) {
-        if (!m_pendingCountQueued) {
-            m_pendingCountQueued = true;
-            QMetaObject::invokeMethod(this, &PlainEditor::countPending, Qt::QueuedConnection);
-        }
-        return std::nullopt;
+        const QTextDocument *doc = document();
+        const int first = doc->findBlock(m_pendingFrom).blockNumber();
+        const QTextBlock last = doc->findBlock(m_pendingTo);
+        startSlicedCount(first, last.isValid() ? last.blockNumber() : doc->blockCount() - 1,
+                         m_pendingTo - m_pendingFrom);
     }
     if (countState() == CountState::Counting)
         return std::nullopt;
     return lineCount();
-}
-
-void PlainEditor::countPending()
-{
-    m_pendingCountQueued = false;
-    // An exact count asked for meanwhile laid the change out already, or a whole count began.
-    if (countState() != CountState::Pending || m_pendingTo - m_pendingFrom < m_backgroundFrom) {
-        Q_EMIT lineCountChanged();
-        return;
-    }
-    const QTextDocument *doc = document();
-    const int first = doc->findBlock(m_pendingFrom).blockNumber();
-    const QTextBlock last = doc->findBlock(m_pendingTo);
-    std::vector<int> changed(
-        size_t((last.isValid() ? last.blockNumber() : doc->blockCount() - 1) - first + 1));
-    std::iota(changed.begin(), changed.end(), first);
-    startPartialCount(std::move(changed));
 }
 
 qsizetype PlainEditor::textLength() const
@@ -698,20 +687,27 @@ void PlainEditor::runCount(QString snapshot, bool fromDocument, int paragraphs, 
 
 void PlainEditor::startSlicedCount()
 {
-    // The whole text is copied a slice at a time, between which the window answers and edits
-    // are tracked as while counting: a copy in one go would hold it for as long as a large
-    // document takes to copy.
+    startSlicedCount(0, -1, document()->characterCount());
+}
+
+void PlainEditor::startSlicedCount(int first, int last, qsizetype size)
+{
+    // The text is copied a slice at a time, between which the window answers and edits are
+    // tracked as while counting: a copy in one go would hold it for as long as a large document
+    // takes to copy. A whole count marks every paragraph until it is copied; a partial one
+    // keeps the counts of those outside its range.
     auto job = std::make_shared<CountJob>();
     job->fromDocument = true;
     job->setup = m_countedSetup;
-    job->text.reserve(document()->characterCount());
+    job->text.reserve(size);
     m_count = job;
     m_progressTimer->start();
     m_trackedBlocks = document()->blockCount();
     m_applied = 0;
-    m_origin.assign(size_t(m_trackedBlocks), kChanged);
+    m_origin.assign(size_t(m_trackedBlocks), last < 0 ? kChanged : kKept);
     m_pendingFrom = m_pendingTo = -1;
-    m_snapshotNext = 0;
+    m_snapshotNext = first;
+    m_snapshotEnd = last;
     // The first slice too waits for the next turn: what started the count (a font change, a
     // paste's new font) has its own turn to take.
     QMetaObject::invokeMethod(
@@ -726,7 +722,8 @@ void PlainEditor::copySlice(const std::shared_ptr<CountJob> &job, bool atOnce)
     QElapsedTimer slice;
     slice.start();
     const QTextDocument *doc = document();
-    for (QTextBlock block = doc->findBlockByNumber(m_snapshotNext); block.isValid(); block = block.next()) {
+    for (QTextBlock block = doc->findBlockByNumber(m_snapshotNext);
+         block.isValid() && (m_snapshotEnd < 0 || m_snapshotNext <= m_snapshotEnd); block = block.next()) {
         if (job->paragraphs > 0)
             job->text += QLatin1Char('\n');
         job->text += block.text();
@@ -737,7 +734,7 @@ void PlainEditor::copySlice(const std::shared_ptr<CountJob> &job, bool atOnce)
             return;
         }
     }
-    m_snapshotNext = -1;
+    m_snapshotNext = m_snapshotEnd = -1;
     startWorker(job);
 }
 
@@ -768,7 +765,7 @@ void PlainEditor::cancelCount()
     m_progressTimer->stop();
     m_origin = {};
     m_applied = 0;
-    m_snapshotNext = -1;
+    m_snapshotNext = m_snapshotEnd = -1;
 }
 
 int PlainEditor::countProgress() const

@@ -34,7 +34,7 @@ public:
     /// The same, or none while a background count runs.
     std::optional<int> knownLineCount();
     /// Whether the exact line count is being computed in the background.
-    bool isCounting() const { return m_count || m_pendingCountQueued; }
+    bool isCounting() const { return bool(m_count); }
     /// How far the background count got, in percent.
     int countProgress() const;
     /// Characters, a line break counting two.
@@ -133,11 +133,12 @@ private:
     void startCount(QString snapshot, bool fromDocument);
     /// Counts these paragraphs (their numbers, in order) from a copy of theirs alone.
     void startPartialCount(std::vector<int> paragraphs);
-    /// Starts the count of a large change's paragraphs, queued by knownLineCount.
-    void countPending();
     void runCount(QString snapshot, bool fromDocument, int paragraphs, std::vector<int> origin);
     /// Counts the whole document from a copy taken a slice at a time (copySlice).
     void startSlicedCount();
+    /// The same for paragraphs first to last alone (about `size` characters); a last of -1
+    /// counts to the end, every paragraph included.
+    void startSlicedCount(int first, int last, qsizetype size);
     void copySlice(const std::shared_ptr<CountJob> &job, bool atOnce);
     void startWorker(const std::shared_ptr<CountJob> &job);
     void finishCount(const std::shared_ptr<CountJob> &job, bool atOnce = false);
@@ -165,11 +166,11 @@ private:
     int m_applied = 0;
     /// The next paragraph to copy while a sliced copy is taken; -1 otherwise.
     int m_snapshotNext = -1;
+    /// The last paragraph a partial sliced copy takes; -1 for a copy to the end.
+    int m_snapshotEnd = -1;
     LineLayoutSetup m_countedSetup;
     /// The whole text is being replaced; its count follows.
     bool m_replacing = false;
-    /// countPending is queued: the count is as good as under way.
-    bool m_pendingCountQueued = false;
     bool m_busy = false;
     std::shared_ptr<LoadJob> m_load;
     bool m_loadsHeld = false;

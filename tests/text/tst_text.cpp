@@ -673,7 +673,8 @@ void TestText::countStaysExactWhateverStartsIt()
             if (start == QStringLiteral("paste while counting"))
                 pair.counted->setWholeText(variedText(650 + round));
             cursor.setPosition(doc->characterCount() / (2 + round % 3));
-            cursor.insertText(variedText(120 + round));
+            // More paragraphs than one slice of the copy takes: the edits below fall between slices.
+            cursor.insertText(variedText(600 + 40 * round));
         }
         QVERIFY(pair.counted->knownLineCount() == std::nullopt);
         QRandomGenerator random(quint32(1000 + round));
@@ -955,11 +956,13 @@ void TestText::backgroundCountFollowsFontChange()
 
 void TestText::exactCountAskedBeforeALargePasteIsCopied()
 {
-    // A large paste's count starts at the next turn of the event loop; an exact count asked for
-    // before it lays the paste out, and the count that was to start only tells the count again.
+    // A large paste's paragraphs are copied for their count from the next turn of the event
+    // loop on: an exact count asked for before that lays them out at once, and the count then
+    // stays known, edits made before the copy ends included.
     EditorPair pair;
     QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
     pair.counted->setBackgroundCountFrom(20000);
+    pair.counted->setSliceTime(0);
     pair.counted->setWholeText(variedText(300));
     QTRY_VERIFY(!pair.counted->isCounting());
     QTextCursor cursor(pair.counted->document());
@@ -967,12 +970,21 @@ void TestText::exactCountAskedBeforeALargePasteIsCopied()
     cursor.insertText(QStringLiteral("\n") + variedText(400));
     QCOMPARE(pair.counted->knownLineCount(), std::nullopt);
     QVERIFY(pair.counted->isCounting());
-    const int expected = pair.referenceCount(pair.counted->wholeText());
-    QCOMPARE(pair.counted->lineCount(), expected);
-    QSignalSpy changes(pair.counted, &SourceEditor::lineCountChanged);
-    QTRY_VERIFY(!pair.counted->isCounting());
-    QCOMPARE(changes.count(), 1);
-    QCOMPARE(pair.counted->knownLineCount(), std::optional<int>(expected));
+    QCOMPARE(pair.counted->lineCount(), pair.referenceCount(pair.counted->wholeText()));
+    QVERIFY(!pair.counted->isCounting());
+
+    // Again, edited before, inside and after the pasted paragraphs while they are copied.
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n") + variedText(400));
+    QCOMPARE(pair.counted->knownLineCount(), std::nullopt);
+    const QString sentence = QStringLiteral("Une phrase ajoutée pendant la copie, assez longue pour une ligne. ");
+    for (const int at : {10, pair.counted->document()->characterCount() * 3 / 4, -1}) {
+        QCoreApplication::processEvents();
+        cursor.setPosition(at < 0 ? pair.counted->document()->characterCount() - 1 : at);
+        cursor.insertText(sentence.repeated(3) + QStringLiteral("\n"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(pair.counted->knownLineCount().has_value(), 20000);
+    QCOMPARE(*pair.counted->knownLineCount(), pair.referenceCount(pair.counted->wholeText()));
 }
 
 void TestText::loadInBackgroundReplacesTheText()
