@@ -474,7 +474,8 @@ void PlainEditor::dropEvent(QDropEvent *event)
         event->setDropAction(Qt::CopyAction);
     QPlainTextEdit::dropEvent(event);
     if (move && dragged.hasSelection()) {
-        dragged.beginEditBlock();
+        // Part of the insertion's undo step: one undo takes the whole move back.
+        dragged.joinPreviousEditBlock();
         removeSelection(dragged);
         dragged.endEditBlock();
         event->setDropAction(Qt::MoveAction);
