@@ -41,8 +41,6 @@ void dragAndDrop(QWidget *viewport, QPoint from, QPoint to)
     const int step = QApplication::startDragDistance() + 5;
     QTest::mouseMove(viewport, from + QPoint(step, 0));
     QTest::mouseMove(viewport, from + QPoint(2 * step, 0));
-    // The drop comes back from the X server after the loop.
-    QTest::qWait(300);
 }
 
 } // namespace
@@ -125,7 +123,8 @@ void TestDragMove::moveAcrossDisplayBreaks()
 
     dragAndDrop(editor->viewport(), pressPoint, dropPoint);
 
-    QCOMPARE(asModel(editor->wholeText()), model);
+    // The drop may come back from the X server after the drag's loop.
+    QTRY_COMPARE(asModel(editor->wholeText()), model);
     QCOMPARE(editor->wholeText().count(QStringLiteral("\r\n")), 2);
 
     // One undo step, as any move: the text comes back as it was.
