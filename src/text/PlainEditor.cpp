@@ -472,9 +472,11 @@ void PlainEditor::dropEvent(QDropEvent *event)
                       (at < dragged.selectionStart() || at > dragged.selectionEnd());
     if (move)
         event->setDropAction(Qt::CopyAction);
+    const int revision = document()->revision();
     QPlainTextEdit::dropEvent(event);
-    if (move && dragged.hasSelection()) {
-        // Part of the insertion's undo step: one undo takes the whole move back.
+    // Only a copy that went in takes the dragged text away, as part of the insertion's undo
+    // step: one undo takes the whole move back.
+    if (move && dragged.hasSelection() && document()->revision() != revision) {
         dragged.joinPreviousEditBlock();
         removeSelection(dragged);
         dragged.endEditBlock();
