@@ -194,32 +194,14 @@ void TestSpelling::drawsWithoutTouchingTheDocument()
     QWidget *layer = editor.findChild<QWidget *>(QStringLiteral("spellingLayer"));
     QVERIFY(layer);
     QCOMPARE(layer->geometry(), editor.viewport()->geometry());
-    const auto redUnder = [&editor](int from, int to) {
-        const QImage shot = editor.viewport()->grab().toImage();
+    // Red pixels under the text between two positions, in a grab of `shown`, whose corner the
+    // viewport's stands at `offset` from.
+    const auto redIn = [&editor](QWidget *shown, QPoint offset, int from, int to) {
+        const QImage shot = shown->grab().toImage();
         QTextCursor a(editor.document());
         a.setPosition(from);
         QTextCursor b(editor.document());
         b.setPosition(to);
-        const QRect ra = editor.cursorRect(a);
-        const QRect rb = editor.cursorRect(b);
-        int red = 0;
-        for (int x = ra.left() + 1; x < rb.left(); ++x) {
-            for (int y = ra.top() + ra.height() / 2; y <= ra.bottom() + 2 && y < shot.height(); ++y) {
-                const QColor c = shot.pixelColor(x, y);
-                if (c.red() > 150 && c.green() < 120 && c.blue() < 120)
-                    ++red;
-            }
-        }
-        return red;
-    };
-    // The viewport's own grab does not show its siblings: grab the editor.
-    const auto redOnScreen = [&editor](int from, int to) {
-        const QImage shot = editor.grab().toImage();
-        QTextCursor a(editor.document());
-        a.setPosition(from);
-        QTextCursor b(editor.document());
-        b.setPosition(to);
-        const QPoint offset = editor.viewport()->geometry().topLeft();
         const QRect ra = editor.cursorRect(a).translated(offset);
         const QRect rb = editor.cursorRect(b).translated(offset);
         int red = 0;
@@ -231,6 +213,11 @@ void TestSpelling::drawsWithoutTouchingTheDocument()
             }
         }
         return red;
+    };
+    const auto redUnder = [&](int from, int to) { return redIn(editor.viewport(), QPoint(), from, to); };
+    // The viewport's own grab does not show its siblings: grab the editor.
+    const auto redOnScreen = [&](int from, int to) {
+        return redIn(&editor, editor.viewport()->geometry().topLeft(), from, to);
     };
     QTRY_VERIFY(redOnScreen(3, 8) > 4); // "mazon"
     QCOMPARE(redOnScreen(9, 18), 0);    // "est rouge"
