@@ -57,6 +57,16 @@ using sorvane::testsupport::ui;
 
 namespace bench {
 
+namespace {
+
+// The text sizes the editing, opening and acceptance rows grow through.
+const QList<QPair<QString, qsizetype>> kGrowingSizes = {{QStringLiteral("10 KB"), 10 * 1000},
+                                                        {QStringLiteral("1 MB"), 1000 * 1000},
+                                                        {QStringLiteral("10 MB"), 10 * 1000 * 1000},
+                                                        {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
+
+} // namespace
+
 struct Row
 {
     QString label;
@@ -263,12 +273,8 @@ void vadelRows(sorvane::platform::ScriptedServices &quietBoxes)
         bare, smallBare);
     std::printf("%-8s %14s %10s %14s %14s\n", "size", "accept (ms)", "x 10 KB", "x bare editor",
                 "x small bare");
-    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
-                                                    {QStringLiteral("1 MB"), 1000 * 1000},
-                                                    {QStringLiteral("10 MB"), 10 * 1000 * 1000},
-                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
     double first = 0;
-    for (const auto &[label, size] : sizes) {
+    for (const auto &[label, size] : kGrowingSizes) {
         const double ms = vadelAcceptance(size, result);
         if (first == 0)
             first = ms;
@@ -386,11 +392,7 @@ void openRows()
                 "setPlainText, first paint)\n");
     std::printf("%-7s %10s %10s %6s %10s %10s %12s %9s %9s %7s\n", "size", "bare (ms)", "open (ms)", "ratio",
                 "stall bare", "stall open", "exact count", "peak bare", "peak open", "×file");
-    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
-                                                    {QStringLiteral("1 MB"), 1000 * 1000},
-                                                    {QStringLiteral("10 MB"), 10 * 1000 * 1000},
-                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
-    for (const auto &[label, size] : sizes) {
+    for (const auto &[label, size] : kGrowingSizes) {
         const QString path = dir.filePath(QStringLiteral("doc.txt"));
         if (!sorvane::text::writeTextFile(path, frenchText(size)))
             return;
@@ -493,11 +495,7 @@ void editRows()
 {
     std::printf("%-8s %12s %12s %16s %16s\n", "size", "load (ms)", "count (ms)", "capture (ms)",
                 "keystroke (ms)");
-    const QList<QPair<QString, qsizetype>> sizes = {{QStringLiteral("10 KB"), 10 * 1000},
-                                                    {QStringLiteral("1 MB"), 1000 * 1000},
-                                                    {QStringLiteral("10 MB"), 10 * 1000 * 1000},
-                                                    {QStringLiteral("50 MB"), 50 * 1000 * 1000}};
-    for (const auto &[label, size] : sizes) {
+    for (const auto &[label, size] : kGrowingSizes) {
         const Row row = measure(label, size);
         std::printf("%-8s %12.1f %12.1f %16.3f %16.3f\n", qPrintable(row.label), row.loadMs, row.countMs,
                     row.captureMs, row.typeMs);
