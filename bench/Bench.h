@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QPlainTextEdit;
 class QWidget;
 namespace sorvane::platform {
 class ScriptedServices;
@@ -27,9 +28,9 @@ void settle(int ms);
 /// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
 qint64 statusKb(const char *field);
 qint64 peakMemoryKb();
-/// Median time of `keys` keystrokes typed into the editor where its caret is, each handled to
+/// Median time of `keys` keystrokes typed into the middle of the editor's text, each handled to
 /// its end.
-double typedKeyMs(QWidget *editor, int keys);
+double typedKeyMs(QPlainTextEdit *editor, int keys);
 /// Runs each step on its own turn of the event loop, then the loop until done holds; returns the
 /// longest time the loop was held, the steps' own times included.
 double longestStall(const std::vector<std::function<void()>> &steps, const std::function<bool()> &done);

@@ -21,6 +21,7 @@
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -177,8 +178,12 @@ double longestStall(const std::function<void()> &action, const std::function<boo
     return longestStall(std::vector<std::function<void()>>{action}, done);
 }
 
-double typedKeyMs(QWidget *editor, int keys)
+double typedKeyMs(QPlainTextEdit *editor, int keys)
 {
+    QTextCursor middle(editor->document());
+    middle.setPosition(editor->document()->characterCount() / 2);
+    editor->setTextCursor(middle);
+    editor->setFocus();
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));

@@ -52,10 +52,6 @@ int bigChild(const QString &kind, const QString &path)
         QCoreApplication::processEvents();
         openMs = countMs = msSince(clock);
         stallMs = stall.longestMs();
-        QTextCursor middle(editor.document());
-        middle.setPosition(editor.document()->characterCount() / 2);
-        editor.setTextCursor(middle);
-        editor.setFocus();
         takeMemory();
         keyMs = typedKeyMs(&editor, 50);
     } else {
@@ -86,10 +82,6 @@ int bigChild(const QString &kind, const QString &path)
             captures.push_back(msSince(timer));
         }
         captureMs = median(captures);
-        QTextCursor middle(editor->document());
-        middle.setPosition(editor->document()->characterCount() / 2);
-        editor->setTextCursor(middle);
-        editor->setFocus();
         keyMs = typedKeyMs(editor, 50);
         // The whole book as its result, saved in the background.
         auto *result = ui(main).richEdTrad;

@@ -112,21 +112,7 @@ Row measure(const QString &label, qsizetype size)
     if (row.captureMs > 0 && ui(main).richEdBrut->textLength() == 0)
         row.captureMs = -1;
 
-    QTextCursor cursor = ui(main).richEdBrut->textCursor();
-    cursor.setPosition(ui(main).richEdBrut->document()->characterCount() / 2);
-    ui(main).richEdBrut->setTextCursor(cursor);
-    ui(main).richEdBrut->setFocus();
-    std::vector<double> keys;
-    for (int i = 0; i < 200; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_E, Qt::NoModifier, QStringLiteral("é"));
-        timer.restart();
-        QApplication::sendEvent(ui(main).richEdBrut, &press);
-        QApplication::sendEvent(ui(main).richEdBrut, &release);
-        QCoreApplication::processEvents();
-        keys.push_back(msSince(timer));
-    }
-    row.typeMs = median(keys);
+    row.typeMs = typedKeyMs(ui(main).richEdBrut, 200);
     ui(main).richEdBrut->clear();
     return row;
 }

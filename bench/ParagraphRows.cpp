@@ -47,10 +47,6 @@ void paragraphRows()
             bare.setPlainText(text);
             bare.show();
             settle(50);
-            QTextCursor middle(bare.document());
-            middle.setPosition(bare.document()->characterCount() / 2);
-            bare.setTextCursor(middle);
-            bare.setFocus();
             bareKey = typedKeyMs(&bare, keys);
         }
         QTemporaryDir dir;
@@ -70,10 +66,6 @@ void paragraphRows()
                                           [editor] { return !editor->isLoading() && editor->textLength() > 0 &&
                                                             editor->knownLineCount().has_value(); });
         const double open = msSince(clock);
-        QTextCursor middle(editor->document());
-        middle.setPosition(editor->document()->characterCount() / 2);
-        editor->setTextCursor(middle);
-        editor->setFocus();
         const double key = typedKeyMs(editor, keys);
         std::vector<double> captures;
         for (int i = 0; i < 10; ++i) {

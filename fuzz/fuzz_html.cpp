@@ -67,7 +67,6 @@ void markdownReadsBack(FuzzedDataProvider &in)
         paragraphs.append(paragraph + QLatin1Char('.'));
     }
     // The definitions, each on its line, some going on over a line set in or a lazy one.
-    QStringList expectedNotes;
     for (const QString &note : notes) {
         const qsizetype close = note.indexOf(u']');
         QStringList words = note.mid(close + 2).split(u' ');
@@ -77,12 +76,11 @@ void markdownReadsBack(FuzzedDataProvider &in)
             markdown += gaps[in.ConsumeIntegralInRange(0, 2)] + word.toUtf8();
         }
         markdown += "\n";
-        expectedNotes.append(note);
     }
     QString reason;
     const std::optional<documents::DocumentText> read = documents::readMarkdown(markdown, &reason);
     FUZZ_CHECK(read.has_value());
-    FUZZ_CHECK(read->text == fuzz::expectedText(paragraphs, expectedNotes));
+    FUZZ_CHECK(read->text == fuzz::expectedText(paragraphs, notes));
 }
 
 } // namespace

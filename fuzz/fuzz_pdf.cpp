@@ -3,9 +3,7 @@
 // reads back as exactly those paragraphs.
 #include "FuzzCheck.h"
 
-#include "documents/DocumentReader.h"
-
-#include <QGuiApplication>
+#include "documents/PdfReader.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -42,15 +40,6 @@ QByteArray pdfOf(const QList<std::optional<QByteArray>> &lines)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    static int argc = 3;
-    static char arg0[] = "fuzz_pdf", arg1[] = "-platform", arg2[] = "offscreen";
-    static char *argv[] = {arg0, arg1, arg2, nullptr};
-    new QGuiApplication(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -38,12 +38,6 @@ void addParagraphsOf(const QTextDocument &doc, TextBuilder &out, bool notes)
     }
 }
 
-std::optional<DocumentText> tooLong(QString *reason)
-{
-    *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
-    return std::nullopt;
-}
-
 // How deep the page's elements nest, counted as Qt's parser would keep them open: elements that
 // never hold others or that close themselves (p, li, td…) do not count. Qt takes time that grows
 // with the square of the depth, so a page nested past kMaxXmlDepth is refused before it is parsed.
@@ -483,7 +477,7 @@ std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
     if (html.size() > kMaxTextCharacters * 2)
-        return tooLong(reason);
+        return refusedAsTooLong(reason);
     // Qt's parser drops the blank that follows a comment ("a<!-- c --> b" reads "ab"), and
     // comments are no text: they go first.
     for (qsizetype from = html.indexOf(QLatin1String("<!--")); from >= 0; from = html.indexOf(QLatin1String("<!--"), from)) {
@@ -515,7 +509,7 @@ std::optional<DocumentText> readHtml(const QByteArray &bytes, QString *reason)
     }
     DocumentText out = builder.finish(Kind::Html);
     if (out.text.size() > kMaxTextCharacters)
-        return tooLong(reason);
+        return refusedAsTooLong(reason);
     return out;
 }
 
@@ -542,7 +536,7 @@ std::optional<DocumentText> readMarkdown(const QByteArray &bytes, QString *reaso
     }
     DocumentText out = builder.finish(Kind::Markdown);
     if (out.text.size() > kMaxTextCharacters)
-        return tooLong(reason);
+        return refusedAsTooLong(reason);
     return out;
 }
 

@@ -299,4 +299,10 @@ QString damagedReason(const QString &detail)
     return QStringLiteral("Le fichier est endommagé ou tronqué (%1).").arg(detail);
 }
 
+std::optional<DocumentText> refusedAsTooLong(QString *reason)
+{
+    *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
+    return std::nullopt;
+}
+
 } // namespace sorvane::documents

@@ -92,5 +92,7 @@ QString formatNumber(int n, QStringView format);
 
 /// French reasons shared by the readers.
 QString damagedReason(const QString &detail);
+/// Sets the reason of a text too long for the editor; no text.
+std::optional<DocumentText> refusedAsTooLong(QString *reason);
 
 } // namespace sorvane::documents

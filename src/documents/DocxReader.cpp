@@ -417,10 +417,8 @@ std::optional<DocumentText> readDocx(const QByteArray &bytes, QString *reason)
         if (!mark.isEmpty())
             out.addNote(mark);
     }
-    if (out.tooLong()) {
-        *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
-        return std::nullopt;
-    }
+    if (out.tooLong())
+        return refusedAsTooLong(reason);
     return out.finish(Kind::Docx);
 }
 

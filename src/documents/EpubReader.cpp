@@ -251,10 +251,8 @@ std::optional<DocumentText> readEpub(const QByteArray &bytes, QString *reason)
         if (out.tooLong())
             break;
     }
-    if (out.tooLong()) {
-        *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
-        return std::nullopt;
-    }
+    if (out.tooLong())
+        return refusedAsTooLong(reason);
     return out.finish(Kind::Epub);
 }
 

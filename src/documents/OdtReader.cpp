@@ -323,10 +323,8 @@ std::optional<DocumentText> readOdt(const QByteArray &bytes, QString *reason)
         *reason = walk.failure();
         return std::nullopt;
     }
-    if (out.tooLong()) {
-        *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
-        return std::nullopt;
-    }
+    if (out.tooLong())
+        return refusedAsTooLong(reason);
     return out.finish(Kind::Odt);
 }
 

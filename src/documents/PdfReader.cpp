@@ -128,12 +128,6 @@ double shownHeight(Page &page)
     return rotation == 90 || rotation == 270 ? page.getCropWidth() : page.getCropHeight();
 }
 
-std::optional<DocumentText> tooLong(QString *reason)
-{
-    *reason = QStringLiteral("Son texte est trop long pour l'éditeur.");
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason, const PagesRead &pagesRead)
@@ -175,7 +169,7 @@ std::optional<DocumentText> readPdf(const QByteArray &bytes, QString *reason, co
         for (const PdfLine &line : page.lines)
             characters += line.text.size() + 1;
         if (characters > kMaxTextCharacters)
-            return tooLong(reason);
+            return refusedAsTooLong(reason);
         pages.append(std::move(page));
         if (pagesRead)
             pagesRead(i + 1, count);
