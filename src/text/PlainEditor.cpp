@@ -556,11 +556,14 @@ bool PlainEditor::displayBreakKey(QKeyEvent *event)
         int at = backspace ? cursor.position() - 1 : cursor.position();
         while (at >= 0 && at < end && isDisplayBreak(doc, at))
             at += step;
+        // Qt's own removals, which take a character written in two units (an emoji) whole.
         if (at >= 0 && at < end) {
             QTextCursor remove(document());
-            remove.setPosition(at);
-            remove.setPosition(at + 1, QTextCursor::KeepAnchor);
-            remove.removeSelectedText();
+            remove.setPosition(backspace ? at + 1 : at);
+            if (backspace)
+                remove.deletePreviousChar();
+            else
+                remove.deleteChar();
         }
         return true;
     }

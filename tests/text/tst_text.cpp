@@ -88,6 +88,7 @@ private Q_SLOTS:
     void countStaysExactWhateverStartsIt();
     void largeTextCountedInPartsAgrees();
     void longParagraphsEditAsOne();
+    void keysAtADisplayBreakTakeWholeCharacters();
     void backgroundCountKeepsEditsMadeMeanwhile();
     void backgroundCountFollowsFontChange();
     void exactCountAskedBeforeALargePasteIsCopied();
@@ -894,6 +895,34 @@ void TestText::longParagraphsEditAsOne()
             doc->undo();
         QCOMPARE(asModel(editor->wholeText()), asModel(longParagraphs(round)));
         QCOMPARE(editor->textLength(), longParagraphs(round).size());
+    }
+}
+
+void TestText::keysAtADisplayBreakTakeWholeCharacters()
+{
+    // A paragraph of emoji, without a space to cut at: Delete before a display break and
+    // Backspace after one take a whole character, never half of its two units.
+    QWidget window;
+    auto *editor = new SourceEditor(&window);
+    editor->resize(668, 281);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    editor->setFocus();
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString text = emoji.repeated(6000);
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        editor->setWholeText(text);
+        QTextDocument *doc = editor->document();
+        QVERIFY(displayBreakCount(doc) > 0);
+        const QTextBlock second = doc->begin().next();
+        QVERIFY(continuesParagraph(second));
+        QTextCursor caret(doc);
+        caret.setPosition(key == Qt::Key_Delete ? second.position() - 1 : second.position());
+        editor->setTextCursor(caret);
+        QTest::keyClick(editor, key);
+        const QString after = editor->wholeText();
+        QVERIFY(QStringView(after).isValidUtf16());
+        QCOMPARE(after, emoji.repeated(5999));
     }
 }
 
