@@ -6,6 +6,7 @@
 #include "review/TmxFormat.h"
 #include "settings/ExchangeLanguages.h"
 #include "text/AnsiText.h"
+#include "text/EditorText.h"
 #include "workspace/Workspace.h"
 
 #include <QDir>
@@ -94,14 +95,6 @@ std::optional<QString> chooseAndWrite(workspace::Workspace &ws, QWidget *owner, 
     return path;
 }
 
-// Segments carry their line breaks as XML does, one character each.
-QString withLf(const QString &text)
-{
-    QString out = text::withCrLf(text);
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return out;
-}
-
 } // namespace
 
 QList<SegmentPair> exchangedPairs(const workspace::Workspace &ws, bool translatedOnly)
@@ -131,7 +124,8 @@ std::optional<QString> exportMemory(workspace::Workspace &ws, QWidget *owner, co
             QList<SegmentPair> segments;
             segments.reserve(pairs.size());
             for (const SegmentPair &pair : pairs)
-                segments.append({withLf(pair.source), withLf(pair.target)});
+                // Segments carry their line breaks as XML does, one character each.
+                segments.append({text::toEditorText(pair.source), text::toEditorText(pair.target)});
             return encodeTmx(segments, languages.source, languages.target, QStringLiteral(SORVANE_VERSION));
         },
         true);
@@ -186,7 +180,6 @@ std::optional<MemoryRead> readMemoryFile(workspace::Workspace &ws, const QString
         if (ws.memory.add(pair.source, text::withCrLf(pair.target)))
             ++read.taken;
     }
-    ws.memory.notifyChanged();
     return read;
 }
 

@@ -2,32 +2,10 @@
 
 namespace sorvane::workspace {
 
-namespace {
-
-bool isBlank(QChar c)
-{
-    // Qt's own test knows the no-break spaces and the paragraph separators.
-    return c.isSpace();
-}
-
-} // namespace
-
 QString TranslationMemory::key(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    bool blank = false;
-    for (const QChar c : text) {
-        if (isBlank(c)) {
-            blank = !out.isEmpty();
-            continue;
-        }
-        if (blank)
-            out += QLatin1Char(' ');
-        blank = false;
-        out += c;
-    }
-    return out;
+    // Qt's own blanks know the no-break spaces and the paragraph separators.
+    return text.toString().simplified();
 }
 
 bool TranslationMemory::add(QStringView source, const QString &translation)
@@ -47,14 +25,6 @@ std::optional<QString> TranslationMemory::lookup(QStringView block) const
     if (found == m_entries.cend())
         return std::nullopt;
     return *found;
-}
-
-void TranslationMemory::clear()
-{
-    if (m_entries.isEmpty())
-        return;
-    m_entries.clear();
-    Q_EMIT changed();
 }
 
 } // namespace sorvane::workspace

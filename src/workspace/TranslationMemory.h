@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QObject>
 #include <QString>
 #include <QStringView>
 
@@ -12,12 +11,9 @@ namespace sorvane::workspace {
 // Translations brought in from a translation memory: a block taken later whose text is one of
 // its source segments (blanks aside) is offered that segment's translation at once. Shared by
 // the windows that take blocks; kept for the session.
-class TranslationMemory : public QObject
+class TranslationMemory
 {
-    Q_OBJECT
 public:
-    using QObject::QObject;
-
     /// What two texts must share to match: every run of blanks and line breaks (no-break spaces
     /// too) as one space, none at the ends.
     static QString key(QStringView text);
@@ -28,12 +24,6 @@ public:
     /// The translation of a block, when the memory holds its text.
     std::optional<QString> lookup(QStringView block) const;
     qsizetype size() const { return m_entries.size(); }
-    void clear();
-    /// Tells the readers that entries came or went (once for a whole import).
-    void notifyChanged() { Q_EMIT changed(); }
-
-Q_SIGNALS:
-    void changed();
 
 private:
     QHash<QString, QString> m_entries;
