@@ -142,8 +142,8 @@ std::vector<int> countParagraphLines(const QString &text, const LineLayoutSetup 
         while (at < text.size()) {
             const char16_t c = text[at].unicode();
             ++at;
-            if (c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ||
-                (c == u'\r' && !(at < text.size() && text[at] == QLatin1Char('\n'))))
+            // A CR followed by LF ends its paragraph with the LF.
+            if (isParagraphBreak(c) && !(c == u'\r' && at < text.size() && text[at] == QLatin1Char('\n')))
                 break;
         }
         if (at >= text.size())

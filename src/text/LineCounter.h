@@ -28,14 +28,20 @@ struct LineLayoutSetup
     bool operator==(const LineLayoutSetup &other) const;
 };
 
-/// Calls f(from, to) for each paragraph of a text as a document takes it: CR LF, CR, LF and the
-/// paragraph separator each end one (so do the two frame marks a document also breaks at).
+/// Whether a document ends a paragraph at this character: CR, LF and the paragraph separator
+/// (CR LF is one break), and the two frame marks a document also breaks at.
+inline bool isParagraphBreak(char16_t c)
+{
+    return c == u'\r' || c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+/// Calls f(from, to) for each paragraph of a text as a document takes it (isParagraphBreak).
 template <typename F> void forEachParagraph(QStringView text, F &&f)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c == u'\r' || c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1) {
+        if (isParagraphBreak(c)) {
             f(start, i);
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;

@@ -645,23 +645,15 @@ void PlainEditor::startCount(QString snapshot, bool fromDocument)
     runCount(std::move(snapshot), fromDocument, paragraphs, std::move(origin));
 }
 
-void PlainEditor::startPartialCount(std::vector<int> paragraphs)
+void PlainEditor::startPartialCount(std::vector<int> paragraphs, qsizetype size)
 {
     cancelCount();
     // Only these paragraphs' text is copied: a paste into a large document costs its own size.
     QString snapshot;
-    qsizetype size = 0;
-    const QTextDocument *doc = document();
-    QTextBlock block = doc->findBlockByNumber(paragraphs.empty() ? 0 : paragraphs.front());
-    for (size_t k = 0; k < paragraphs.size() && block.isValid(); ++k) {
-        if (block.blockNumber() != paragraphs[k])
-            block = doc->findBlockByNumber(paragraphs[k]);
-        size += block.length();
-        block = block.next();
-    }
     snapshot.reserve(size);
+    const QTextDocument *doc = document();
     std::vector<int> origin(size_t(doc->blockCount()), kKept);
-    block = doc->findBlockByNumber(paragraphs.empty() ? 0 : paragraphs.front());
+    QTextBlock block = doc->findBlockByNumber(paragraphs.empty() ? 0 : paragraphs.front());
     for (size_t k = 0; k < paragraphs.size() && block.isValid(); ++k) {
         if (block.blockNumber() != paragraphs[k])
             block = doc->findBlockByNumber(paragraphs[k]);
@@ -799,7 +791,7 @@ void PlainEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)
             return;
         }
         // Only the paragraphs the copy held, or every one.
-        const std::vector<int> origin = m_origin;
+        const std::vector<int> origin = std::exchange(m_origin, {});
         cancelCount();
         if (layout && origin.size() == size_t(doc->blockCount()) &&
             std::find(origin.begin(), origin.end(), kKept) != origin.end()) {
@@ -840,7 +832,7 @@ void PlainEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)
         changedSize += doc->findBlockByNumber(number).length();
     cancelCount();
     if (!atOnce && !changed.empty() && changedSize >= m_backgroundFrom) {
-        startPartialCount(std::move(changed));
+        startPartialCount(std::move(changed), changedSize);
         return;
     }
     for (const int number : changed)

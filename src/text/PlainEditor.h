@@ -131,8 +131,9 @@ private:
     void layOutAll();
     void layOutPending();
     void startCount(QString snapshot, bool fromDocument);
-    /// Counts these paragraphs (their numbers, in order) from a copy of theirs alone.
-    void startPartialCount(std::vector<int> paragraphs);
+    /// Counts these paragraphs (their numbers, in order, about `size` characters) from a copy of
+    /// theirs alone.
+    void startPartialCount(std::vector<int> paragraphs, qsizetype size);
     void runCount(QString snapshot, bool fromDocument, int paragraphs, std::vector<int> origin);
     /// Counts the whole document from a copy taken a slice at a time (copySlice).
     void startSlicedCount();
