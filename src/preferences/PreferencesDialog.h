@@ -1,6 +1,9 @@
 #pragma once
 
+#include "spelling/Dictionaries.h"
+
 #include <QDialog>
+#include <QList>
 
 class QButtonGroup;
 class QCheckBox;
@@ -98,6 +101,8 @@ private:
     void showEngineLanguages();
 
     sorvane::workspace::Workspace *m_workspace = nullptr;
+    /// The dictionaries installed, looked for once when the dialog is made.
+    QList<sorvane::spelling::Dictionary> m_dictionaries;
     QButtonGroup *m_modes = nullptr;
     bool m_shown = false;
     bool m_closed = false;

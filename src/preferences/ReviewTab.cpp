@@ -58,10 +58,10 @@ void TPreferences::buildReviewTab()
     cbDictionnaire->setGeometry(108, 58, 188, 24);
     label(QStringLiteral("D&ictionnaire :"), "lblDictionnaire", cbDictionnaire, gbOrthographe)
         ->setGeometry(12, 58, 94, 24);
-    const QList<sorvane::spelling::Dictionary> dictionaries = sorvane::spelling::findDictionaries();
-    for (const sorvane::spelling::Dictionary &d : dictionaries)
+    m_dictionaries = sorvane::spelling::findDictionaries();
+    for (const sorvane::spelling::Dictionary &d : m_dictionaries)
         cbDictionnaire->addItem(sorvane::spelling::dictionaryLabel(d.name), d.name);
-    if (dictionaries.isEmpty()) {
+    if (m_dictionaries.isEmpty()) {
         cbDictionnaire->addItem(QStringLiteral("Aucun dictionnaire installé"), QString());
         cbDictionnaire->setEnabled(false);
     }
@@ -135,7 +135,7 @@ void TPreferences::loadReview()
     } else {
         // No choice yet: the dictionary the spelling takes by default.
         const std::optional<sorvane::spelling::Dictionary> chosen =
-            sorvane::spelling::chooseDictionary(sorvane::spelling::findDictionaries(), r.dictionary);
+            sorvane::spelling::chooseDictionary(m_dictionaries, r.dictionary);
         if (chosen && cbDictionnaire->findData(chosen->name) >= 0)
             cbDictionnaire->setCurrentIndex(cbDictionnaire->findData(chosen->name));
     }
@@ -154,7 +154,7 @@ void TPreferences::storeReview()
     const QString dictionary = cbDictionnaire->currentData().toString();
     // The default stays a default: only a choice other than it is kept.
     const std::optional<sorvane::spelling::Dictionary> fallback =
-        sorvane::spelling::chooseDictionary(sorvane::spelling::findDictionaries(), QString());
+        sorvane::spelling::chooseDictionary(m_dictionaries, QString());
     if (!dictionary.isEmpty() && (!fallback || fallback->name != dictionary || !r.dictionary.isEmpty()))
         r.dictionary = dictionary;
     r.ratioMin = qRound(edtRapportMin->value() * 100);
