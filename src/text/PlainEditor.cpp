@@ -461,27 +461,23 @@ void PlainEditor::inputMethodEvent(QInputMethodEvent *event)
 void PlainEditor::dropEvent(QDropEvent *event)
 {
     // A move within the editor: Qt copies what was dragged to the drop, then the dragged text is
-    // removed here, the break before it keeping its kind.
-    QTextCursor dragged = textCursor();
+    // taken away apart, so that those who follow places in the text see where each part went
+    // (Qt's own move is one change spanning both places), and the break before it keeps its
+    // kind.
+    const QTextCursor dragged = textCursor();
     // Qt's drag from this editor has its viewport for source. Dropped onto itself, nothing
     // moves: Qt's own handling keeps the text as it was.
     const int at = cursorForPosition(event->position().toPoint()).position();
     const bool move = (event->source() == viewport() || event->source() == this) &&
-                      event->dropAction() == Qt::MoveAction && dragged.hasSelection() &&
-                      displayBreakCount(document()) > 0 &&
+                      event->dropAction() == Qt::MoveAction && dragged.hasSelection() && !isReadOnly() &&
                       (at < dragged.selectionStart() || at > dragged.selectionEnd());
-    if (move)
-        event->setDropAction(Qt::CopyAction);
-    const int revision = document()->revision();
-    QPlainTextEdit::dropEvent(event);
-    // Only a copy that went in takes the dragged text away, as part of the insertion's undo
-    // step: one undo takes the whole move back.
-    if (move && dragged.hasSelection() && document()->revision() != revision) {
-        dragged.joinPreviousEditBlock();
-        removeSelection(dragged);
-        dragged.endEditBlock();
-        event->setDropAction(Qt::MoveAction);
+    if (!move) {
+        QPlainTextEdit::dropEvent(event);
+        return;
     }
+    event->setDropAction(Qt::CopyAction);
+    if (moveAsOneUndoStep(dragged, [this, event] { QPlainTextEdit::dropEvent(event); }))
+        event->setDropAction(Qt::MoveAction);
 }
 
 void PlainEditor::cutSelection()

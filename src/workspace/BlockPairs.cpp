@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace sorvane::workspace {
 
@@ -52,6 +53,8 @@ void BlockPairs::follow(QTextDocument *doc)
     forgetPlaces();
     m_placesIn = doc;
     connect(doc, &QTextDocument::contentsChange, this, &BlockPairs::resultChanged);
+    connect(text::StepReplay::of(doc), &text::StepReplay::replaying, this,
+            [this](const QList<text::TextChange> &parts) { m_replayed = parts; });
 }
 
 void BlockPairs::forgetPlaces()
@@ -66,14 +69,41 @@ void BlockPairs::forgetPlaces()
 
 void BlockPairs::resultChanged(int from, int removed, int added)
 {
+    // A move undone or redone: its parts, each where it was made, rather than the one change
+    // spanning them, which would leave the text between them where it was.
+    if (!m_replayed.isEmpty()) {
+        const QList<text::TextChange> parts = std::exchange(m_replayed, {});
+        qint64 grown = 0;
+        for (const text::TextChange &part : parts)
+            grown += part.added - part.removed;
+        if (grown == added - removed) {
+            // Each part within the text as it stood after that part.
+            qint64 length = textLength() - grown;
+            for (const text::TextChange &part : parts) {
+                length += part.added - part.removed;
+                placesMoved(part.from, part.removed, part.added, int(length));
+            }
+            return;
+        }
+    }
+    placesMoved(from, removed, added, textLength());
+}
+
+int BlockPairs::textLength() const
+{
+    // Qt counts the document's closing paragraph mark, which is no character of the text.
+    return m_placesIn ? std::max(0, m_placesIn->characterCount() - 1) : 0;
+}
+
+void BlockPairs::placesMoved(int from, int removed, int added, int end)
+{
     // As many characters out as in: a change of format (a font, a colour), which moves no
     // cursor. A text put in place of one of the same length is taken as such a change too.
     if (removed == added || !m_placesIn)
         return;
     if (m_lastStart < from && m_lastEnd <= from)
         return;
-    // Qt may count the document's closing paragraph mark in the change: keep within the text.
-    const int end = std::max(0, m_placesIn->characterCount() - 1);
+    // Qt may count the document's closing paragraph mark in the change: kept within the text.
     m_lastStart = -1;
     m_lastEnd = -1;
     for (BlockPair &pair : m_pairs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/EditSteps.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -91,6 +93,8 @@ private:
     void follow(QTextDocument *doc);
     void forgetPlaces();
     void resultChanged(int from, int removed, int added);
+    void placesMoved(int from, int removed, int added, int end);
+    int textLength() const;
 
     QList<BlockPair> m_pairs;
     qint64 m_headAt = 0;
@@ -102,6 +106,8 @@ private:
     // translation appended at the end) moves none.
     int m_lastStart = -1;
     int m_lastEnd = -1;
+    // The parts of an undo step being undone or redone, which the document's next change spans.
+    QList<text::TextChange> m_replayed;
 };
 
 } // namespace sorvane::workspace

@@ -1,9 +1,11 @@
-// Text moved by drag within the source editor, on a real X server: Qt's drag runs its own loop
-// there, driven by the mouse as a user drives it. A paragraph longer than a display block is
-// shown as several blocks; a move across their joins must move the text alone.
+// Text moved by drag within an editor, on a real X server: Qt's drag runs its own loop there,
+// driven by the mouse as a user drives it. A paragraph longer than a display block is shown as
+// several blocks; a move across their joins must move the text alone. In the result, the
+// translations' places must follow the move, its undo and its redo.
 #include "text/DisplayBreaks.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
+#include "workspace/BlockPairs.h"
 
 #include <QTextBlock>
 #include <QTimer>
@@ -18,6 +20,7 @@ class TestDragMove : public QObject
 private Q_SLOTS:
     void moveAcrossDisplayBreaks_data();
     void moveAcrossDisplayBreaks();
+    void moveInTheResultKeepsPlaces();
 };
 
 namespace {
@@ -130,6 +133,68 @@ void TestDragMove::moveAcrossDisplayBreaks()
     // One undo step, as any move: the text comes back as it was.
     editor->undo();
     QCOMPARE(editor->wholeText(), text);
+}
+
+void TestDragMove::moveInTheResultKeepsPlaces()
+{
+    QWidget window;
+    window.resize(700, 320);
+    auto *editor = new sorvane::text::ResultEditor(&window);
+    editor->setGeometry(3, 3, 668, 281);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    editor->setFocus();
+
+    // Four translations, one a line; the first is dragged below the last.
+    sorvane::workspace::BlockPairs pairs;
+    const QStringList translations = {
+        QStringLiteral("Premier bloc traduit.\r\n"), QStringLiteral("Deuxième bloc traduit.\r\n"),
+        QStringLiteral("Troisième bloc traduit.\r\n"), QStringLiteral("Quatrième bloc traduit.\r\n")};
+    for (const QString &translation : translations) {
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        const int from = end.position();
+        QTextCursor place = editor->insertAsOneUndoStep(end, translation);
+        place.setPosition(from, QTextCursor::KeepAnchor);
+        pairs.add(QStringLiteral("Bloc."), translation, true, place);
+    }
+    const QString text = editor->wholeText();
+    const auto placesHold = [&pairs, &translations](const QList<int> &kept) {
+        for (const int i : kept) {
+            if (pairs.translationOf(i) != translations.at(i))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(placesHold({0, 1, 2, 3}));
+
+    QTextDocument *doc = editor->document();
+    const auto pointAt = [editor, doc](int position) {
+        QTextCursor at(doc);
+        at.setPosition(position);
+        return editor->cursorRect(at).center();
+    };
+    QTextCursor first(doc);
+    first.setPosition(0);
+    first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    editor->setTextCursor(first);
+    QCoreApplication::processEvents();
+    const int end = doc->characterCount() - 1;
+    dragAndDrop(editor->viewport(), pointAt(5), pointAt(end));
+
+    const QString firstLine = translations.at(0).chopped(2);
+    const QString moved = text.mid(firstLine.size()) + firstLine;
+    QTRY_COMPARE(editor->wholeText(), moved);
+    // The translations the first left behind are still read where they now stand.
+    QVERIFY(placesHold({1, 2, 3}));
+
+    editor->undo();
+    QCOMPARE(editor->wholeText(), text);
+    QVERIFY(placesHold({1, 2, 3}));
+    editor->redo();
+    QCOMPARE(editor->wholeText(), moved);
+    QVERIFY(placesHold({1, 2, 3}));
 }
 
 QTEST_MAIN(TestDragMove)

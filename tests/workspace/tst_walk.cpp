@@ -1,3 +1,4 @@
+#include "text/EditSteps.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
@@ -397,7 +398,8 @@ void TestWalk::pairs()
 void TestWalk::placesFollowEditsAsSelectionsDo()
 {
     // Each pair's place against a real selection made the same way, over random edits: typing,
-    // removals and replacements anywhere, line breaks among them.
+    // removals and replacements anywhere, line breaks among them, text moved as a drag moves it,
+    // and edits undone and redone. A selection sees each part of a step; the places must too.
     PairFixture f(QStringLiteral("Un. Deux. Trois. Quatre. Cinq. Six. Sept. Huit. Neuf. Dix."));
     QTextDocument *doc = f.result.document();
     QList<QTextCursor> selections;
@@ -411,43 +413,81 @@ void TestWalk::placesFollowEditsAsSelectionsDo()
         selection.setKeepPositionOnInsert(true);
         selections.append(selection);
     }
-    QRandomGenerator random(7);
+    QRandomGenerator random(quint32(qEnvironmentVariableIntValue("SEED") + 7));
     const QStringList inserts = {QStringLiteral("x"), QStringLiteral("ab\ncd"), QStringLiteral("\n"),
                                  QStringLiteral("\u00A0;"), QString()};
-    for (int step = 0; step < 400; ++step) {
+    int moves = 0;
+    int replays = 0;
+    for (int step = 0; step < 600; ++step) {
         const int end = doc->characterCount() - 1;
         const int a = int(random.bounded(end + 1));
-        const int b = std::min(end, a + int(random.bounded(6)));
-        QString text = inserts.at(int(random.bounded(inserts.size())));
-        // A text of the very length it replaces is taken as a change of format.
-        if (text.size() == b - a)
-            text += QLatin1Char('y');
-        QTextCursor edit(doc);
-        edit.setPosition(a);
-        edit.setPosition(b, QTextCursor::KeepAnchor);
-        if (text.isEmpty())
-            edit.removeSelectedText();
-        else
-            edit.insertText(text);
+        const int b = std::min(end, a + 1 + int(random.bounded(12)));
+        const int kind = int(random.bounded(10));
+        QString what;
+        if (kind < 5) {
+            what = QStringLiteral("edit");
+            QString text = inserts.at(int(random.bounded(inserts.size())));
+            // A text of the very length it replaces is taken as a change of format.
+            if (text.size() == b - a)
+                text += QLatin1Char('y');
+            QTextCursor edit(doc);
+            edit.setPosition(a);
+            edit.setPosition(b, QTextCursor::KeepAnchor);
+            if (text.isEmpty())
+                edit.removeSelectedText();
+            else
+                edit.insertText(text);
+        } else if (kind < 8) {
+            // Dropped before or after the dragged text, never onto it: that moves nothing.
+            const int outside = a + (end - b);
+            if (a == b || outside <= 0)
+                continue;
+            const int drop = int(random.bounded(outside));
+            const int at = drop < a ? drop : b + 1 + (drop - a);
+            what = QStringLiteral("move %1-%2 to %3").arg(a).arg(b).arg(at);
+            QTextCursor dragged(doc);
+            dragged.setPosition(a);
+            dragged.setPosition(b, QTextCursor::KeepAnchor);
+            const QString moved = dragged.selectedText();
+            const bool done = sorvane::text::moveAsOneUndoStep(dragged, [doc, at, &moved] {
+                QTextCursor copy(doc);
+                copy.setPosition(at);
+                copy.insertText(moved);
+            });
+            QVERIFY(done);
+            ++moves;
+        } else if (kind == 8 && doc->isUndoAvailable()) {
+            what = QStringLiteral("undo");
+            doc->undo();
+            ++replays;
+        } else if (kind == 9 && doc->isRedoAvailable()) {
+            what = QStringLiteral("redo");
+            doc->redo();
+            ++replays;
+        } else {
+            continue;
+        }
         for (qsizetype i = 0; i < selections.size(); ++i) {
             const QTextCursor &s = selections.at(int(i));
             const QString expected = s.hasSelection()
                                          ? sorvane::text::textBetween(doc, s.selectionStart(), s.selectionEnd())
                                          : f.ws.pairs.list().at(i).translation;
             QVERIFY2(f.ws.pairs.translationOf(i) == expected,
-                     qPrintable(QStringLiteral("step %1, pair %2: %3 / %4")
+                     qPrintable(QStringLiteral("step %1 (%2), pair %3: %4 / %5")
                                     .arg(step)
+                                    .arg(what)
                                     .arg(i)
                                     .arg(f.ws.pairs.translationOf(i), expected)));
         }
-        if (doc->characterCount() > 400) {
-            // Kept small; the places are gone with the text, as a selection's would be.
-            doc->clear();
-            for (qsizetype i = 0; i < selections.size(); ++i)
-                QCOMPARE(f.ws.pairs.translationOf(i), f.ws.pairs.list().at(i).translation);
-            return;
-        }
+        if (doc->characterCount() > 400)
+            break;
     }
+    QVERIFY(moves > 20);
+    QVERIFY(replays > 20);
+    // Kept small; the places are gone with the text, as a selection's would be.
+    doc->clear();
+    for (qsizetype i = 0; i < selections.size(); ++i)
+        QCOMPARE(f.ws.pairs.translationOf(i), f.ws.pairs.list().at(i).translation);
 }
 
 QTEST_MAIN(TestWalk)
