@@ -105,7 +105,7 @@ void PlainEditor::watchDocument()
         new DisplayBreaks(document());
     m_trackedBlocks = document()->blockCount();
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int from, int, int added) { documentChanged(from, added); });
+            [this](int from, int removed, int added) { documentChanged(from, removed, added); });
 }
 
 PlainEditor::CountState PlainEditor::countState() const
@@ -120,15 +120,26 @@ bool PlainEditor::originFollowsDocument() const
     return countState() != CountState::Counting || m_origin.size() == size_t(document()->blockCount());
 }
 
-void PlainEditor::documentChanged(int from, int added)
+void PlainEditor::documentChanged(int from, int removed, int added)
 {
     const QTextDocument *doc = document();
     const int blocks = doc->blockCount();
     const int delta = blocks - m_trackedBlocks;
     m_trackedBlocks = blocks;
     if (countState() != CountState::Counting) {
-        m_pendingFrom = m_pendingFrom < 0 ? from : qMin(m_pendingFrom, from);
-        m_pendingTo = qMax(m_pendingTo, from + added);
+        if (m_pendingFrom < 0) {
+            m_pendingFrom = from;
+            m_pendingTo = from + added;
+            return;
+        }
+        // The paragraphs already waiting move with the text after this change.
+        int to = m_pendingTo;
+        if (to >= from + removed)
+            to += added - removed;
+        else if (to > from)
+            to = from + added;
+        m_pendingFrom = qMin(m_pendingFrom, from);
+        m_pendingTo = qMax(to, from + added);
         return;
     }
     // While counting, the changed paragraphs are marked, and the others keep their place in the

@@ -125,7 +125,7 @@ private:
     bool originFollowsDocument() const;
 
     void watchDocument();
-    void documentChanged(int from, int added);
+    void documentChanged(int from, int removed, int added);
     bool sameText(const QString &text) const;
     void recount(const QString &snapshot = QString());
     void layOutAll();

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void backgroundCountKeepsEditsMadeMeanwhile();
     void backgroundCountFollowsFontChange();
     void exactCountAskedBeforeALargePasteIsCopied();
+    void pendingChangesFollowLaterEdits();
     void loadInBackgroundReplacesTheText();
     void backgroundLoadTellsItsProgress();
     void failedBackgroundLoadLeavesTheText();
@@ -645,6 +646,26 @@ void TestText::countStaysExactWhateverStartsIt_data()
     QTest::newRow("a copy taken in slices (narrower editor)") << QStringLiteral("width");
     QTest::newRow("a large paste: its paragraphs only") << QStringLiteral("paste");
     QTest::newRow("a large paste during a count") << QStringLiteral("paste while counting");
+}
+
+void TestText::pendingChangesFollowLaterEdits()
+{
+    // A paragraph changed out of sight waits to be laid out until the count is asked; an edit
+    // before it in the same turn moves it, and it must still be laid out then.
+    EditorPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+    // Counted in the background: the paragraphs out of sight have a count but no layout.
+    pair.counted->setWholeText(variedText(300));
+    QTRY_VERIFY(!pair.counted->isCounting());
+    pair.counted->setBackgroundCountFrom(1 << 30);
+    QTextDocument *doc = pair.counted->document();
+    const QString sentence = QStringLiteral("Encore une phrase longue, qui prend presque toute une ligne. ");
+    QTextCursor far(doc->findBlockByNumber(250));
+    // New paragraphs there: Qt gives them one line each until they are laid out.
+    far.insertText(sentence.repeated(4) + QStringLiteral("\n") + sentence.repeated(3));
+    QTextCursor top(doc);
+    top.insertText(sentence.repeated(30) + QStringLiteral("\n"));
+    QCOMPARE(*pair.counted->knownLineCount(), pair.referenceCount(pair.counted->wholeText()));
 }
 
 void TestText::countStaysExactWhateverStartsIt()
