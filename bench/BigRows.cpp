@@ -73,6 +73,14 @@ int bigChild(const QString &kind, const QString &path)
             stallMs = stall.longestMs();
         }
         takeMemory();
+        // Nothing is measured that was not exact: the editor holds the file's text.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) ||
+            editor->wholeText() != sorvane::text::withCrLf(sorvane::text::decode(file.readAll()).text)) {
+            std::fprintf(stderr, "the opened book is not the file's text\n");
+            return 1;
+        }
+        file.close();
         std::vector<double> captures;
         for (int i = 0; i < 20; ++i) {
             QElapsedTimer timer;

@@ -2,12 +2,62 @@
 
 #include "text/AnsiText.h"
 #include "text/DisplayBreaks.h"
+#include "text/LineCounter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace sorvane::text {
+
+namespace {
+
+// Gives the memory of a text's characters back to the system, the text keeping its size: what
+// was there is never read again. Whole pages inside the range only.
+void giveBack([[maybe_unused]] const QChar *from, [[maybe_unused]] const QChar *to)
+{
+#ifdef Q_OS_LINUX
+    static const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(from) + page - 1) & ~(page - 1);
+    const uintptr_t last = uintptr_t(to) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+#endif
+}
+
+} // namespace
+
+void fillDocument(QTextDocument *doc, QString text, qsizetype piece)
+{
+    if (text.size() <= 2 * piece || !text.isDetached()) {
+        doc->setPlainText(text);
+        return;
+    }
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    const QChar *chars = text.constData();
+    qsizetype from = 0;
+    while (from < text.size()) {
+        // A piece ends after a paragraph break, a CR LF whole.
+        qsizetype to = std::min(text.size(), from + piece);
+        while (to < text.size() && !(isParagraphBreak(chars[to - 1].unicode()) &&
+                                     !(chars[to - 1] == QLatin1Char('\r') && chars[to] == QLatin1Char('\n'))))
+            ++to;
+        cursor.insertText(QString(chars + from, to - from));
+        giveBack(chars + from, chars + to);
+        from = to;
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+}
 
 QString rawTextBetween(const QTextDocument *doc, int from, int to)
 {

@@ -38,6 +38,11 @@ void removeTail(QTextDocument *doc, QStringView text);
 /// The whole text, breaks as CR LF, no-break spaces kept.
 QString wholeText(const QTextDocument *doc);
 
+/// Puts a text into an empty document as setPlainText does, a large one `piece` characters or so
+/// at a time, each piece's memory given back once it is in: the text and the document are then
+/// never held whole at once.
+void fillDocument(QTextDocument *doc, QString text, qsizetype piece = qsizetype(4) << 20);
+
 /// The text between two document positions, breaks as CR LF, no-break spaces kept.
 QString textBetween(const QTextDocument *doc, int from, int to);
 /// The same with each paragraph break one U+2029, as the document holds it, but no display

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <numeric>
 #include <utility>
@@ -37,17 +38,30 @@ constexpr int kKept = -2;    // not in the copy: its count was exact when the co
 
 } // namespace
 
+// The copy counted goes to the worker in pieces of whole paragraphs, each freed once counted:
+// a large document is never held twice. The copy waits while the worker has enough before it.
 struct PlainEditor::CountJob
 {
     std::atomic<bool> cancelled{false};
     LineLayoutSetup setup;
+    /// The piece being copied, each break one LF, and its paragraphs.
     QString text;
+    int inPiece = 0;
+    /// Paragraphs copied in all.
     int paragraphs = 0;
     /// Taken from the document, whose paragraphs it splits into exactly.
     bool fromDocument = false;
+    qsizetype pieceSize = 0;
+    /// Paragraphs of the pieces counted, and of the piece being counted.
     std::atomic<int> progress{0};
+    std::atomic<int> pieceProgress{0};
+    // Below, guarded by the mutex; `finished` also wakes the worker when a piece comes.
     std::mutex mutex;
     std::condition_variable finished;
+    std::deque<QString> pieces;
+    qsizetype queued = 0;
+    bool copied = false;
+    bool paused = false;
     bool done = false;
     std::vector<int> counts;
 };
@@ -87,8 +101,8 @@ PlainEditor::PlainEditor(QWidget *parent)
 
 PlainEditor::~PlainEditor()
 {
-    if (m_count)
-        m_count->cancelled = true;
+    // A worker waiting for the next piece of a copy must hear it will not come.
+    cancelCount();
     if (m_load)
         m_load->cancelled = true;
     m_pool->waitForDone();
@@ -330,11 +344,9 @@ void PlainEditor::buildLoaded(const std::shared_ptr<LoadJob> &job, bool produced
         doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
         DisplayBlocks blocks =
             job->displayBlocks ? cutIntoDisplayBlocks(std::move(job->text)) : DisplayBlocks{std::move(job->text), {}};
-        doc->setPlainText(blocks.text);
+        fillDocument(doc, std::move(blocks.text));
         markContinued(doc, blocks.continued);
         new DisplayBreaks(doc);
-        // The count splits its copy as the document's blocks.
-        job->text = std::move(blocks.text);
         // Each paragraph's layout object is made here, not on the interface thread when the
         // editor takes the document and clears them all.
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -433,8 +445,8 @@ void PlainEditor::adoptDocument(const std::shared_ptr<LoadJob> &job)
     watchDocument();
     if (old && old->parent() == this)
         old->deleteLater();
-    recount(job->text);
-    job->text = QString();
+    // Counted from the document: the loaded text is gone with its building.
+    recount();
     if (job->done)
         job->done(true);
 }
@@ -679,6 +691,7 @@ void PlainEditor::runCount(QString snapshot, bool fromDocument, int paragraphs, 
     job->fromDocument = fromDocument;
     job->setup = m_countedSetup;
     job->text = std::move(snapshot);
+    job->inPiece = paragraphs;
     job->paragraphs = paragraphs;
     m_count = job;
     m_progressTimer->start();
@@ -686,6 +699,7 @@ void PlainEditor::runCount(QString snapshot, bool fromDocument, int paragraphs, 
     m_applied = 0;
     m_origin = std::move(origin);
     m_pendingFrom = m_pendingTo = -1;
+    handPiece(*job, true, true);
     startWorker(job);
     Q_EMIT lineCountChanged();
 }
@@ -704,7 +718,8 @@ void PlainEditor::startSlicedCount(int first, int last, qsizetype size)
     auto job = std::make_shared<CountJob>();
     job->fromDocument = true;
     job->setup = m_countedSetup;
-    job->text.reserve(size);
+    job->pieceSize = m_countPiece;
+    job->text.reserve(std::min(size, m_countPiece + m_countPiece / 8));
     m_count = job;
     m_progressTimer->start();
     m_trackedBlocks = document()->blockCount();
@@ -713,11 +728,32 @@ void PlainEditor::startSlicedCount(int first, int last, qsizetype size)
     m_pendingFrom = m_pendingTo = -1;
     m_snapshotNext = first;
     m_snapshotEnd = last;
+    startWorker(job);
     // The first slice too waits for the next turn: what started the count (a font change, a
     // paste's new font) has its own turn to take.
     QMetaObject::invokeMethod(
         this, [this, job] { copySlice(job, false); }, Qt::QueuedConnection);
     Q_EMIT lineCountChanged();
+}
+
+bool PlainEditor::handPiece(CountJob &job, bool last, bool atOnce)
+{
+    std::lock_guard lock(job.mutex);
+    if (job.inPiece > 0) {
+        job.queued += job.text.size();
+        job.pieces.push_back(std::exchange(job.text, QString()));
+        job.inPiece = 0;
+        // Each piece in one block of memory, not grown through many: those would stay with the
+        // process once freed.
+        if (!last)
+            job.text.reserve(job.pieceSize + job.pieceSize / 8);
+    }
+    job.copied = last;
+    job.finished.notify_all();
+    // Two pieces ahead of the worker keep it busy: the copy of one takes a small part of its
+    // count. The worker starts the copy again when it takes one.
+    job.paused = !last && !atOnce && job.queued >= 2 * job.pieceSize;
+    return job.paused;
 }
 
 void PlainEditor::copySlice(const std::shared_ptr<CountJob> &job, bool atOnce)
@@ -729,29 +765,59 @@ void PlainEditor::copySlice(const std::shared_ptr<CountJob> &job, bool atOnce)
     const QTextDocument *doc = document();
     for (QTextBlock block = doc->findBlockByNumber(m_snapshotNext);
          block.isValid() && (m_snapshotEnd < 0 || m_snapshotNext <= m_snapshotEnd); block = block.next()) {
-        if (job->paragraphs > 0)
+        if (job->inPiece > 0)
             job->text += QLatin1Char('\n');
         job->text += block.text();
+        ++job->inPiece;
         m_origin[size_t(m_snapshotNext)] = job->paragraphs++;
-        if ((++m_snapshotNext & 255) == 0 && !atOnce && slice.elapsed() >= m_sliceMs) {
+        ++m_snapshotNext;
+        if (job->text.size() >= job->pieceSize && handPiece(*job, false, atOnce))
+            return;
+        if ((m_snapshotNext & 255) == 0 && !atOnce && slice.elapsed() >= m_sliceMs) {
             QMetaObject::invokeMethod(
                 this, [this, job] { copySlice(job, false); }, Qt::QueuedConnection);
             return;
         }
     }
     m_snapshotNext = m_snapshotEnd = -1;
-    startWorker(job);
+    handPiece(*job, true, atOnce);
 }
 
 void PlainEditor::startWorker(const std::shared_ptr<CountJob> &job)
 {
     m_pool->start([this, job] {
-        std::vector<int> counts = countParagraphLines(job->text, job->setup, job->cancelled, &job->progress);
-        job->progress = int(counts.size());
+        std::vector<int> counts;
+        for (;;) {
+            QString piece;
+            bool resume = false;
+            {
+                std::unique_lock lock(job->mutex);
+                job->finished.wait(lock,
+                                   [&job] { return job->cancelled || !job->pieces.empty() || job->copied; });
+                if (job->cancelled || job->pieces.empty())
+                    break;
+                piece = std::move(job->pieces.front());
+                job->pieces.pop_front();
+                job->queued -= piece.size();
+                resume = job->paused && job->queued <= job->pieceSize;
+                job->paused = job->paused && !resume;
+            }
+            if (resume)
+                QMetaObject::invokeMethod(
+                    this, [this, job] { copySlice(job, false); }, Qt::QueuedConnection);
+            const std::vector<int> part =
+                countParagraphLines(piece, job->setup, job->cancelled, &job->pieceProgress);
+            if (part.empty())
+                break;
+            piece = QString();
+            counts.insert(counts.end(), part.begin(), part.end());
+            job->progress = int(counts.size());
+            job->pieceProgress = 0;
+        }
         {
             std::lock_guard lock(job->mutex);
             job->counts = std::move(counts);
-            job->text = QString();
+            job->pieces.clear();
             job->done = true;
         }
         job->finished.notify_all();
@@ -765,7 +831,11 @@ void PlainEditor::cancelCount()
 {
     if (!m_count)
         return;
-    m_count->cancelled = true;
+    {
+        std::lock_guard lock(m_count->mutex);
+        m_count->cancelled = true;
+    }
+    m_count->finished.notify_all();
     m_count.reset();
     m_progressTimer->stop();
     m_origin = {};
@@ -777,7 +847,8 @@ int PlainEditor::countProgress() const
 {
     if (!m_count || m_count->paragraphs <= 0)
         return 0;
-    return int(qMin(qint64(m_count->progress.load()) * 100 / m_count->paragraphs, qint64(100)));
+    const qint64 counted = qint64(m_count->progress.load()) + m_count->pieceProgress.load();
+    return int(qMin(counted * 100 / m_count->paragraphs, qint64(100)));
 }
 
 void PlainEditor::finishCount(const std::shared_ptr<CountJob> &job, bool atOnce)

@@ -80,6 +80,8 @@ public:
     /// How long the count's own work on this thread (copying the text, setting the counts) may
     /// run before the window handles its events again.
     void setSliceTime(int ms) { m_sliceMs = ms; }
+    /// About how many characters of a copy the count takes in one piece.
+    void setCountPieceSize(qsizetype characters) { m_countPiece = qMax<qsizetype>(1, characters); }
     /// Whether a paragraph too long is held as several display blocks (DisplayBreaks.h); on
     /// unless turned off before the editor takes any text.
     void setDisplayBlocks(bool on) { m_displayBlocks = on; }
@@ -141,6 +143,9 @@ private:
     /// counts to the end, every paragraph included.
     void startSlicedCount(int first, int last, qsizetype size);
     void copySlice(const std::shared_ptr<CountJob> &job, bool atOnce);
+    /// Gives the worker the piece copied so far; `last` when no other follows. True when the
+    /// copy is to wait for the worker to take some first.
+    static bool handPiece(CountJob &job, bool last, bool atOnce);
     void startWorker(const std::shared_ptr<CountJob> &job);
     void finishCount(const std::shared_ptr<CountJob> &job, bool atOnce = false);
     void cancelCount();
@@ -156,6 +161,7 @@ private:
     int m_pendingTo = -1;
     qsizetype m_backgroundFrom = 200000;
     int m_sliceMs = 8;
+    qsizetype m_countPiece = qsizetype(4) << 20;
     bool m_displayBlocks = true;
     std::shared_ptr<CountJob> m_count;
     /// While counting: for each paragraph of the document, its index in the counted copy, -1

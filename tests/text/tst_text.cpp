@@ -67,6 +67,7 @@ private Q_SLOTS:
     void editorTextBreaks_data();
     void editorTextBreaks();
     void insertionReadsEveryBreakAsTheConversion();
+    void documentFilledInPiecesHoldsTheWholeText();
     void documentCounts_data();
     void documentCounts();
     void removeHeadNeverSplitsABreak_data();
@@ -327,6 +328,34 @@ void TestText::insertionReadsEveryBreakAsTheConversion()
             sorvane::text::editAsOneUndoStep(cursor, text, displayBlocks);
             QCOMPARE(sorvane::text::wholeText(&doc), sorvane::text::withCrLf(before + text + after));
         }
+    }
+}
+
+void TestText::documentFilledInPiecesHoldsTheWholeText()
+{
+    // A large load goes into its document a piece at a time, the memory of each piece given
+    // back behind it: the document must hold what setPlainText makes of the same text, whatever
+    // break a piece ends at (a CR LF split in two would make an extra paragraph).
+    QRandomGenerator random(31);
+    const QList<QString> parts = {QStringLiteral("\r\n"),     QStringLiteral("\r"),
+                                  QStringLiteral("\n"),       QStringLiteral("\u2029"),
+                                  QStringLiteral("mot "),     QStringLiteral("été\u00A0!"),
+                                  QStringLiteral("\r\n\r\n"), QStringLiteral("x")};
+    for (int round = 0; round < 12; ++round) {
+        QString text;
+        // Past a few hundred pages of memory, so whole pages are given back.
+        while (text.size() < 300000 + round * 1000)
+            text += parts.at(int(random.bounded(parts.size())));
+        QTextDocument expected;
+        expected.setPlainText(text);
+        QTextDocument doc;
+        const qsizetype piece = 1 + random.bounded(round < 6 ? 40 : 20000);
+        // A copy of its own, as a loaded text is.
+        sorvane::text::fillDocument(&doc, QString(text.constData(), text.size()), piece);
+        QCOMPARE(doc.blockCount(), expected.blockCount());
+        QCOMPARE(doc.toRawText(), expected.toRawText());
+        QVERIFY(!doc.isModified());
+        QVERIFY(!doc.isUndoAvailable());
     }
 }
 
@@ -679,6 +708,9 @@ void TestText::countStaysExactWhateverStartsIt()
         QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
         pair.counted->setSliceTime(0);
         pair.counted->setBackgroundCountFrom(20000);
+        // Every other round the copy goes to the worker in many small pieces, and waits for it.
+        if (round % 2 == 1)
+            pair.counted->setCountPieceSize(1500);
         pair.counted->setWholeText(variedText(500 + 40 * round));
         QTRY_VERIFY(!pair.counted->isCounting());
         QTextDocument *doc = pair.counted->document();
