@@ -40,15 +40,7 @@ QString shownName(const QString &path)
 // The save dialogs never ask about a file in the way: asked here, Non by default.
 bool mayWrite(QWidget *owner, const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return true;
-    return platform::services().messageBox(
-               owner,
-               QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
-                   QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
-               QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-               platform::Buttons::YesNo, 1) == platform::Button::Yes;
+    return platform::askToReplace(owner, path, platform::Buttons::YesNo, 1) == platform::Button::Yes;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *problem)
