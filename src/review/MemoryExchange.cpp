@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -43,15 +42,6 @@ bool mayWrite(QWidget *owner, const QString &path)
     return platform::askToReplace(owner, path, platform::Buttons::YesNo, 1) == platform::Button::Yes;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString *problem)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *problem = file.errorString();
-    return false;
-}
-
 std::optional<QString> chooseAndWrite(workspace::Workspace &ws, QWidget *owner, const ExchangePlace &place,
                                       const QString &title, const QString &filter, const QString &suffix,
                                       const std::function<QByteArray(const QList<SegmentPair> &)> &encode,
@@ -73,10 +63,10 @@ std::optional<QString> chooseAndWrite(workspace::Workspace &ws, QWidget *owner, 
         path += QLatin1Char('.') + suffix;
     if (!mayWrite(owner, path))
         return std::nullopt;
-    QString problem;
-    if (!writeFile(path, encode(pairs), &problem)) {
+    if (const std::optional<platform::SaveFailure> failure = platform::saveFile(path, encode(pairs))) {
         tell(owner,
-             QStringLiteral("Le fichier %1 n'a pu être enregistré :\r\n%2").arg(shownName(path), problem),
+             QStringLiteral("Le fichier %1 n'a pu être enregistré :\r\n%2")
+                 .arg(shownName(path), failure->text),
              platform::Icon::Warning);
         return std::nullopt;
     }
