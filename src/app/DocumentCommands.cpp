@@ -577,21 +577,13 @@ bool confirmOverwrite(workspace::Workspace &ws, const QString &path)
 
 platform::Button overwriteAnswer(workspace::Workspace &ws, const QString &path, bool appendFirst)
 {
-    const QFileInfo info(path);
-    // A folder of that name is no file to replace: the write refuses it with its reason.
-    if (!info.exists() || info.isDir())
-        return platform::Button::Yes;
     const documents::Kind kind = documents::savedKind(path);
     // "Ajouter à la fin" only where the kind can take more text without a rebuild.
     const bool canAppend = kind == documents::Kind::Text || documents::appendable(kind);
-    const platform::Button answer = platform::services().messageBox(
-        ws.mainWindow,
-        QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
-            QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
-        QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-        canAppend ? platform::Buttons::YesNoCancelAppend : platform::Buttons::YesNoCancel,
-        canAppend && appendFirst ? 3 : 1);
-    return answer;
+    return platform::askToReplace(ws.mainWindow, path,
+                                  canAppend ? platform::Buttons::YesNoCancelAppend
+                                            : platform::Buttons::YesNoCancel,
+                                  canAppend && appendFirst ? 3 : 1);
 }
 
 void pasteIntoSource(workspace::Workspace &ws)

@@ -1,5 +1,6 @@
 #include "documents/DocumentReader.h"
 
+#include "documents/NoteMarks.h"
 #include "documents/PdfReader.h"
 #include "documents/ZippedReaders.h"
 #include "text/AnsiText.h"
@@ -176,28 +177,27 @@ bool hiddenTag(const Tag &tag)
     return style.contains(QLatin1String("display:none"));
 }
 
-// Word processors' pages mark their notes with numbered ids of their own.
-bool officeNoteId(const QString &id)
+// The values of a tag's attributes that mark notes.
+struct TagNoteAttributes
 {
-    for (const QLatin1String prefix : {QLatin1String("sdfootnote"), QLatin1String("sdendnote")}) {
-        if (id.startsWith(prefix) && id.size() > prefix.size() &&
-            std::all_of(id.cbegin() + prefix.size(), id.cend(), [](QChar c) { return c.isDigit(); }))
-            return true;
+    explicit TagNoteAttributes(const Tag &tag)
+        : id(attribute(tag, u"id").value_or(QString())),
+          type(attribute(tag, u"epub:type").value_or(QString())),
+          role(attribute(tag, u"role").value_or(QString())),
+          classes(attribute(tag, u"class").value_or(QString()))
+    {
     }
-    return false;
-}
+    NoteAttributes view() const { return {id, type, role, classes}; }
+
+    QString id;
+    QString type;
+    QString role;
+    QString classes;
+};
 
 bool noteTag(const Tag &tag)
 {
-    if (officeNoteId(attribute(tag, u"id").value_or(QString())))
-        return true;
-    const QString role = attribute(tag, u"role").value_or(QString());
-    const QString type = attribute(tag, u"epub:type").value_or(QString());
-    const QStringList classes = attribute(tag, u"class").value_or(QString()).split(u' ', Qt::SkipEmptyParts);
-    return role.contains(QLatin1String("doc-footnote")) || role.contains(QLatin1String("doc-endnote")) ||
-           type.contains(QLatin1String("footnote")) || type.contains(QLatin1String("endnote")) ||
-           type.contains(QLatin1String("rearnote")) || classes.contains(QLatin1String("footnotes")) ||
-           classes.contains(QLatin1String("endnotes"));
+    return holdsPageNote(TagNoteAttributes(tag).view());
 }
 
 const QStringList &voidElements()
@@ -260,28 +260,18 @@ QString textOfMarkup(QStringView markup)
     return text.trimmed();
 }
 
-// A note's mark as every kind writes it: "[1]".
-QString bracketed(const QString &mark)
-{
-    return mark.startsWith(u'[') ? mark : QLatin1Char('[') + mark + QLatin1Char(']');
-}
-
 // A link to a note, as books, web pages and word processors' pages mark it.
 bool noteReferenceTag(const Tag &tag)
 {
     if (tag.name != u"a")
         return false;
-    const QStringList classes = attribute(tag, u"class").value_or(QString()).split(u' ', Qt::SkipEmptyParts);
-    return classes.contains(QLatin1String("sdfootnoteanc")) ||
-           classes.contains(QLatin1String("sdendnoteanc")) ||
-           attribute(tag, u"role").value_or(QString()).contains(QLatin1String("doc-noteref")) ||
-           attribute(tag, u"epub:type").value_or(QString()).contains(QLatin1String("noteref"));
+    return refersToNote(TagNoteAttributes(tag).view());
 }
 
 QString noteReferenceText(const QString &element)
 {
     const QString mark = textOfMarkup(element);
-    return mark.isEmpty() ? element : bracketed(mark);
+    return mark.isEmpty() ? element : bracketedMark(mark);
 }
 
 // Takes the elements the test picks out of the page, in order, and gives their markup; with a
@@ -339,13 +329,13 @@ QString withNoteMark(const QString &note)
             break; // text comes before any link
         if (tag->name != u"a")
             continue;
-        if (!attribute(*tag, u"href").value_or(QString()).startsWith(u'#'))
+        if (!linksBack(attribute(*tag, u"href").value_or(QString())))
             break;
         const qsizetype end = elementEnd(note, *tag);
         const QString mark = textOfMarkup(QStringView(note).sliced(i, end - i));
-        if (mark.isEmpty() || mark.size() > 6)
+        if (!isBacklinkMark(mark))
             break;
-        return note.first(i) + bracketed(mark) + QLatin1Char(' ') + note.sliced(end);
+        return note.first(i) + bracketedMark(mark) + QLatin1Char(' ') + note.sliced(end);
     }
     return note;
 }

@@ -1,5 +1,6 @@
 // EPUB books: the package named by META-INF/container.xml, its chapters in the order of its
 // spine, each chapter's XHTML walked as a web page is read.
+#include "documents/NoteMarks.h"
 #include "documents/ZipArchive.h"
 #include "documents/ZippedReaders.h"
 
@@ -87,11 +88,10 @@ private:
 void Chapter::endMark()
 {
     const QString mark = m_markText.simplified();
-    if (mark.isEmpty() || (m_mark == Mark::Backlink && mark.size() > 6))
+    if (mark.isEmpty() || (m_mark == Mark::Backlink && !isBacklinkMark(mark)))
         append(m_markText);
     else
-        m_text += (mark.startsWith(u'[') ? mark : QLatin1Char('[') + mark + QLatin1Char(']')) +
-                  (m_mark == Mark::Backlink ? QStringLiteral(" ") : QString());
+        m_text += bracketedMark(mark) + (m_mark == Mark::Backlink ? QStringLiteral(" ") : QString());
     m_mark = Mark::None;
     m_markText.clear();
 }
@@ -116,11 +116,11 @@ bool Chapter::read()
                     break;
                 continue;
             }
-            const QString type = r.attributes().value(kOps, QStringLiteral("type")).toString();
-            const QStringView role = r.attributes().value(QStringLiteral("role"));
-            const bool note = type.contains(QStringLiteral("footnote")) || type.contains(QStringLiteral("endnote")) ||
-                              type.contains(QStringLiteral("rearnote")) || role.contains(u"doc-footnote") ||
-                              role.contains(u"doc-endnote");
+            const QXmlStreamAttributes attributes = r.attributes();
+            const NoteAttributes marks{
+                attributes.value(QStringLiteral("id")), attributes.value(kOps, QStringLiteral("type")),
+                attributes.value(QStringLiteral("role")), attributes.value(QStringLiteral("class"))};
+            const bool note = holdsNote(marks);
             if (isBlock(name) || note)
                 flush();
             noteElements.append(note);
@@ -137,14 +137,10 @@ bool Chapter::read()
             } else if (name == u"img") {
                 // Pictures are left out, their descriptions too.
             } else if (name == u"a" && m_mark == Mark::None) {
-                const QStringList classes =
-                    r.attributes().value(QStringLiteral("class")).toString().split(u' ', Qt::SkipEmptyParts);
-                if (type.contains(QStringLiteral("noteref")) || role.contains(u"doc-noteref") ||
-                    classes.contains(QStringLiteral("sdfootnoteanc")) ||
-                    classes.contains(QStringLiteral("sdendnoteanc")))
+                if (refersToNote(marks))
                     m_mark = Mark::Reference;
                 else if (m_note > 0 && m_text.trimmed().isEmpty() &&
-                         r.attributes().value(QStringLiteral("href")).startsWith(u'#'))
+                         linksBack(attributes.value(QStringLiteral("href"))))
                     m_mark = Mark::Backlink;
                 m_markDepth = noteElements.size();
             }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -102,6 +103,26 @@ QString privateFolderProblem(const QString &path)
 bool ensurePrivateFolder(const QString &path)
 {
     return privateFolderProblem(path).isEmpty();
+}
+
+std::optional<SaveFailure> saveFile(const QString &path, QByteArrayView bytes, InPlace inPlace)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(inPlace == InPlace::WhenFolderRefuses);
+    if (!file.open(QIODevice::WriteOnly))
+        return SaveFailure{file.error(), file.errorString()};
+    // commit() does not report a failed flush of buffered bytes, and would then rename a
+    // truncated copy over the file: flush first.
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
+        const QFileDevice::FileError error = file.error();
+        SaveFailure failure{error == QFileDevice::NoError ? QFileDevice::WriteError : error,
+                            file.errorString()};
+        file.cancelWriting();
+        return failure;
+    }
+    if (!file.commit())
+        return SaveFailure{file.error(), file.errorString()};
+    return std::nullopt;
 }
 
 QString writeFailureText(int error)

@@ -2,13 +2,14 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 
 #include <optional>
 
-// Reading files that anyone may have put in the user's folders, and the folders the program
-// keeps its own files in. A link to a device, a FIFO or a huge file must never hang or sink
-// the program.
+// Reading files that anyone may have put in the user's folders, the folders the program keeps
+// its own files in, and saving a file in one piece. A link to a device, a FIFO or a huge file
+// must never hang or sink the program.
 namespace sorvane::platform {
 
 enum class ReadFailure
@@ -43,6 +44,26 @@ bool ensurePrivateFolder(const QString &path);
 /// The same, saying why in French ("le dossier est un lien symbolique"…) when the folder may
 /// not be used; an empty text when it may.
 QString privateFolderProblem(const QString &path);
+
+/// Why saveFile failed, as Qt reports it.
+struct SaveFailure
+{
+    QFileDevice::FileError error = QFileDevice::WriteError; ///< WriteError for a write that gave no reason
+    QString text;                                           ///< Qt's description of the failure
+};
+
+/// What saveFile does when the file's folder takes no new file.
+enum class InPlace
+{
+    Never,             ///< the save fails: the file is replaced in one piece or not at all
+    WhenFolderRefuses, ///< the file itself is written over, no longer in one piece
+};
+
+/// Puts the bytes in place of the file at path through QSaveFile: a failed save leaves an earlier
+/// file as it was and no copy beside it. A link at path is written through, to what it names.
+/// None when the file is saved.
+std::optional<SaveFailure> saveFile(const QString &path, QByteArrayView bytes,
+                                    InPlace inPlace = InPlace::Never);
 
 /// Writes all of bytes to a descriptor, going on after an interrupted or short write; false,
 /// with errno set (ENOSPC when nothing more goes in), when it could not.

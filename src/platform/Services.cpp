@@ -2,6 +2,8 @@
 
 #include "platform/QtServices.h"
 
+#include <QFileInfo>
+
 namespace sorvane::platform {
 
 namespace {
@@ -28,6 +30,18 @@ QString filterSuffix(const QString &filter)
     while (end < filter.size() && filter.at(end).isLetterOrNumber())
         ++end;
     return filter.mid(open + 3, end - open - 3);
+}
+
+Button askToReplace(QWidget *owner, const QString &path, Buttons buttons, int defaultButton)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return Button::Yes;
+    return services().messageBox(owner,
+                                 QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
+                                     QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
+                                 QStringLiteral("Remplacement de fichiers..."), Icon::Warning, buttons,
+                                 defaultButton);
 }
 
 std::optional<int> integerOrError(QWidget *owner, const QString &text)

@@ -113,6 +113,12 @@ void setServices(Services *replacement);
 /// empty when it has none.
 QString filterSuffix(const QString &filter);
 
+/// Asks whether the file at path may be replaced, in the one box every save shows ("ATTENTION :
+/// le fichier "x" existe déjà !"), with the buttons given and the index of the default one.
+/// Yes without a box when there is no file to replace: none, or a folder (the write then
+/// refuses it with its own reason).
+Button askToReplace(QWidget *owner, const QString &path, Buttons buttons, int defaultButton);
+
 /// A whole number typed in a field: its value, or, when the text is not one, the toolkit's own
 /// conversion error box ("'x' n'est pas une valeur entière correcte.") and nullopt.
 std::optional<int> integerOrError(QWidget *owner, const QString &text);

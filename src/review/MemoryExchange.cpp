@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -40,24 +39,7 @@ QString shownName(const QString &path)
 // The save dialogs never ask about a file in the way: asked here, Non by default.
 bool mayWrite(QWidget *owner, const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return true;
-    return platform::services().messageBox(
-               owner,
-               QStringLiteral("ATTENTION : le fichier \"") + info.fileName() +
-                   QStringLiteral("\" existe déjà !\r\n\r\nDésirez-vous le remplacer ?"),
-               QStringLiteral("Remplacement de fichiers..."), platform::Icon::Warning,
-               platform::Buttons::YesNo, 1) == platform::Button::Yes;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes, QString *problem)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *problem = file.errorString();
-    return false;
+    return platform::askToReplace(owner, path, platform::Buttons::YesNo, 1) == platform::Button::Yes;
 }
 
 std::optional<QString> chooseAndWrite(workspace::Workspace &ws, QWidget *owner, const ExchangePlace &place,
@@ -81,10 +63,10 @@ std::optional<QString> chooseAndWrite(workspace::Workspace &ws, QWidget *owner, 
         path += QLatin1Char('.') + suffix;
     if (!mayWrite(owner, path))
         return std::nullopt;
-    QString problem;
-    if (!writeFile(path, encode(pairs), &problem)) {
+    if (const std::optional<platform::SaveFailure> failure = platform::saveFile(path, encode(pairs))) {
         tell(owner,
-             QStringLiteral("Le fichier %1 n'a pu être enregistré :\r\n%2").arg(shownName(path), problem),
+             QStringLiteral("Le fichier %1 n'a pu être enregistré :\r\n%2")
+                 .arg(shownName(path), failure->text),
              platform::Icon::Warning);
         return std::nullopt;
     }

@@ -3,7 +3,6 @@
 #include "platform/SafeFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace sorvane::settings {
 
@@ -24,18 +23,8 @@ bool SettingsFile::save(const QString &path) const
     if (!info.isFile() || !info.isWritable())
         return false;
     const QString text = profile.text();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = text::encode(text, text::encodingFor(text, encoding));
-    // commit() does not report a failed flush of buffered bytes, and would then rename a
-    // truncated copy over the file: flush first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !platform::saveFile(path, bytes, platform::InPlace::WhenFolderRefuses).has_value();
 }
 
 } // namespace sorvane::settings

@@ -1,11 +1,11 @@
 #include "text/TextFile.h"
 
+#include "platform/SafeFile.h"
 #include "text/AnsiText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -288,21 +288,8 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *reason)
         setReason(reason, writeReason(info, QFileDevice::OpenError));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setReason(reason, writeReason(info, file.error()));
-        return false;
-    }
-    // commit() does not report a failed flush of buffered bytes, and would then rename a
-    // truncated copy over the file: flush first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();
-        setReason(reason, writeReason(info, error == QFileDevice::NoError ? QFileDevice::WriteError : error));
-        return false;
-    }
-    if (!file.commit()) {
-        setReason(reason, writeReason(info, file.error()));
+    if (const std::optional<platform::SaveFailure> failure = platform::saveFile(path, bytes)) {
+        setReason(reason, writeReason(info, failure->error));
         return false;
     }
     return true;

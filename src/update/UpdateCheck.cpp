@@ -20,7 +20,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyle>
@@ -366,9 +365,8 @@ DownloadResult DownloadFile(const QString &url, const QString &path)
         return {DownloadResult::Outcome::LocalError,
                 QStringLiteral("Le lien %1 n'a pu être remplacé.").arg(path)};
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(answer.body) != answer.body.size() || !file.commit())
-        return {DownloadResult::Outcome::LocalError, file.errorString()};
+    if (const std::optional<platform::SaveFailure> failure = platform::saveFile(path, answer.body))
+        return {DownloadResult::Outcome::LocalError, failure->text};
     return {DownloadResult::Outcome::Saved, {}};
 }
 

@@ -127,6 +127,32 @@ QByteArray docxWithBody(const QByteArray &documentXml)
                   {QStringLiteral("word/document.xml"), documentXml, false}});
 }
 
+// An XHTML page whose body is the markup given: a web page, or a book's chapter.
+QByteArray pageOf(const QByteArray &body)
+{
+    return "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"
+           "<head><title>t</title></head><body>" +
+           body + "</body></html>";
+}
+
+// A book of one chapter whose body is the markup given.
+QByteArray bookOf(const QByteArray &body)
+{
+    return zipOf(
+        {{QStringLiteral("mimetype"), "application/epub+zip", true},
+         {QStringLiteral("META-INF/container.xml"),
+          "<container xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" version=\"1.0\"><rootfiles>"
+          "<rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>"
+          "</rootfiles></container>",
+          false},
+         {QStringLiteral("OEBPS/content.opf"),
+          "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\"><manifest>"
+          "<item id=\"c1\" href=\"chapter.xhtml\" media-type=\"application/xhtml+xml\"/></manifest>"
+          "<spine><itemref idref=\"c1\"/></spine></package>",
+          false},
+         {QStringLiteral("OEBPS/chapter.xhtml"), pageOf(body), false}});
+}
+
 } // namespace
 
 class TestDocumentFiles : public QObject
@@ -145,6 +171,8 @@ private Q_SLOTS:
     void entitiesAreNeverExpanded();
     void deepWebPagesAndBooks_data();
     void deepWebPagesAndBooks();
+    void notesMarkedAlikeInPagesAndBooks_data();
+    void notesMarkedAlikeInPagesAndBooks();
     void pdfLinesBecomeParagraphs_data();
     void pdfLinesBecomeParagraphs();
     void wordProcessorRtf_data();
@@ -379,6 +407,59 @@ void TestDocumentFiles::deepWebPagesAndBooks()
     QCOMPARE(!read, QByteArray(QTest::currentDataTag()).contains("refused"));
     if (!read)
         QCOMPARE(reason, QStringLiteral("Ses éléments HTML sont imbriqués sur plus de 256 niveaux."));
+}
+
+void TestDocumentFiles::notesMarkedAlikeInPagesAndBooks_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("page"); // the web page's text
+    QTest::addColumn<QString>("book"); // the book's; empty: the page's
+
+    const QString noted = QStringLiteral("Un appel[1].\n\nNotes\n\n[1] La note.");
+    QTest::newRow("nominal: epub:type noteref and footnote, the note's link back its mark")
+        << QByteArray("<p>Un appel<a epub:type=\"noteref\" href=\"#n1\">1</a>.</p>"
+                      "<aside epub:type=\"footnote\" id=\"n1\"><p><a href=\"#r1\">1</a> La note.</p></aside>")
+        << noted << QString();
+    QTest::newRow("nominal: role doc-noteref and doc-endnote")
+        << QByteArray("<p>Un appel<a role=\"doc-noteref\" href=\"#n1\">1</a>.</p>"
+                      "<div role=\"doc-endnote\"><p><a href=\"#r1\">1</a> La note.</p></div>")
+        << noted << QString();
+    QTest::newRow("nominal: a word processor's class on the link, epub:type rearnote")
+        << QByteArray("<p>Un appel<a class=\"x sdendnoteanc\" href=\"#n1\">1</a>.</p>"
+                      "<section epub:type=\"rearnote\"><p><a href=\"#r1\">[1]</a>La note.</p></section>")
+        << noted << QString();
+    QTest::newRow("nominal: any short link back is the mark, a link out of the page none")
+        << QByteArray("<p>Un appel<a epub:type=\"noteref\" href=\"#n1\">*</a>.</p>"
+                      "<aside epub:type=\"footnote\"><p><a href=\"#r1\">retour</a> La note.</p></aside>"
+                      "<aside epub:type=\"footnote\"><p><a href=\"autre.html\">2</a> Une autre.</p></aside>")
+        << QStringLiteral("Un appel[*].\n\nNotes\n\n[retour] La note.\n\n2 Une autre.") << QString();
+    QTest::newRow("nominal: a link back longer than six characters stays text")
+        << QByteArray("<p>Un appel.</p><aside epub:type=\"footnote\"><p><a href=\"#r1\">au texte</a> La "
+                      "note.</p></aside>")
+        << QStringLiteral("Un appel.\n\nNotes\n\nau texte La note.") << QString();
+    // Marks of web pages a book's chapter does not take.
+    QTest::newRow("page only: a word processor's id and the class footnotes")
+        << QByteArray("<p>Un appel.</p><div id=\"sdfootnote1\"><p>Première.</p></div>"
+                      "<div class=\"footnotes\"><p>Seconde.</p></div>")
+        << QStringLiteral("Un appel.\n\nNotes\n\nPremière.\n\nSeconde.")
+        << QStringLiteral("Un appel.\n\nPremière.\n\nSeconde.");
+}
+
+// The page and the book follow one set of rules for their notes' marks.
+void TestDocumentFiles::notesMarkedAlikeInPagesAndBooks()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, page);
+    QFETCH(QString, book);
+    QString reason;
+    const std::optional<documents::DocumentText> fromPage =
+        documents::readDocumentBytes(pageOf(body), Kind::Html, &reason);
+    QVERIFY2(fromPage, qPrintable(reason));
+    QCOMPARE(fromPage->text, page);
+    const std::optional<documents::DocumentText> fromBook =
+        documents::readDocumentBytes(bookOf(body), Kind::Epub, &reason);
+    QVERIFY2(fromBook, qPrintable(reason));
+    QCOMPARE(fromBook->text, book.isEmpty() ? page : book);
 }
 
 void TestDocumentFiles::pdfLinesBecomeParagraphs_data()

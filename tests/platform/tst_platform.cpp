@@ -6,9 +6,10 @@
 
 #include "Modal.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -16,11 +17,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTreeView>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace sorvane::platform;
@@ -111,6 +114,10 @@ private Q_SLOTS:
     void saveFilterGivesTheSuffix();
     void readRegularFileRefusesWhatIsNotAFile();
     void privateFolderIsMadeOrRefused();
+    void saveFileWritesTheBytesGiven_data();
+    void saveFileWritesTheBytesGiven();
+    void failedSaveKeepsTheFile_data();
+    void failedSaveKeepsTheFile();
     void userDataFileLookup_data();
     void userDataFileLookup();
 };
@@ -543,6 +550,130 @@ void TestPlatform::privateFolderIsMadeOrRefused()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     QVERIFY(!ensurePrivateFolder(file));
+}
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every byte value, in an order of their own, seeded so a failure repeats.
+QByteArray randomBytes(qsizetype size)
+{
+    QRandomGenerator random(quint32(size) + 1);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(random.bounded(256));
+    return bytes;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+void TestPlatform::saveFileWritesTheBytesGiven_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no file yet
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("throughLink");
+
+    // The device buffers 16 KiB: sizes on each side of it go through it or straight to the file.
+    for (const qsizetype size : {0, 1, 16383, 16384, 16385, 200000}) {
+        QTest::addRow("nominal: a new file of %lld random bytes", qlonglong(size))
+            << QByteArray() << randomBytes(size) << false;
+    }
+    QTest::newRow("nominal: a longer file replaced, no old tail left")
+        << QByteArray(5000, 'x') << QByteArray("court\r\n\0fin", 11) << false;
+    QTest::newRow("nominal: a file emptied") << QByteArray("ancien") << QByteArray() << false;
+    QTest::newRow("nominal: a link written through, to what it names")
+        << QByteArray("ancien") << randomBytes(3000) << true;
+}
+
+void TestPlatform::saveFileWritesTheBytesGiven()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("fichier.txt"));
+    const QString link = dir.filePath(QStringLiteral("lien.txt"));
+    if (!before.isEmpty())
+        QVERIFY(putFile(file, before));
+    if (throughLink)
+        QVERIFY(QFile::link(file, link));
+
+    const std::optional<SaveFailure> failure = saveFile(throughLink ? link : file, bytes);
+
+    QVERIFY2(!failure, failure ? qPrintable(failure->text) : "");
+    QCOMPARE(contentsOf(file), bytes);
+    if (throughLink)
+        QVERIFY(QFileInfo(link).isSymLink());
+    // Nothing left beside it.
+    QStringList expected{QStringLiteral("fichier.txt")};
+    if (throughLink)
+        expected << QStringLiteral("lien.txt");
+    QCOMPARE(entriesOf(dir.path()), expected);
+}
+
+void TestPlatform::failedSaveKeepsTheFile_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("folderExists");
+
+    // No file may grow past 16 bytes (root ignores file modes, not this limit).
+    QTest::newRow("robustness: a short save, refused only when its buffer is flushed")
+        << qsizetype(100) << true;
+    QTest::newRow("robustness: a long save, refused as it is written") << qsizetype(100000) << true;
+    QTest::newRow("robustness: a folder that does not exist") << qsizetype(100) << false;
+}
+
+void TestPlatform::failedSaveKeepsTheFile()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, folderExists);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("fichier.txt"));
+    const QByteArray original = "ancien contenu";
+    QVERIFY(putFile(file, original));
+    const QString target = folderExists ? file : dir.filePath(QStringLiteral("absent/fichier.txt"));
+
+    std::optional<SaveFailure> failure;
+    if (folderExists) {
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = 16;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const bool lowered = ::setrlimit(RLIMIT_FSIZE, &low) == 0;
+        failure = saveFile(target, randomBytes(size));
+        const bool restored = ::setrlimit(RLIMIT_FSIZE, &saved) == 0;
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(lowered);
+        QVERIFY(restored);
+    } else {
+        failure = saveFile(target, randomBytes(size));
+    }
+
+    QVERIFY(failure);
+    QVERIFY(failure->error != QFileDevice::NoError);
+    QVERIFY(!failure->text.isEmpty());
+    QCOMPARE(contentsOf(file), original);
+    QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("fichier.txt")});
 }
 
 namespace {
