@@ -105,12 +105,21 @@ bool ensurePrivateFolder(const QString &path)
     return privateFolderProblem(path).isEmpty();
 }
 
-std::optional<SaveFailure> saveFile(const QString &path, QByteArrayView bytes, InPlace inPlace)
+std::optional<SaveFailure> saveFile(const QString &path, QByteArrayView bytes, InPlace inPlace,
+                                    QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(inPlace == InPlace::WhenFolderRefuses);
     if (!file.open(QIODevice::WriteOnly))
         return SaveFailure{file.error(), file.errorString()};
+    // Set on the new copy before any byte goes in: the file is never readable by others.
+    if (permissions && !file.setPermissions(permissions)) {
+        SaveFailure failure{file.error() == QFileDevice::NoError ? QFileDevice::PermissionsError
+                                                                 : file.error(),
+                            file.errorString()};
+        file.cancelWriting();
+        return failure;
+    }
     // commit() does not report a failed flush of buffered bytes, and would then rename a
     // truncated copy over the file: flush first.
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {

@@ -61,9 +61,10 @@ enum class InPlace
 
 /// Puts the bytes in place of the file at path through QSaveFile: a failed save leaves an earlier
 /// file as it was and no copy beside it. A link at path is written through, to what it names.
-/// None when the file is saved.
+/// `permissions`, when given, are the new file's. None when the file is saved.
 std::optional<SaveFailure> saveFile(const QString &path, QByteArrayView bytes,
-                                    InPlace inPlace = InPlace::Never);
+                                    InPlace inPlace = InPlace::Never,
+                                    QFileDevice::Permissions permissions = {});
 
 /// Writes all of bytes to a descriptor, going on after an interrupted or short write; false,
 /// with errno set (ENOSPC when nothing more goes in), when it could not.

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QThreadPool>
 
@@ -159,12 +158,9 @@ bool Spelling::addWord(const QString &word, QString *problem)
     if (QFileInfo(m_wordsFile).isSymLink() && !QFile::remove(m_wordsFile))
         return fail(
             QStringLiteral("le lien %1 n'a pu être remplacé").arg(QDir::toNativeSeparators(m_wordsFile)));
-    QSaveFile file(m_wordsFile);
-    const QByteArray bytes = encodeUserWords(words);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
+    if (const auto failure = platform::saveFile(m_wordsFile, encodeUserWords(words), platform::InPlace::Never,
+                                                QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(failure->text);
     m_userWords = words;
     m_userWordSet.insert(word);
     Q_EMIT changed();
