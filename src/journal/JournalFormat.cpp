@@ -2,8 +2,11 @@
 
 #include "journal/RecordFraming.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace sorvane::journal {
 
@@ -164,6 +167,22 @@ QString StateBuilder::GapText::text() const
     return out;
 }
 
+void StateBuilder::GapText::replaceWhole(QString text)
+{
+    buffer = std::move(text);
+    gapFrom = gapTo = buffer.size();
+}
+
+bool StateBuilder::apply(Edit &&edit)
+{
+    if (edit.kind == Edit::Kind::Replace && edit.editor >= 0 && edit.editor <= 1 && edit.position == 0 &&
+        edit.removed == m_texts[edit.editor].size()) {
+        m_texts[edit.editor].replaceWhole(std::move(edit.inserted));
+        return true;
+    }
+    return apply(std::as_const(edit));
+}
+
 bool StateBuilder::apply(const Edit &edit)
 {
     if (edit.kind != Edit::Kind::Replace)
@@ -184,6 +203,111 @@ SessionState StateBuilder::state() const
     state.texts[0] = m_texts[0].text();
     state.texts[1] = m_texts[1].text();
     return state;
+}
+
+namespace {
+
+// Bytes handed on a part at a time, the record's checksum following them.
+class PartWriter
+{
+public:
+    explicit PartWriter(const std::function<bool(QByteArrayView)> &write) : m_write(write)
+    {
+        m_buffer.reserve(kPart + 64);
+    }
+
+    void add(QByteArrayView bytes, bool checked = true)
+    {
+        if (checked)
+            m_crc = framing::crc32Add(m_crc, bytes);
+        m_buffer.append(bytes);
+        if (m_buffer.size() >= kPart)
+            flush();
+    }
+    void addU64(quint64 v)
+    {
+        QByteArray b;
+        framing::putU64(b, v);
+        add(b);
+    }
+    // As putText: its length, then UTF-16 little-endian.
+    void addText(QStringView first, QStringView second = {})
+    {
+        addU64(quint64(first.size() + second.size()));
+        for (const QStringView part : {first, second}) {
+            for (qsizetype at = 0; at < part.size(); at += kPart / 2) {
+                const QStringView slice = part.sliced(at, std::min(kPart / 2, part.size() - at));
+                QByteArray bytes(slice.size() * 2, Qt::Uninitialized);
+                char *to = bytes.data();
+                for (const QChar c : slice) {
+                    qToLittleEndian(quint16(c.unicode()), to);
+                    to += 2;
+                }
+                add(bytes);
+            }
+        }
+    }
+    void startRecord(quint8 kind, quint64 length)
+    {
+        m_crc = framing::crc32Start();
+        const char k = char(kind);
+        add(QByteArrayView(&k, 1));
+        addU64(length);
+    }
+    void endRecord()
+    {
+        char b[4];
+        qToLittleEndian(framing::crc32End(m_crc), b);
+        add(QByteArrayView(b, 4), false);
+    }
+    bool flush()
+    {
+        if (m_ok && !m_buffer.isEmpty())
+            m_ok = m_write(m_buffer);
+        m_buffer.clear();
+        return m_ok;
+    }
+
+private:
+    static constexpr qsizetype kPart = 1 << 20;
+    const std::function<bool(QByteArrayView)> &m_write;
+    QByteArray m_buffer;
+    quint32 m_crc = framing::crc32Start();
+    bool m_ok = true;
+};
+
+} // namespace
+
+bool StateBuilder::writeBase(const std::function<bool(QByteArrayView)> &write) const
+{
+    const auto viewsOf = [](const GapText &text) {
+        const QStringView all(text.buffer);
+        return std::pair{all.first(text.gapFrom), all.sliced(text.gapTo)};
+    };
+    const auto [source, sourceRest] = viewsOf(m_texts[0]);
+    const auto [result, resultRest] = viewsOf(m_texts[1]);
+    const auto textBytes = [](qsizetype size) { return quint64(8 + 2 * size); };
+    PartWriter out(write);
+    out.add(kMark, false);
+    out.startRecord(BaseRecord, textBytes(m_texts[0].size()) + textBytes(m_texts[1].size()) +
+                                    textBytes(m_rest.blockSize.size()) +
+                                    textBytes(m_rest.captureReport.size()) +
+                                    textBytes(m_rest.sourceFormat.size()));
+    out.addText(source, sourceRest);
+    out.addText(result, resultRest);
+    out.addText(m_rest.blockSize);
+    out.addText(m_rest.captureReport);
+    out.addText(m_rest.sourceFormat);
+    out.endRecord();
+    // The records that follow the base, as encodeBase writes them.
+    if (!m_rest.openBlock.isEmpty()) {
+        QByteArray open;
+        putText(open, m_rest.openBlock);
+        out.add(record(OpenBlockRecord, open), false);
+    }
+    if (!m_rest.recordId.isEmpty())
+        out.add(linkRecord(m_rest.recordId, m_rest.recordPairs, m_rest.recordHead), false);
+    return out.flush();
 }
 
 std::optional<SessionState> decode(const QByteArray &bytes)

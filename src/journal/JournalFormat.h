@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The session journal on disk: a base snapshot of what the editors hold, followed by the edits
@@ -81,10 +82,15 @@ public:
     explicit StateBuilder(SessionState state = {});
     /// As apply(): false, and nothing changed, when the edit does not fit.
     bool apply(const Edit &edit);
+    /// The same; a text put in place of the whole text is taken, not copied.
+    bool apply(Edit &&edit);
     /// The state so far.
     SessionState state() const;
     /// The length of an editor's text so far.
     qsizetype length(int editor) const { return m_texts[editor].size(); }
+    /// The bytes encodeBase gives for the state so far, handed to `write` a part at a time: the
+    /// texts are never copied whole. False as soon as write gives false.
+    bool writeBase(const std::function<bool(QByteArrayView)> &write) const;
 
 private:
     struct GapText
@@ -95,6 +101,7 @@ private:
         qsizetype size() const { return buffer.size() - (gapTo - gapFrom); }
         void moveGap(qsizetype position);
         void replace(qsizetype position, qsizetype removed, const QString &inserted);
+        void replaceWhole(QString text);
         QString text() const;
     };
     GapText m_texts[2];

@@ -34,12 +34,16 @@ enum TextForm : quint8
 
 } // namespace
 
+quint32 crc32Add(quint32 state, QByteArrayView bytes)
+{
+    for (char b : bytes)
+        state = kCrcTable[(state ^ quint8(b)) & 0xFF] ^ (state >> 8);
+    return state;
+}
+
 quint32 crc32(QByteArrayView bytes)
 {
-    quint32 c = 0xFFFFFFFFu;
-    for (char b : bytes)
-        c = kCrcTable[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return crc32End(crc32Add(crc32Start(), bytes));
 }
 
 void putU8(QByteArray &out, quint8 v)

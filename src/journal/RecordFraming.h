@@ -12,6 +12,17 @@
 namespace sorvane::journal::framing {
 
 quint32 crc32(QByteArrayView bytes);
+/// The same checksum over bytes that come in parts: start from crc32Start(), go on with each
+/// part, then crc32End().
+inline constexpr quint32 crc32Start()
+{
+    return 0xFFFFFFFFu;
+}
+quint32 crc32Add(quint32 state, QByteArrayView bytes);
+inline constexpr quint32 crc32End(quint32 state)
+{
+    return state ^ 0xFFFFFFFFu;
+}
 
 void putU8(QByteArray &out, quint8 v);
 void putU64(QByteArray &out, quint64 v);

@@ -125,7 +125,9 @@ struct SessionJournal::Worker
             return;
         }
         // The user's texts: readable by the user alone, whatever the umask.
-        if (::fchmod(file, 0600) != 0 || !platform::writeAll(file, encodeBase(model.state())) || ::fsync(file) != 0 ||
+        // Written a part at a time: a large text is not copied whole to be written.
+        const auto write = [file](QByteArrayView bytes) { return platform::writeAll(file, bytes); };
+        if (::fchmod(file, 0600) != 0 || !model.writeBase(write) || ::fsync(file) != 0 ||
             ::rename(fresh.constData(), target.constData()) != 0) {
             fail();
             ::close(file);
@@ -150,14 +152,21 @@ struct SessionJournal::Worker
         error = errno;
     }
 
-    void append(const std::vector<Edit> &edits)
+    void append(std::vector<Edit> edits)
     {
+        // Edits that outweigh the most the journal takes before it is rewritten (a new text) are
+        // not written as edits only to be rewritten at once: the snapshot takes them.
+        qint64 size = 0;
+        for (const Edit &edit : edits)
+            size += edit.inserted.size() * 2 + 40;
+        const bool rewrite = failed || fd < 0 || sinceBase + size > kCompactAtMost;
         QByteArray bytes;
-        for (const Edit &edit : edits) {
-            model.apply(edit);
-            bytes += encodeEdit(edit);
+        for (Edit &edit : edits) {
+            if (!rewrite)
+                bytes += encodeEdit(edit);
+            model.apply(std::move(edit));
         }
-        if (failed || fd < 0) {
+        if (rewrite) {
             writeBase();
             return;
         }
@@ -626,7 +635,7 @@ void SessionJournal::flush()
     }
     std::vector<Edit> edits;
     edits.swap(m_pending);
-    toWorker([edits = std::move(edits)](Worker &worker) { worker.append(edits); });
+    toWorker([edits = std::move(edits)](Worker &worker) mutable { worker.append(std::move(edits)); });
 }
 
 void SessionJournal::toWorker(std::function<void(Worker &)> task)

@@ -441,13 +441,47 @@ void TestJournal::builderFollowsEveryEdit()
             }
             edit.removed = random.bounded(20);
             edit.inserted = randomText(random, random.bounded(3) == 0 ? 3000 : 30);
+            // Now and then a new text in place of the whole one, handed over rather than copied.
+            const bool whole = random.bounded(10) == 0;
+            if (whole) {
+                edit.position = 0;
+                edit.removed = text.size();
+            }
             const bool fits = edit.position <= text.size() && edit.removed <= text.size() - edit.position;
-            QCOMPARE(builder.apply(edit), fits);
+            const Edit made = edit;
+            QCOMPARE(whole ? builder.apply(std::move(edit)) : builder.apply(edit), fits);
             if (fits)
-                plain.texts[edit.editor].replace(edit.position, edit.removed, edit.inserted);
-            QCOMPARE(builder.length(edit.editor), plain.texts[edit.editor].size());
+                plain.texts[made.editor].replace(made.position, made.removed, made.inserted);
+            QCOMPARE(builder.length(made.editor), plain.texts[made.editor].size());
         }
         QVERIFY2(builder.state() == plain, qPrintable(QStringLiteral("round %1").arg(round)));
+        // The base written a part at a time is the base encoded whole, the records after it too;
+        // one round's text is longer than a part.
+        if (round % 3 == 0)
+            builder.apply(
+                Edit{Edit::Kind::OpenBlock, 0, 0, 0, QStringLiteral("Bloc ouvert."), {}, {}, {}, 0, 0});
+        if (round % 4 == 1)
+            builder.apply(
+                Edit{Edit::Kind::RecordLink, 0, 0, 0, QStringLiteral("fiche-1"), {}, {}, {}, 7, 1234});
+        if (round == 5) {
+            Edit large;
+            large.editor = 1;
+            large.position = builder.length(1) / 2;
+            large.inserted = randomText(random, 700000);
+            QVERIFY(builder.apply(large));
+        }
+        QByteArray written;
+        int parts = 0;
+        QVERIFY(builder.writeBase([&written, &parts](QByteArrayView part) {
+            written += part;
+            ++parts;
+            return true;
+        }));
+        QVERIFY(written == encodeBase(builder.state()));
+        QVERIFY(decode(written).has_value());
+        QVERIFY(*decode(written) == builder.state());
+        if (round == 5)
+            QVERIFY(parts > 1);
     }
 }
 
