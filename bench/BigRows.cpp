@@ -3,6 +3,7 @@
 // Each side runs in a child process of its own, so its memory figures are its own.
 #include "MainControls.h"
 #include "app/MainWindow.h"
+#include "journal/SessionJournal.h"
 #include "platform/ScriptedServices.h"
 #include "text/AnsiText.h"
 #include "text/TextEditors.h"
@@ -58,6 +59,9 @@ int bigChild(const QString &kind, const QString &path)
         QTemporaryDir dir;
         TMain main(dir.path());
         main.show();
+        // As the program runs: what the editors hold is kept in the journal.
+        sorvane::journal::SessionJournal journal(main.workspace(), dir.filePath(QStringLiteral("journal")));
+        journal.start();
         ui(main).CheckBoxCapture->setChecked(true);
         settle(100);
         sorvane::text::SourceEditor *editor = ui(main).richEdBrut;
@@ -72,6 +76,8 @@ int bigChild(const QString &kind, const QString &path)
             countMs = msSince(clock);
             stallMs = stall.longestMs();
         }
+        // The journal holds the book too before the memory is taken.
+        journal.sync();
         takeMemory();
         // Nothing is measured that was not exact: the editor holds the file's text.
         QFile file(path);

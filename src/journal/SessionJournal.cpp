@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,6 +45,12 @@ constexpr int kFlushDelayMs = 500;
 // these bounds.
 constexpr qint64 kCompactFrom = 8 * 1024 * 1024;
 constexpr qint64 kCompactAtMost = 64 * 1024 * 1024;
+// Texts from this length are copied for a snapshot a slice at a time, each about this long.
+constexpr qint64 kSlicedSnapshotFrom = 1024 * 1024;
+constexpr int kSnapshotSlice = 256 * 1024;
+constexpr int kSnapshotSliceMs = 8;
+// Edits that start the copy again this many times: it is then taken at once.
+constexpr int kSnapshotRestarts = 4;
 
 // The journal holds the texts with each paragraph break one U+2029, as a document without
 // display breaks holds them; its positions are the documents' with the display breaks left out.
@@ -413,6 +420,7 @@ void SessionJournal::finish()
     m_flushTimer->stop();
     m_retryTimer->stop();
     m_pending.clear();
+    m_snapshots[0] = m_snapshots[1] = Snapshot{};
     for (QPointer<QTextDocument> &doc : m_docs) {
         if (doc)
             disconnect(doc, nullptr, this, nullptr);
@@ -442,6 +450,7 @@ void SessionJournal::setFlushDelay(int ms)
 
 void SessionJournal::sync()
 {
+    finishSnapshots();
     flush();
     m_pool->waitForDone();
 }
@@ -521,7 +530,27 @@ void SessionJournal::watch(int editor)
 
 void SessionJournal::documentChanged(int editor, int from, int removed, int added)
 {
+    Snapshot &snapshot = m_snapshots[editor];
     const QTextDocument *doc = m_docs[editor];
+    if (snapshot.active) {
+        // Past the copy: the copy reads it yet.
+        if (from >= snapshot.at) {
+            m_lengths[editor] = journalLength(doc);
+            return;
+        }
+        // Across where the copy stands: the copy starts again, or is taken at once when that
+        // keeps happening.
+        if (from + removed > snapshot.at) {
+            snapshot.text.clear();
+            snapshot.at = 0;
+            m_lengths[editor] = journalLength(doc);
+            if (++snapshot.restarts >= kSnapshotRestarts)
+                copySnapshot(editor, true);
+            return;
+        }
+        // In what was copied: recorded to follow the snapshot.
+        snapshot.at += added - removed;
+    }
     const qint64 oldLength = m_lengths[editor];
     const qint64 newLength = journalLength(doc);
     // The display breaks the change took away or brought are no characters (the editor's
@@ -534,7 +563,14 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
     const int addedInDocument = std::clamp(added, 0, std::max(0, doc->characterCount() - 1 - from));
     QString inserted = addedInDocument > 0 ? text::rawTextBetween(doc, from, from + addedInDocument) : QString();
     if (from < 0 || position > oldLength || oldLength - removedChars + inserted.size() != newLength) {
-        snapshotEditor(editor, oldLength);
+        if (snapshot.active) {
+            snapshot.text.clear();
+            snapshot.at = 0;
+            snapshot.after.clear();
+            m_lengths[editor] = newLength;
+        } else {
+            snapshotEditor(editor, oldLength);
+        }
         return;
     }
     Edit edit;
@@ -543,6 +579,10 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
     edit.removed = removedChars;
     edit.inserted = std::move(inserted);
     m_lengths[editor] = newLength;
+    if (snapshot.active) {
+        snapshot.after.push_back(std::move(edit));
+        return;
+    }
     m_bytesQueued += edit.inserted.size() * 2 + 40;
     m_pending.push_back(std::move(edit));
     scheduleFlush();
@@ -550,14 +590,77 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
 
 void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
 {
+    Snapshot &snapshot = m_snapshots[editor];
+    if (snapshot.active) {
+        // Already under way: it starts again on the editor's document now.
+        snapshot.text.clear();
+        snapshot.at = 0;
+        snapshot.after.clear();
+        m_lengths[editor] = journalLength(m_docs[editor]);
+        return;
+    }
+    if (!m_docs[editor] || journalLength(m_docs[editor]) < kSlicedSnapshotFrom) {
+        Edit edit;
+        edit.editor = editor;
+        edit.position = 0;
+        edit.removed = oldLength;
+        edit.inserted = documentText(m_docs[editor]);
+        m_lengths[editor] = edit.inserted.size();
+        m_bytesQueued += edit.inserted.size() * 2 + 40;
+        m_pending.push_back(std::move(edit));
+        return;
+    }
+    // Copying a large text in one go would hold the window: a slice at a time instead. The
+    // editor's length is followed meanwhile for the edits made in what is copied.
+    snapshot = Snapshot{true, oldLength, QString(), 0, 0, {}};
+    m_lengths[editor] = journalLength(m_docs[editor]);
+    snapshot.text.reserve(m_lengths[editor]);
+    QTimer::singleShot(0, this, [this, editor] { copySnapshot(editor, false); });
+}
+
+void SessionJournal::copySnapshot(int editor, bool atOnce)
+{
+    Snapshot &snapshot = m_snapshots[editor];
+    const QTextDocument *doc = m_docs[editor];
+    if (!snapshot.active || !m_running)
+        return;
+    if (!doc) {
+        snapshot = Snapshot{};
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    const int end = doc->characterCount() - 1;
+    while (snapshot.at < end) {
+        const int to = atOnce ? end : std::min(end, snapshot.at + kSnapshotSlice);
+        snapshot.text += text::rawTextBetween(doc, snapshot.at, to);
+        snapshot.at = to;
+        if (!atOnce && snapshot.at < end && slice.elapsed() >= kSnapshotSliceMs) {
+            QTimer::singleShot(0, this, [this, editor] { copySnapshot(editor, false); });
+            return;
+        }
+    }
     Edit edit;
     edit.editor = editor;
     edit.position = 0;
-    edit.removed = oldLength;
-    edit.inserted = documentText(m_docs[editor]);
-    m_lengths[editor] = edit.inserted.size();
+    edit.removed = snapshot.oldLength;
+    edit.inserted = std::exchange(snapshot.text, QString());
+    std::vector<Edit> after = std::move(snapshot.after);
+    snapshot = Snapshot{};
     m_bytesQueued += edit.inserted.size() * 2 + 40;
     m_pending.push_back(std::move(edit));
+    for (Edit &later : after) {
+        m_bytesQueued += later.inserted.size() * 2 + 40;
+        m_pending.push_back(std::move(later));
+    }
+    m_lengths[editor] = journalLength(doc);
+    scheduleFlush();
+}
+
+void SessionJournal::finishSnapshots()
+{
+    for (int editor = 0; editor < 2; ++editor)
+        copySnapshot(editor, true);
 }
 
 void SessionJournal::recordSettings()
@@ -623,8 +726,8 @@ void SessionJournal::flush()
             continue; // its text is the one being loaded, recorded when it arrives
         } else if (doc != m_docs[editor]) {
             watch(editor);
-            snapshotEditor(editor, recorded);
-        } else if (recorded != journalLength(doc)) {
+            snapshotEditor(editor, m_snapshots[editor].active ? m_snapshots[editor].oldLength : recorded);
+        } else if (!m_snapshots[editor].active && recorded != journalLength(doc)) {
             snapshotEditor(editor, recorded);
         }
     }

@@ -67,6 +67,9 @@ private:
     void documentChanged(int editor, int from, int removed, int added);
     void recordSettings();
     void snapshotEditor(int editor, qint64 oldLength);
+    /// Copies a slice of an editor's text for its snapshot, the rest at once when `atOnce`.
+    void copySnapshot(int editor, bool atOnce);
+    void finishSnapshots();
     void scheduleFlush();
     void flush();
     SessionState currentState() const;
@@ -109,6 +112,19 @@ private:
     qint64 m_recordPairs = 0;
     qint64 m_recordHead = 0;
     std::vector<Edit> m_pending;
+    // A large text's snapshot is copied a slice at a time between the window's events. An edit
+    // of that text meanwhile past where the copy stands is left to the copy; one in what was
+    // copied follows the snapshot; one across starts the copy again.
+    struct Snapshot
+    {
+        bool active = false;
+        qint64 oldLength = 0; // the journal's length of the text before the snapshot
+        QString text;
+        int at = 0; // where the copy stands in the document
+        int restarts = 0;
+        std::vector<Edit> after;
+    };
+    Snapshot m_snapshots[2];
     qint64 m_bytesQueued = 0;
     bool m_running = false;
     bool m_restored = false;

@@ -345,6 +345,7 @@ private Q_SLOTS:
     void writesInProportionToTheEdit();
     void displayBreaksNeverReachTheJournal();
     void compactionKeepsTheState();
+    void largeSnapshotTakesTheEditsMadeMeanwhile();
 };
 
 void TestJournal::readsDamagedJournals_data()
@@ -1355,6 +1356,55 @@ void TestJournal::compactionKeepsTheState()
     QCOMPARE(state->texts[0].size(), qsizetype(ui(m).richEdBrut->document()->characterCount() - 1));
     QCOMPARE(state->texts[0], ui(m).richEdBrut->document()->toRawText());
     QCOMPARE(state->texts[1], ui(m).richEdTrad->document()->toRawText());
+    journal.finish();
+}
+
+void TestJournal::largeSnapshotTakesTheEditsMadeMeanwhile()
+{
+    // A large text loaded in the background is copied for the journal a slice at a time; keys
+    // typed between the slices, anywhere in it, must all be in the journal once it is synced,
+    // as must edits of the other editor.
+    QTemporaryDir folder;
+    Fixture f;
+    TMain &m = f.main;
+    SessionJournal journal(m.workspace(), folder.path());
+    journal.setFlushDelay(0);
+    QVERIFY(journal.start());
+    auto *source = ui(m).richEdBrut;
+    auto *result = ui(m).richEdTrad;
+    const QString big = QStringLiteral("Une phrase\u00A0; assez longue.\r\n").repeated(120000);
+    source->loadInBackground([big] { return std::optional<QString>(big); }, nullptr);
+    QTRY_VERIFY(!source->isLoading());
+    QTextDocument *doc = source->document();
+    QRandomGenerator random(77);
+    source->setFocus();
+    for (int edit = 0; edit < 12; ++edit) {
+        QCoreApplication::processEvents();
+        QTextCursor at(doc);
+        at.setPosition(int(random.bounded(doc->characterCount() - 1)));
+        source->setTextCursor(at);
+        QTest::keyClicks(source, QStringLiteral("x%1").arg(edit));
+        if (edit % 4 == 0)
+            result->pasteText(QStringLiteral("Traduit %1.\r\n").arg(edit));
+        if (edit == 6) {
+            // A selection from near the start to near the end removed: across wherever the copy
+            // stands.
+            QTextCursor across(doc);
+            across.setPosition(40);
+            across.setPosition(doc->characterCount() - 40, QTextCursor::KeepAnchor);
+            source->setTextCursor(across);
+            QTest::keyClick(source, Qt::Key_Delete);
+            // Large again, for the copy that starts over.
+            source->insertAsOneUndoStep(source->textCursor(), big);
+        }
+    }
+    journal.sync();
+    const platform::ReadResult read = platform::readRegularFile(journal.journalPath(), kMaxJournalBytes);
+    QVERIFY(read.bytes);
+    const std::optional<SessionState> state = decode(*read.bytes);
+    QVERIFY(state);
+    QVERIFY(state->texts[0] == doc->toRawText());
+    QCOMPARE(state->texts[1], result->document()->toRawText());
     journal.finish();
 }
 
