@@ -62,8 +62,10 @@ struct Edit
     qint64 recordHead = 0;
 };
 
-/// Largest journal the reader takes (a 50 MB document is about 100 MB of UTF-16, twice over).
-inline constexpr qint64 kMaxJournalBytes = qint64(512) * 1024 * 1024;
+/// Largest journal the reader takes: the two texts of a session over the largest file the
+/// program opens (1 GB, up to as many characters, two bytes each in the journal), with the edits
+/// written before the journal is rewritten. A journal the program wrote always comes back.
+inline constexpr qint64 kMaxJournalBytes = qint64(4) * 1024 * 1024 * 1024 + qint64(128) * 1024 * 1024;
 
 /// The start of a journal: its mark and the base snapshot.
 QByteArray encodeBase(const SessionState &state);

@@ -6,6 +6,7 @@
 #include "text/DisplayBreaks.h"
 #include "text/EditorText.h"
 #include "text/TextEditors.h"
+#include "text/TextFile.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
 
@@ -45,6 +46,8 @@ constexpr int kFlushDelayMs = 500;
 // these bounds.
 constexpr qint64 kCompactFrom = 8 * 1024 * 1024;
 constexpr qint64 kCompactAtMost = 64 * 1024 * 1024;
+static_assert(kMaxJournalBytes >= 2 * 2 * text::kLargestTextFile + kCompactAtMost,
+              "the journal of the largest texts must be read back");
 // Texts from this length are copied for a snapshot a slice at a time, each about this long.
 constexpr qint64 kSlicedSnapshotFrom = 1024 * 1024;
 constexpr int kSnapshotSlice = 256 * 1024;
