@@ -3,11 +3,13 @@
 // same insertion.
 #include "MainControls.h"
 #include "app/MainWindow.h"
+#include "journal/SessionJournal.h"
 #include "platform/ScriptedServices.h"
 #include "text/TextEditors.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -67,15 +69,24 @@ void resultPasteRows()
             sorvane::platform::ScriptedServices services;
             TMain main(dir.path());
             main.show();
+            // As the program runs: what the editors hold is kept in the journal.
+            sorvane::journal::SessionJournal journal(main.workspace(),
+                                                     dir.filePath(QStringLiteral("journal")));
+            journal.start();
             ui(main).CheckBoxCapture->setChecked(true);
             auto *editor = ui(main).richEdTrad;
             editor->setWholeText(result);
             runUntil([editor] { return !editor->isCounting(); });
+            journal.sync();
             editor->moveCursor(QTextCursor::End);
             QGuiApplication::clipboard()->setText(paste);
             settle(50);
-            const double stall = longestStall([&main] { main.BtnPasteTradClick(); },
-                                              [editor] { return !editor->isCounting(); });
+            // Watched a while after the count too: the journal takes the paste in slices.
+            QElapsedTimer watched;
+            watched.start();
+            const double stall = longestStall(
+                [&main] { main.BtnPasteTradClick(); },
+                [editor, &watched] { return !editor->isCounting() && watched.elapsed() > 1500; });
             // To the top and back to the end, as a user checks the whole.
             editor->setFocus();
             const double scroll = longestStall(

@@ -544,9 +544,7 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
         // Across where the copy stands: the copy starts again, or is taken at once when that
         // keeps happening.
         if (from + removed > snapshot.at) {
-            snapshot.text.clear();
-            snapshot.at = 0;
-            m_lengths[editor] = journalLength(doc);
+            restartSnapshot(editor);
             if (++snapshot.restarts >= kSnapshotRestarts)
                 copySnapshot(editor, true);
             return;
@@ -556,6 +554,12 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
     }
     const qint64 oldLength = m_lengths[editor];
     const qint64 newLength = journalLength(doc);
+    // A large paste is not copied while the window waits: the snapshot, a slice at a time,
+    // takes it with the rest.
+    if (!snapshot.active && added >= kSlicedSnapshotFrom) {
+        snapshotEditor(editor, oldLength);
+        return;
+    }
     // The display breaks the change took away or brought are no characters (the editor's
     // count of them follows each change before the journal sees it).
     const text::DisplayBreaks *breaks = text::DisplayBreaks::of(doc);
@@ -567,10 +571,7 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
     QString inserted = addedInDocument > 0 ? text::rawTextBetween(doc, from, from + addedInDocument) : QString();
     if (from < 0 || position > oldLength || oldLength - removedChars + inserted.size() != newLength) {
         if (snapshot.active) {
-            snapshot.text.clear();
-            snapshot.at = 0;
-            snapshot.after.clear();
-            m_lengths[editor] = newLength;
+            restartSnapshot(editor);
         } else {
             snapshotEditor(editor, oldLength);
         }
@@ -596,10 +597,7 @@ void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
     Snapshot &snapshot = m_snapshots[editor];
     if (snapshot.active) {
         // Already under way: it starts again on the editor's document now.
-        snapshot.text.clear();
-        snapshot.at = 0;
-        snapshot.after.clear();
-        m_lengths[editor] = journalLength(m_docs[editor]);
+        restartSnapshot(editor);
         return;
     }
     if (!m_docs[editor] || journalLength(m_docs[editor]) < kSlicedSnapshotFrom) {
@@ -619,6 +617,16 @@ void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
     m_lengths[editor] = journalLength(m_docs[editor]);
     snapshot.text.reserve(m_lengths[editor]);
     QTimer::singleShot(0, this, [this, editor] { copySnapshot(editor, false); });
+}
+
+void SessionJournal::restartSnapshot(int editor)
+{
+    Snapshot &snapshot = m_snapshots[editor];
+    snapshot.text.clear();
+    snapshot.at = 0;
+    // The copy to come holds what they did.
+    snapshot.after.clear();
+    m_lengths[editor] = m_docs[editor] ? journalLength(m_docs[editor]) : 0;
 }
 
 void SessionJournal::copySnapshot(int editor, bool atOnce)

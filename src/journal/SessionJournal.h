@@ -70,6 +70,8 @@ private:
     /// Copies a slice of an editor's text for its snapshot, the rest at once when `atOnce`.
     void copySnapshot(int editor, bool atOnce);
     void finishSnapshots();
+    /// The snapshot under way starts its copy again.
+    void restartSnapshot(int editor);
     void scheduleFlush();
     void flush();
     SessionState currentState() const;
