@@ -636,6 +636,9 @@ void SessionJournal::copySnapshot(int editor, bool atOnce)
     if (!snapshot.active || !m_running)
         return;
     if (!doc) {
+        // The document went before its copy was done: the journal still holds the text it had,
+        // and the editor's next document is followed from there.
+        m_lengths[editor] = snapshot.oldLength;
         snapshot = Snapshot{};
         return;
     }
