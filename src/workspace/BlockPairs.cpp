@@ -47,8 +47,11 @@ void BlockPairs::setPlaceOf(BlockPair &pair, const QTextCursor &place)
 
 void BlockPairs::follow(QTextDocument *doc)
 {
-    if (m_placesIn)
+    if (m_placesIn) {
         disconnect(m_placesIn, nullptr, this, nullptr);
+        disconnect(text::StepReplay::of(m_placesIn), nullptr, this, nullptr);
+    }
+    m_replayed.clear();
     // The places in another document are gone with it, as a cursor's would be.
     forgetPlaces();
     m_placesIn = doc;
