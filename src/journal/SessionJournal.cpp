@@ -51,7 +51,6 @@ static_assert(kMaxJournalBytes >= 2 * 2 * text::kLargestTextFile + kCompactAtMos
 // Texts from this length are copied for a snapshot a slice at a time, each about this long.
 constexpr qint64 kSlicedSnapshotFrom = 1024 * 1024;
 constexpr int kSnapshotSlice = 256 * 1024;
-constexpr int kSnapshotSliceMs = 8;
 // Edits that start the copy again this many times: it is then taken at once.
 constexpr int kSnapshotRestarts = 4;
 
@@ -649,7 +648,7 @@ void SessionJournal::copySnapshot(int editor, bool atOnce)
         const int to = atOnce ? end : std::min(end, snapshot.at + kSnapshotSlice);
         snapshot.text += text::rawTextBetween(doc, snapshot.at, to);
         snapshot.at = to;
-        if (!atOnce && snapshot.at < end && slice.elapsed() >= kSnapshotSliceMs) {
+        if (!atOnce && snapshot.at < end && slice.elapsed() >= m_sliceMs) {
             QTimer::singleShot(0, this, [this, editor] { copySnapshot(editor, false); });
             return;
         }

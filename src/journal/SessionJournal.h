@@ -46,6 +46,9 @@ public:
     void sync();
     /// How long edits wait to be written together (half a second unless set).
     void setFlushDelay(int ms);
+    /// How long the copy of a large text for a snapshot may run before the window handles its
+    /// events again (8 ms unless set; 0: one slice a turn).
+    void setSliceTime(int ms) { m_sliceMs = ms; }
     /// A dead session's texts were given back at start.
     bool restored() const { return m_restored; }
     /// The journal file in use (empty before start).
@@ -127,6 +130,7 @@ private:
         std::vector<Edit> after;
     };
     Snapshot m_snapshots[2];
+    int m_sliceMs = 8;
     qint64 m_bytesQueued = 0;
     bool m_running = false;
     bool m_restored = false;

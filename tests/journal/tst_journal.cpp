@@ -6,8 +6,9 @@
 #include "journal/SessionJournal.h"
 #include "journal/TerminationSignals.h"
 #include "platform/SafeFile.h"
-#include "text/Statistics.h"
 #include "text/DisplayBreaks.h"
+#include "text/EditorText.h"
+#include "text/Statistics.h"
 #include "text/TextEditors.h"
 #include "widgets/StatusPanels.h"
 #include "workspace/Workspace.h"
@@ -345,6 +346,7 @@ private Q_SLOTS:
     void writesInProportionToTheEdit();
     void displayBreaksNeverReachTheJournal();
     void compactionKeepsTheState();
+    void largeSnapshotTakesTheEditsMadeMeanwhile_data();
     void largeSnapshotTakesTheEditsMadeMeanwhile();
 };
 
@@ -1359,31 +1361,45 @@ void TestJournal::compactionKeepsTheState()
     journal.finish();
 }
 
+void TestJournal::largeSnapshotTakesTheEditsMadeMeanwhile_data()
+{
+    QTest::addColumn<QString>("big");
+    QTest::newRow("short paragraphs")
+        << QStringLiteral("Une phrase\u00A0; assez longue.\r\n").repeated(120000);
+    // Each paragraph several display blocks long: the copy and the edits pass display breaks.
+    QTest::newRow("paragraphs longer than a display block")
+        << (QStringLiteral("Une phrase sans fin, ").repeated(1500) + QStringLiteral("\r\n")).repeated(110);
+}
+
 void TestJournal::largeSnapshotTakesTheEditsMadeMeanwhile()
 {
     // A large text loaded in the background is copied for the journal a slice at a time; keys
-    // typed between the slices, anywhere in it, must all be in the journal once it is synced,
+    // pressed between the slices, anywhere in it, must all be in the journal once it is synced,
     // as must edits of the other editor.
+    QFETCH(QString, big);
     QTemporaryDir folder;
     Fixture f;
     TMain &m = f.main;
     SessionJournal journal(m.workspace(), folder.path());
     journal.setFlushDelay(0);
+    // One slice a turn: the keys below fall between slices.
+    journal.setSliceTime(0);
     QVERIFY(journal.start());
     auto *source = ui(m).richEdBrut;
     auto *result = ui(m).richEdTrad;
-    const QString big = QStringLiteral("Une phrase\u00A0; assez longue.\r\n").repeated(120000);
     source->loadInBackground([big] { return std::optional<QString>(big); }, nullptr);
     QTRY_VERIFY(!source->isLoading());
     QTextDocument *doc = source->document();
     QRandomGenerator random(77);
     source->setFocus();
-    for (int edit = 0; edit < 12; ++edit) {
+    const Qt::Key keys[] = {Qt::Key_X, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Delete, Qt::Key_Y};
+    for (int edit = 0; edit < 16; ++edit) {
         QCoreApplication::processEvents();
         QTextCursor at(doc);
         at.setPosition(int(random.bounded(doc->characterCount() - 1)));
         source->setTextCursor(at);
-        QTest::keyClicks(source, QStringLiteral("x%1").arg(edit));
+        QTest::keyClick(source, keys[edit % 5]);
+        QTest::keyClick(source, keys[(edit + 2) % 5]);
         if (edit % 4 == 0)
             result->pasteText(QStringLiteral("Traduit %1.\r\n").arg(edit));
         if (edit == 6) {
@@ -1403,7 +1419,8 @@ void TestJournal::largeSnapshotTakesTheEditsMadeMeanwhile()
     QVERIFY(read.bytes);
     const std::optional<SessionState> state = decode(*read.bytes);
     QVERIFY(state);
-    QVERIFY(state->texts[0] == doc->toRawText());
+    // The journal's text leaves the display breaks out.
+    QVERIFY(state->texts[0] == sorvane::text::rawTextBetween(doc, 0, doc->characterCount() - 1));
     QCOMPARE(state->texts[1], result->document()->toRawText());
     journal.finish();
 }
