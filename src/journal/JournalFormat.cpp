@@ -45,22 +45,13 @@ QByteArray record(RecordKind kind, const QByteArray &payload)
 
 QByteArray encodeBase(const SessionState &state)
 {
-    QByteArray payload;
-    payload.reserve((state.texts[0].size() + state.texts[1].size()) * 2 + 64);
-    putText(payload, state.texts[0]);
-    putText(payload, state.texts[1]);
-    putText(payload, state.blockSize);
-    putText(payload, state.captureReport);
-    putText(payload, state.sourceFormat);
-    QByteArray bytes = kMark + record(BaseRecord, payload);
-    // A record of its own, so journals without it read as before.
-    if (!state.openBlock.isEmpty()) {
-        QByteArray open;
-        putText(open, state.openBlock);
-        bytes += record(OpenBlockRecord, open);
-    }
-    if (!state.recordId.isEmpty())
-        bytes += linkRecord(state.recordId, state.recordPairs, state.recordHead);
+    // The one layout of a base, the one the journal writes a part at a time.
+    QByteArray bytes;
+    bytes.reserve((state.texts[0].size() + state.texts[1].size()) * 2 + 128);
+    StateBuilder(state).writeBase([&bytes](QByteArrayView part) {
+        bytes += part;
+        return true;
+    });
     return bytes;
 }
 

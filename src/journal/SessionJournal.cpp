@@ -586,9 +586,24 @@ void SessionJournal::documentChanged(int editor, int from, int removed, int adde
         snapshot.after.push_back(std::move(edit));
         return;
     }
+    queueEdit(std::move(edit));
+    scheduleFlush();
+}
+
+void SessionJournal::queueEdit(Edit edit)
+{
     m_bytesQueued += edit.inserted.size() * 2 + 40;
     m_pending.push_back(std::move(edit));
-    scheduleFlush();
+}
+
+void SessionJournal::queueSnapshot(int editor, qint64 oldLength, QString text)
+{
+    Edit edit;
+    edit.editor = editor;
+    edit.position = 0;
+    edit.removed = oldLength;
+    edit.inserted = std::move(text);
+    queueEdit(std::move(edit));
 }
 
 void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
@@ -600,14 +615,9 @@ void SessionJournal::snapshotEditor(int editor, qint64 oldLength)
         return;
     }
     if (!m_docs[editor] || journalLength(m_docs[editor]) < kSlicedSnapshotFrom) {
-        Edit edit;
-        edit.editor = editor;
-        edit.position = 0;
-        edit.removed = oldLength;
-        edit.inserted = documentText(m_docs[editor]);
-        m_lengths[editor] = edit.inserted.size();
-        m_bytesQueued += edit.inserted.size() * 2 + 40;
-        m_pending.push_back(std::move(edit));
+        QString text = documentText(m_docs[editor]);
+        m_lengths[editor] = text.size();
+        queueSnapshot(editor, oldLength, std::move(text));
         return;
     }
     // Copying a large text in one go would hold the window: a slice at a time instead. The
@@ -653,19 +663,13 @@ void SessionJournal::copySnapshot(int editor, bool atOnce)
             return;
         }
     }
-    Edit edit;
-    edit.editor = editor;
-    edit.position = 0;
-    edit.removed = snapshot.oldLength;
-    edit.inserted = std::exchange(snapshot.text, QString());
+    const qint64 oldLength = snapshot.oldLength;
+    QString text = std::exchange(snapshot.text, QString());
     std::vector<Edit> after = std::move(snapshot.after);
     snapshot = Snapshot{};
-    m_bytesQueued += edit.inserted.size() * 2 + 40;
-    m_pending.push_back(std::move(edit));
-    for (Edit &later : after) {
-        m_bytesQueued += later.inserted.size() * 2 + 40;
-        m_pending.push_back(std::move(later));
-    }
+    queueSnapshot(editor, oldLength, std::move(text));
+    for (Edit &later : after)
+        queueEdit(std::move(later));
     m_lengths[editor] = journalLength(doc);
     scheduleFlush();
 }

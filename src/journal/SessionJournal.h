@@ -70,6 +70,9 @@ private:
     void documentChanged(int editor, int from, int removed, int added);
     void recordSettings();
     void snapshotEditor(int editor, qint64 oldLength);
+    void queueEdit(Edit edit);
+    /// The editor's whole text, `oldLength` characters in the journal, replaced by `text`.
+    void queueSnapshot(int editor, qint64 oldLength, QString text);
     /// Copies a slice of an editor's text for its snapshot, the rest at once when `atOnce`.
     void copySnapshot(int editor, bool atOnce);
     void finishSnapshots();
