@@ -814,6 +814,19 @@ QString asModel(const QString &crlf)
     return model;
 }
 
+// A source editor of the program's size in a window of its own, shown.
+struct ShownEditor
+{
+    QWidget window;
+    SourceEditor *editor = new SourceEditor(&window);
+
+    ShownEditor()
+    {
+        editor->resize(668, 281);
+        window.show();
+    }
+};
+
 } // namespace
 
 void TestText::longParagraphsEditAsOne()
@@ -821,11 +834,9 @@ void TestText::longParagraphsEditAsOne()
     // Random edits, many of them right at display breaks, by keys and by the program: the
     // editor's text always equals a plain model, its length counts as the text does, and no
     // display break ever stands where the model has none.
-    QWidget window;
-    auto *editor = new SourceEditor(&window);
-    editor->resize(668, 281);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShownEditor shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    SourceEditor *editor = shown.editor;
     editor->setFocus();
     for (int round = 0; round < 4; ++round) {
         QRandomGenerator random(quint32(77 + round));
@@ -955,11 +966,9 @@ void TestText::keysAtADisplayBreakTakeWholeCharacters()
 {
     // A paragraph of emoji, without a space to cut at: Delete before a display break and
     // Backspace after one take a whole character, never half of its two units.
-    QWidget window;
-    auto *editor = new SourceEditor(&window);
-    editor->resize(668, 281);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShownEditor shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    SourceEditor *editor = shown.editor;
     editor->setFocus();
     const QString emoji = QString::fromUcs4(U"\U0001F600");
     const QString text = emoji.repeated(6000);
